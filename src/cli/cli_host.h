@@ -1,0 +1,45 @@
+#pragma once
+// The headless host of the command line: file dialogs are answered from a queue set by the command,
+// message boxes go to stderr, input boxes take their default answer, nothing yields.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+namespace vorn {
+
+class CliHost : public Host {
+public:
+    // The next file dialog returns this path; with the queue empty a dialog reports cancelling.
+    void QueueDialogAnswer(std::string path);
+    // The next input box returns this answer; with the queue empty it returns its default answer.
+    void QueueInputAnswer(std::string answer);
+
+    FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
+    void ShowMessage(const std::string& text) override;
+    std::string AskInput(const std::string& prompt, const std::string& defaultAnswer, int x, int y) override;
+    void Yield() override {}
+    bool PrintLines(const std::vector<std::string>& lines, std::string* error) override;
+    ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
+    LocalDateTime Now() override;
+
+    // What the commands asked, for callers that need it.
+    std::vector<FileDialogRequest> dialogsShown;
+    std::vector<std::string> messagesShown;
+    // Started programs are waited for before the host is destroyed when this is set.
+    bool waitForPrograms = true;
+    ~CliHost() override;
+
+private:
+    std::deque<std::string> dialogAnswers_;
+    std::deque<std::string> inputAnswers_;
+    std::vector<int> startedPids_;
+};
+
+// Starts `program` (searched on PATH when it holds no "/") with `arguments`, never through a shell.
+// Returns the process id, or -1 with `error` filled.
+int SpawnProgram(const std::string& program, const std::vector<std::string>& arguments, std::string* error);
+
+}  // namespace vorn

@@ -1,0 +1,7 @@
+#include "core/command_map.h"
+
+namespace vorn {
+
+void RegisterCoreCommands(CommandMap&) {}
+
+}  // namespace vorn

@@ -1,0 +1,62 @@
+#pragma once
+// The one interface through which the core reaches the platform: the file dialog, message and input
+// boxes, yielding to the window, printing, starting a program and the clock. The Qt window, the command
+// line and the tests each provide one.
+
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct FileDialogRequest {
+    enum class Mode { kOpen, kSave };
+    Mode mode = Mode::kOpen;
+    std::string title;
+    std::string startFolder;  // folder the dialog opens in
+    std::string fileName;     // proposed name ("" for none)
+    std::string filter;       // "All Files (*.wav)|*.wav|" style
+    bool mustExist = false;   // open dialogs for audio: the file must exist
+};
+
+struct FileDialogResult {
+    enum class Status { kOk, kCancelled, kFailed };
+    Status status = Status::kCancelled;
+    std::string path;              // full path chosen (kOk)
+    int errorNumber = 0;           // kFailed
+    std::string errorDescription;  // kFailed
+};
+
+struct LocalDateTime {
+    int year = 2000, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+};
+
+struct ProgramStart {
+    bool started = false;
+    std::string error;  // why it could not start
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual FileDialogResult ShowFileDialog(const FileDialogRequest& request) = 0;
+    // A message box with an OK button; returns when it is closed.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // An input box; returns the answer, or "" when cancelled. x, y: position in twips (-1: default).
+    virtual std::string AskInput(const std::string& prompt, const std::string& defaultAnswer, int x = -1,
+                                 int y = -1) = 0;
+    // Lets the window repaint and handle events. May return at once when called very often.
+    virtual void Yield() = 0;
+    // Sends lines to the default printer; returns false (with `error`) when nothing was printed.
+    virtual bool PrintLines(const std::vector<std::string>& lines, std::string* error) = 0;
+    // Starts a program with an argument list (never through a shell), without waiting for it.
+    virtual ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    virtual LocalDateTime Now() = 0;
+};
+
+// Date text mm-dd-yyyy and time text hh:mm:ss on the 24-hour clock.
+std::string DateText(const LocalDateTime& t);
+std::string TimeText(const LocalDateTime& t);
+
+}  // namespace vorn

@@ -1,0 +1,236 @@
+#include "core/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace vorn {
+namespace {
+
+// A decimal number as sign, whole digits and fraction digits ("" whole part means 0).
+struct DecimalText {
+    bool negative = false;
+    std::string whole;     // no leading zeros; empty for 0
+    std::string fraction;  // exactly the requested number of digits
+    bool IsZero() const {
+        return whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
+    }
+};
+
+// The value's 15-significant-digit decimal form rounded to `decimals` places, halves away from zero.
+DecimalText RoundDecimal(double value, int decimals) {
+    DecimalText out;
+    out.fraction.assign(static_cast<size_t>(decimals), '0');
+    if (value == 0.0 || !std::isfinite(value)) return out;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    std::string text(buffer);
+    out.negative = text[0] == '-';
+    if (out.negative) text.erase(0, 1);
+    const size_t ePos = text.find('e');
+    std::string digits = text.substr(0, 1) + text.substr(2, ePos - 2);  // 15 digits
+    int exponent = std::atoi(text.c_str() + ePos + 1);
+    // digits[i] has weight 10^(exponent - i). Keep the digits whose weight is >= 10^-decimals.
+    int keep = exponent + 1 + decimals;
+    if (keep < 0) {
+        out.negative = false;
+        return out;
+    }
+    if (keep < static_cast<int>(digits.size())) {
+        const bool roundUp = digits[static_cast<size_t>(keep)] >= '5';
+        digits.resize(static_cast<size_t>(keep));
+        if (roundUp) {
+            int i = keep - 1;
+            while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+            if (i >= 0) {
+                ++digits[static_cast<size_t>(i)];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++exponent;
+            }
+        }
+    }
+    // Place the digits: whole part has exponent + 1 digits.
+    const int wholeCount = exponent + 1;
+    std::string all;
+    if (wholeCount <= 0) {
+        all = std::string(static_cast<size_t>(-wholeCount), '0') + digits;
+        out.whole.clear();
+        all.resize(static_cast<size_t>(decimals), '0');
+        out.fraction = all;
+    } else {
+        if (static_cast<int>(digits.size()) < wholeCount + decimals)
+            digits.resize(static_cast<size_t>(wholeCount + decimals), '0');
+        out.whole = digits.substr(0, static_cast<size_t>(wholeCount));
+        out.fraction = digits.substr(static_cast<size_t>(wholeCount), static_cast<size_t>(decimals));
+        const size_t firstNonZero = out.whole.find_first_not_of('0');
+        out.whole = firstNonZero == std::string::npos ? std::string() : out.whole.substr(firstNonZero);
+    }
+    if (out.IsZero()) out.negative = false;
+    return out;
+}
+
+double ToDouble(const DecimalText& d) {
+    std::string text = (d.negative ? "-" : "") + (d.whole.empty() ? std::string("0") : d.whole);
+    if (!d.fraction.empty()) text += "." + d.fraction;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::string PadLeft(std::string text, size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Collects the leading number of `text` (blanks skipped) into `out`; returns the index after it, or
+// npos where there is no number. `requireDigits` mirrors strtod's need for at least one digit.
+size_t ScanNumber(std::string_view text, size_t pos, std::string& out) {
+    auto skipBlanks = [&] {
+        while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    };
+    skipBlanks();
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) out += text[pos++];
+    size_t digitCount = 0;
+    auto takeDigits = [&] {
+        for (;;) {
+            skipBlanks();
+            if (pos < text.size() && IsDigit(text[pos])) {
+                out += text[pos++];
+                ++digitCount;
+            } else {
+                return;
+            }
+        }
+    };
+    takeDigits();
+    skipBlanks();
+    if (pos < text.size() && text[pos] == '.') {
+        out += text[pos++];
+        takeDigits();
+    }
+    if (digitCount == 0) return std::string_view::npos;
+    size_t beforeExponent = pos;
+    std::string exponentText;
+    skipBlanks();
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' || text[pos] == 'D')) {
+        ++pos;
+        skipBlanks();
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) exponentText += text[pos++];
+        bool any = false;
+        for (;;) {
+            skipBlanks();
+            if (pos < text.size() && IsDigit(text[pos])) {
+                exponentText += text[pos++];
+                any = true;
+            } else {
+                break;
+            }
+        }
+        if (any) {
+            out += 'e';
+            out += exponentText;
+        } else {
+            pos = beforeExponent;
+        }
+    }
+    return pos;
+}
+
+double ParseCollected(const std::string& collected) {
+    const double v = std::strtod(collected.c_str(), nullptr);
+    if (!std::isfinite(v)) return 0.0;
+    return v + 0.0;  // -0 becomes +0
+}
+
+}  // namespace
+
+std::string SignedPlainText(double value) {
+    if (value == 0.0) return " 0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    std::string text(buffer);
+    if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+    if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+    if (text[0] != '-') text.insert(0, 1, ' ');
+    return text;
+}
+
+std::string PlainText(double value) {
+    std::string text = SignedPlainText(value);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    return text;
+}
+
+double RoundToDecimals(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    return ToDouble(RoundDecimal(value, decimals)) + 0.0;
+}
+
+std::string ShortNumberText(double value) {
+    if (!std::isfinite(value)) return SignedPlainText(value);
+    return SignedPlainText(RoundToDecimals(value, 2));
+}
+
+std::string PatternText(double value, std::string_view pattern) {
+    if (pattern == "##.00") {
+        const DecimalText d = RoundDecimal(value, 2);
+        return (d.negative ? "-" : "") + d.whole + "." + d.fraction;
+    }
+    if (pattern == "00.##") {
+        DecimalText d = RoundDecimal(value, 2);
+        while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.pop_back();
+        std::string text = (d.negative ? "-" : "") + PadLeft(d.whole, 2);
+        if (!d.fraction.empty()) text += "." + d.fraction;
+        return text;
+    }
+    if (pattern == "##00" || pattern == "00000") {
+        const DecimalText d = RoundDecimal(value, 0);
+        return (d.negative ? "-" : "") + PadLeft(d.whole, pattern == "##00" ? 2 : 5);
+    }
+    return {};
+}
+
+double Val(std::string_view text) {
+    std::string collected;
+    if (ScanNumber(text, 0, collected) == std::string_view::npos) return 0.0;
+    return ParseCollected(collected);
+}
+
+std::optional<double> StrictNumber(std::string_view text) {
+    size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    size_t end = text.size();
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    const std::string_view core = text.substr(begin, end - begin);
+    if (core.empty()) return std::nullopt;
+    for (char c : core)
+        if (IsBlank(c)) return std::nullopt;
+    std::string collected;
+    const size_t stop = ScanNumber(core, 0, collected);
+    if (stop != core.size()) return std::nullopt;
+    const double v = std::strtod(collected.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v + 0.0;
+}
+
+long long RoundHalfEven(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double kMax = 9.2e18;
+    if (value > kMax) return static_cast<long long>(kMax);
+    if (value < -kMax) return static_cast<long long>(-kMax);
+    return static_cast<long long>(std::nearbyint(value));
+}
+
+long long FloorToWhole(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double kMax = 9.2e18;
+    if (value > kMax) return static_cast<long long>(kMax);
+    if (value < -kMax) return static_cast<long long>(-kMax);
+    return static_cast<long long>(std::floor(value));
+}
+
+}  // namespace vorn

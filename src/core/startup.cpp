@@ -1,0 +1,31 @@
+#include "core/startup.h"
+
+#include "charts/refresh_charts.h"
+#include "core/number_text.h"
+#include "core/startup_steps.h"
+#include "core/workspace.h"
+
+namespace vorn {
+
+void StartUp(Workspace& ws, Host& host) {
+    ws.ui.Text("QFinal") = ShortNumberText(31 / 3.4444);
+    ws.settings.listingMode = "NONE";
+    ws.run.lastLoggedError = ws.run.errorMessage;
+    for (const char* toggle : {"ChunksFast1", "ChunksFast2", "ChunksFast4"}) ws.ui.Value(toggle) = 0;
+    ws.ui.Value("ChunksFast3") = 1;
+    ws.settings.chunkBaseStep = 3;
+    ws.ui.Text("VORNsettingsloaded") = "Loaded.";
+    LoadSettings(ws, host);
+    InitScales(ws, host);
+    ws.settings.chunkLength = 8000;
+    SetUpDatabaseFolders(ws, host);
+    SetUpListing(ws, host);
+    PrepareSpectrumAtStartUp(ws, host);
+    SetUpUserEq(ws, host);
+    RefreshCharts(ws, host);
+    UpdateLoadButtons(ws, host);
+    ws.ui.CanvasOf("PicSig").visible = true;
+    ResetImportCounters(ws, host);
+}
+
+}  // namespace vorn

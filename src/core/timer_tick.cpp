@@ -1,0 +1,44 @@
+#include "core/timer_tick.h"
+
+#include "charts/refresh_charts.h"
+#include "core/host.h"
+#include "core/options.h"
+#include "core/workspace.h"
+#include "database/listing_timer.h"
+
+namespace vorn {
+namespace {
+
+std::string CaptionText(const Workspace& ws, const LocalDateTime& now) {
+    const std::string clock = "Date :  " + DateText(now) + "   Time : " + TimeText(now);
+    if (ws.run.captionHold == 0) return "VORN Ostrevanic V1.00" + std::string(150, ' ') + clock;
+    if (ws.run.busyFlag == 0.0f) return "Error Message : " + ws.run.errorMessage + std::string(380, ' ');
+    return "VORN Ostrevanic V1.00" + std::string(49, ' ') + "*** Please Wait ***" + std::string(63, ' ') + clock;
+}
+
+}  // namespace
+
+void TimerTick(Workspace& ws, Host& host) {
+    RunState& run = ws.run;
+    if (run.refreshPending) {
+        run.refreshPending = false;
+        RefreshCharts(ws, host);
+    }
+    if (run.errorMessage != run.lastLoggedError) {
+        const LocalDateTime now = host.Now();
+        run.errorLog.push_front(DateText(now) + "\t" + TimeText(now) + "\t" + run.errorMessage + "\r\n");
+        run.lastLoggedError = run.errorMessage;
+    }
+    if (run.errorFlag == 1) {
+        run.captionHold = 5;
+        run.errorFlag = 0;
+    }
+    if (run.busyFlag == 1.0f && run.captionHold == 0) run.captionHold = 5;
+    ListingTimerCheck(ws, host);
+    AccuracyTimerCheck(ws, host);
+    if (run.captionHold > 0) --run.captionHold;
+    run.chunkSeconds += 1;
+    ws.ui.Text("MAIN") = CaptionText(ws, host.Now());
+}
+
+}  // namespace vorn
