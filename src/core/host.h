@@ -8,6 +8,8 @@
 
 namespace vorn {
 
+class Canvas;
+
 struct FileDialogRequest {
     enum class Mode { kOpen, kSave };
     Mode mode = Mode::kOpen;
@@ -53,6 +55,21 @@ public:
     // Starts a program with an argument list (never through a shell), without waiting for it.
     virtual ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
     virtual LocalDateTime Now() = 0;
+
+    // Writes the canvas's current drawing as a Windows BMP file of its pixel size. Returns false (with
+    // `error`) when the picture cannot be made or written.
+    virtual bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) {
+        (void)canvas;
+        (void)path;
+        if (error) *error = "Pictures cannot be made here.";
+        return false;
+    }
+    // Prints an image of the main window (landscape, one page). Returns false (with `error`) when nothing
+    // was printed.
+    virtual bool PrintWindowImage(std::string* error) {
+        if (error) *error = "No window to print.";
+        return false;
+    }
 };
 
 // Date text mm-dd-yyyy and time text hh:mm:ss on the 24-hour clock.

@@ -6,7 +6,6 @@
 
 namespace vorn {
 
-void InitOptionsControls(Workspace&) {}
 void AccuracyTimerCheck(Workspace&, Host&) {}
 void RegisterOptionsCommands(CommandMap&) {}
 void LoadSettings(Workspace&, Host&) {}
