@@ -31,7 +31,7 @@ TEST_F(DirectoryPrintoutTest, ReferenceModeWritesABlockPerFileAndAnEmptyFolderCo
     host.AnswerDialog(temp.File("ref.txt"));
     Run("Database|Save Database Directory as textdocument");
     EXPECT_EQ(temp.Read("ref.txt"), "\r\nVORN Ostrevanic - Printout - \r\n\r\nDirectory : " + References() +
-                                        "\r\n\r\n\r\n1\r\n@r.vrn\r\n" + Listing().Text(1, 2) +
+                                        "\r\n\r\n\r\n1\r\n@r.vrn\r\nbright  master " +
                                         "\r\n\r\n\r\nFiles : 1\r\n\r\n");
 
     Choose("SourceCheck");
