@@ -9,6 +9,7 @@
 
 #include "charts/refresh_charts.h"
 #include "cli/commands.h"
+#include "cli/compare_exports.h"
 #include "cli/headless_session.h"
 #include "cli/json_output.h"
 #include "core/command_map.h"
@@ -26,12 +27,15 @@ const std::vector<std::string> kCompareJsonControls = {
     "Chart9Label",   "Signal1label1", "DiviationSR1", "DFG",         "QFinal",
     "Qmulti",        "Multiband1",    "Multiband2",   "Multiband3",  "PluginBandsLabel",
     "LabelEQpreset", "MSFlexGrid1",   "MSFlexGrid7",  "MSFlexGrid8",
+    "InfoTxt",       "MSFlexGrid4",   "MSFlexGrid5",  "MSFlexGrid6", "MSFlexGrid9",
+    "MSFlexGrid10",  "MSFlexGrid11",
 };
 
 constexpr const char* kCompareUsage =
     "Usage: vorn [--home DIR] compare SOURCE.vrn REFERENCE.vrn [--qfinal Q] [--qmulti Q]\n"
     "                          [--crossovers A,B,C] [--deviation source|reference|off]\n"
-    "                          [--layout NAME] [--json] [--full-data FILE]\n"
+    "                          [--layout NAME] [--json] [--full-data FILE] [--document FILE]\n"
+    "                          [--firium FILE]\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
     "         lowmids49 highmids41 highs41 full100\n";
 
@@ -44,6 +48,8 @@ struct CompareOptions {
     std::optional<std::string> deviation;
     std::optional<std::string> layoutButton;
     std::optional<std::string> fullData;
+    std::optional<std::string> document;
+    std::optional<std::string> firium;
     bool json = false;
 };
 
@@ -97,6 +103,10 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             if (!options.layoutButton) return "unknown layout '" + value + "'";
         } else if (arg == "--full-data") {
             options.fullData = value;
+        } else if (arg == "--document") {
+            options.document = value;
+        } else if (arg == "--firium") {
+            options.firium = value;
         } else {
             return "unknown option '" + arg + "'";
         }
@@ -175,6 +185,8 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
         session.host.QueueDialogAnswer(*options.fullData);
         commands.Run("File|Save Full Data", session.ws, session.host);
     }
+    if (options.document) WriteMasteringDocumentFile(session, *options.document);
+    if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
     return FinishHeadless(session);
 }
 

@@ -3,17 +3,20 @@
 #include "core/command_map.h"
 #include "core/control_defaults.h"
 #include "core/workspace.h"
+#include "exports/firium_preset.h"
 #include "exports/mastering_document.h"
 
 namespace vorn {
 
 void InitExportsControls(Workspace& ws) {
     ws.ui.Text("SaveToTextDOc111ad") = "Print Mastering Document";
+    ws.ui.Text("FiriumSave111a") = "Save to 50 Band L+R Elemental Audio Systems Firium Plugin Preset";
 }
 
 void RegisterExportsCommands(CommandMap& map) {
     map.Add("Print|Print Mastering Document", mnuPrintEqtrpr1_Click);
     map.Add("SaveToTextDOc111ad_Click", SaveToTextDOc111ad_Click);
+    map.Add("FiriumSave111a_Click", FiriumSave111a_Click);
 }
 
 }  // namespace vorn
