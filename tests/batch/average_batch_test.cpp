@@ -67,7 +67,8 @@ TEST_F(AverageBatchTest, AveragingOneFileReproducesItsValuesAsShortNumberTexts) 
     Choose("SourceCheck");
     Run("MarkAll1_Click");
     host.AnswerDialog(Sources() + "same.vrn");
-    Run("BatchStart_Click");
+    RunAverageBatch(ws, host, AverageKind::kSource);
+    Run("Dir2_Change");
     EXPECT_EQ(ws.spectrum.Text(10, kLeft, kBuffer), " 5.5");
     EXPECT_EQ(ws.spectrum.Text(10, kRight, kBuffer), "-12.25");
     EXPECT_EQ(ws.signals.Text(10, kRmsLeft, kSignalBuffer), "-33.1");
@@ -109,7 +110,8 @@ TEST_F(AverageBatchTest, AnUnreadableFileIsSkippedAndCountedAsAnError) {
 TEST_F(AverageBatchTest, NoMarkedFileOfTheKindGivesZeroPassesAndWritesNothing) {
     WriteSource("a.vrn", -20, -20, -20);
     Choose("SourceCheck");
-    Run("BatchStart_Click");
+    RunAverageBatch(ws, host, AverageKind::kSource);
+    Run("Dir2_Change");
     ASSERT_EQ(ws.run.errorsRaised.size(), 1u);
     EXPECT_EQ(ws.run.errorsRaised[0], "Calculation has 0 passes, please check Database calculations.");
     EXPECT_EQ(ws.ui.Text("Errorscount1"), "1");

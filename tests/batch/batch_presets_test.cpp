@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/batch_runner.h"
 #include "database/database_fixture.h"
 
 namespace vorn::testing {
@@ -54,7 +55,8 @@ TEST_F(BatchPresetsTest, ASourceListingWithItsMarksRoundTrips) {
     EXPECT_EQ(Listing().At(3, 2).align, CellAlign::kLeft);
 
     host.AnswerDialog(Sources() + "avg.vrn");
-    Run("BatchStart_Click");
+    RunAverageBatch(ws, host, AverageKind::kSource);
+    Run("Dir2_Change");
     EXPECT_EQ(ws.ui.Text("PassLabel"), "2");
     const double expected =
         (Val(names[2].substr(1)) + Val(names[4].substr(1))) / 2.0;  // s<i>.vrn holds -20-i
