@@ -2,6 +2,7 @@
 
 #include "charts/refresh_charts.h"
 #include "core/number_text.h"
+#include "core/options.h"
 #include "core/startup_steps.h"
 #include "core/workspace.h"
 
@@ -19,6 +20,8 @@ void StartUp(Workspace& ws, Host& host) {
     InitScales(ws, host);
     ws.settings.chunkLength = 8000;
     SetUpDatabaseFolders(ws, host);
+    if (ws.ui.Text("Drive3").empty()) ProgramDirectoryToProgramFolder(ws);
+    RefreshProgramDirectoryLists(ws);
     SetUpListing(ws, host);
     PrepareSpectrumAtStartUp(ws, host);
     SetUpUserEq(ws, host);
