@@ -1,7 +1,6 @@
 // Placeholders until the data the charts read from other subsystems lands.
 #include "charts/graphic_eq_bands.h"
 #include "charts/pipeline_steps.h"
-#include "charts/signals_chart.h"
 #include "core/workspace.h"
 
 namespace vorn {
@@ -9,7 +8,6 @@ namespace vorn {
 GraphicEqBands CurrentGraphicEqBands(const Workspace&) {
     return {};
 }
-void CalcLoudnessFiguresForChart(Workspace&, Host&) {}
 void CalcEqFinalForCharts(Workspace&, Host&) {}
 
 }  // namespace vorn

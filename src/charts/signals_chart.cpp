@@ -5,11 +5,11 @@
 #include "charts/chart_names.h"
 #include "charts/chart_scales.h"
 #include "charts/pipeline_steps.h"
-#include "charts/signals_chart.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "dynamics/loudness_figures.h"
 
 namespace vorn {
 namespace {
@@ -77,12 +77,6 @@ void DrawMeanLine(Canvas& canvas, double mean, double scale, Rgb color) {
 
 }  // namespace
 
-double ScaledRmsMean(const SignalsTable& table, int signal, int column) {
-    double sum = 0;
-    for (int row = 1; row <= 1000; ++row) sum += table.Value(row, signal, column);
-    return sum / 1000 * 0.7205;
-}
-
 void DrawSignals(Workspace& ws, Host& host) {
     SetStatus(ws, host, "Signals Display");
     const bool source = IsLoaded(ws, "Chart1Label", chart::kSourceNotLoaded);
@@ -95,16 +89,16 @@ void DrawSignals(Workspace& ws, Host& host) {
     Canvas& canvas = ws.ui.CanvasOf(chart::kSignals);
     DrawSignalsGrid(canvas);
     DrawSignalCurves(ws, canvas, scale, source, reference);
-    CalcLoudnessFiguresForChart(ws, host);
+    CalcLoudnessFigures(ws, host);
     if (ws.ui.Checked("SignalRMS") && scale != 0) {
-        const SignalsTable& table = ws.signals;
+        const ScaledMeanLevels& means = ws.dynamics.scaledMeans;
         if (source) {
-            DrawMeanLine(canvas, ScaledRmsMean(table, kRmsRight, kSignalSource), scale, kSourceColors.right);
-            DrawMeanLine(canvas, ScaledRmsMean(table, kRmsLeft, kSignalSource), scale, kSourceColors.left);
+            DrawMeanLine(canvas, means.srcRmsRight, scale, kSourceColors.right);
+            DrawMeanLine(canvas, means.srcRmsLeft, scale, kSourceColors.left);
         }
         if (reference) {
-            DrawMeanLine(canvas, ScaledRmsMean(table, kRmsRight, kSignalRef), scale, kReferenceColors.right);
-            DrawMeanLine(canvas, ScaledRmsMean(table, kRmsLeft, kSignalRef), scale, kReferenceColors.left);
+            DrawMeanLine(canvas, means.refRmsRight, scale, kReferenceColors.right);
+            DrawMeanLine(canvas, means.refRmsLeft, scale, kReferenceColors.left);
         }
     }
     canvas.visible = true;
