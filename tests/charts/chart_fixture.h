@@ -28,7 +28,8 @@ struct ChartFixture {
     }
     void FillSignals(int column, double value) {
         for (int row = 1; row <= 1000; ++row)
-            for (int signal = 0; signal < SignalsTable::kSignals; ++signal) ws.signals.SetNumber(row, signal, column, value);
+            for (int signal = 0; signal < SignalsTable::kSignals; ++signal)
+                ws.signals.SetNumber(row, signal, column, value);
     }
     void LoadSource() { ws.ui.Text("Chart1Label") = "Source : mix.vrn"; }
     void LoadReference() { ws.ui.Text("Chart2Label") = "Reference : master.vrn"; }

@@ -65,9 +65,9 @@ TEST(SpectrumChart, DbGridLabelsMatchTheScale) {
         double scale;
         std::vector<std::string> labels;
     };
-    for (const Case& c : {Case{100, {"0", "-10", "-20", "-30", "-40", "-50", "-60", "-70", "-80", "-90"}},
-                          Case{60, {"0", "-6", "-12", "-18", "-24", "-30", "-36", "-42", "-48", "-54"}},
-                          Case{0, {}}}) {
+    for (const Case& c :
+         {Case{100, {"0", "-10", "-20", "-30", "-40", "-50", "-60", "-70", "-80", "-90"}},
+          Case{60, {"0", "-6", "-12", "-18", "-24", "-30", "-36", "-42", "-48", "-54"}}, Case{0, {}}}) {
         ChartFixture f;
         f.ws.charts.spectrumScale = c.scale;
         DrawSpectrumGrid(f.ws, f.host);
@@ -98,7 +98,8 @@ TEST(EqCharts, TickScalesOfTheWorkedExamples) {
         double max;
         std::vector<std::string> labels;
     };
-    for (const Case& c : {Case{0, {" 1", "", "-1"}}, Case{9.5, {" 8", " 5", " 2", "-1", "-4", "-7", "-10"}}}) {
+    for (const Case& c :
+         {Case{0, {" 1", "", "-1"}}, Case{9.5, {" 8", " 5", " 2", "-1", "-4", "-7", "-10"}}}) {
         ChartFixture f;
         f.ws.ui.Text("Chart8label") = "EQ Suggestion :   mix / master";
         f.FillSpectrum(kEQS, c.max, -c.max / 2);
@@ -180,7 +181,8 @@ TEST(EqCharts, PresetRealDrawsOverTheSuggestionPane) {
 TEST(EqCharts, NotLoadedChartsStayAsTheRefreshLeftThem) {
     ChartFixture f;
     f.FillSpectrum(kEQS, 4, 4);
-    for (auto* draw : {DrawEqSuggestion, DrawEqSuggestionDisplay, DrawEqFinal, DrawEqPresetReal}) draw(f.ws, f.host);
+    for (auto* draw : {DrawEqSuggestion, DrawEqSuggestionDisplay, DrawEqFinal, DrawEqPresetReal})
+        draw(f.ws, f.host);
     for (const char* name : {"PicEQ", "PicEQ1", "PicEQ2"}) EXPECT_TRUE(f.CanvasOf(name).ops.empty()) << name;
     EXPECT_EQ(f.ws.spectrum.Text(1001, kLeft, kEQS), "");
 }
@@ -196,7 +198,8 @@ TEST(MultibandChart, TickScalesOfTheWorkedExamples) {
         double max;
         std::vector<std::string> labels;
     };
-    for (const Case& c : {Case{0, {" 1", "", "-1"}}, Case{9.5, {" 10", " 7", " 4", " 1", "-2", "-5", "-8"}}}) {
+    for (const Case& c :
+         {Case{0, {" 1", "", "-1"}}, Case{9.5, {" 10", " 7", " 4", " 1", "-2", "-5", "-8"}}}) {
         ChartFixture f;
         f.ws.ui.Text("Chart9Label") = "EQ Multiband : Loaded";
         f.FillSpectrum(kMulti, -c.max, 0);

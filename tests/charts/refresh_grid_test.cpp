@@ -24,9 +24,9 @@ TEST(ChartGeometry, TickStepFollowsSpanAndContinuesBeyondSixty) {
     struct Case {
         double span, shift, step;
     };
-    for (const Case& c : {Case{4, 0.1, 1}, Case{10, 0.1, 1}, Case{10.1, 0.1, 2}, Case{20, 0.1, 2}, Case{20, 0, 3},
-                          Case{22, 0.1, 3}, Case{59.9, 0.1, 6}, Case{60, 0.1, 6}, Case{60, 0, 7}, Case{60.1, 0.1, 7},
-                          Case{70.1, 0.1, 8}, Case{250, 0, 26}})
+    for (const Case& c : {Case{4, 0.1, 1}, Case{10, 0.1, 1}, Case{10.1, 0.1, 2}, Case{20, 0.1, 2},
+                          Case{20, 0, 3}, Case{22, 0.1, 3}, Case{59.9, 0.1, 6}, Case{60, 0.1, 6},
+                          Case{60, 0, 7}, Case{60.1, 0.1, 7}, Case{70.1, 0.1, 8}, Case{250, 0, 26}})
         EXPECT_EQ(TickStepForSpan(c.span, c.shift), c.step) << "span " << c.span << " shift " << c.shift;
 }
 
