@@ -10,6 +10,7 @@
 #include "core/host.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "eq/eq_final.h"
 
 namespace vorn {
 namespace {
@@ -68,7 +69,7 @@ void RegisterChartsCommands(CommandMap& map) {
     map.Add("EQprFinalEQ_Click", LayoutToggle("EQprFinalEQ"));
     map.Add("RenderEQagain_Click", [](Workspace& ws, Host& host) {
         if (!ws.ui.Text("QFinal").empty()) {
-            CalcEqFinalForCharts(ws, host);
+            CalcEqFinal(ws, host);
             RefreshCharts(ws, host);
         }
         host.Yield();
@@ -78,7 +79,7 @@ void RegisterChartsCommands(CommandMap& map) {
             RaiseError(ws, "Enter Value");
             return;
         }
-        CalcEqFinalForCharts(ws, host);
+        CalcEqFinal(ws, host);
         RefreshNow(ws, host);
     });
     map.Add("MultiLeft_Click", MultibandToggle);

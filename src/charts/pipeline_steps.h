@@ -34,9 +34,6 @@ void ProcessResults(Workspace& ws, Host& host);
 void ApplyBandLayout(Workspace& ws, Host& host);
 void CalcPluginPreset(Workspace& ws, Host& host);
 
-// EQ Final (and the Multi columns) recomputed with the current Q boxes, for the "Render Again" buttons.
-void CalcEqFinalForCharts(Workspace& ws, Host& host);
-
 // Database listing grid refresh for the active listing mode (AudioCheck, SourceCheck, ReferenceCheck).
 void RefreshListingForActiveMode(Workspace& ws, Host& host);
 

@@ -1,5 +1,7 @@
 #include "charts/snapshots.h"
 
+#include <utility>
+
 #include "charts/chart_names.h"
 #include "core/host.h"
 #include "core/number_text.h"
@@ -68,6 +70,16 @@ void SaveChartSnapshot(Workspace& ws, Host& host, const SnapshotCommand& command
     std::string error;
     if (!host.SaveCanvasAsBmp(ws.ui.CanvasOf(command.chart), path, &error))
         RaiseError(ws, path + "  " + error);
+}
+
+const char* SnapshotChartNamed(const std::string& name) {
+    static const std::vector<std::pair<std::string, const char*>> charts{
+        {"spectrum", chart::kSpectrum},   {"eqsuggestion", chart::kEqSuggestionDisplay},
+        {"eqfinal", chart::kEqFinal},     {"eqpreset", chart::kGraphicEq},
+        {"multiband", chart::kMultiband}, {"signals", chart::kSignals}};
+    for (const auto& [shortName, canvas] : charts)
+        if (name == shortName) return canvas;
+    return nullptr;
 }
 
 bool SaveChartPicture(Workspace& ws, Host& host, const std::string& chart, const std::string& path,

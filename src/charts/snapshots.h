@@ -24,6 +24,10 @@ const std::vector<SnapshotCommand>& SnapshotCommands();
 // Runs one snapshot: precondition, status, save dialog in the Source listing folder, then the picture.
 void SaveChartSnapshot(Workspace& ws, Host& host, const SnapshotCommand& command);
 
+// The canvas of a chart named on the command line (spectrum, eqsuggestion, eqfinal, eqpreset, multiband,
+// signals); nullptr for another name.
+const char* SnapshotChartNamed(const std::string& name);
+
 // Saves `chart` to `path` without a dialog (the command line's --snapshot); false with `error` on failure.
 bool SaveChartPicture(Workspace& ws, Host& host, const std::string& chart, const std::string& path,
                       std::string* error);
