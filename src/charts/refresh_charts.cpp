@@ -2,6 +2,7 @@
 
 #include "charts/pipeline_steps.h"
 #include "core/host.h"
+#include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
 

@@ -24,7 +24,7 @@ std::string AskSnapshotPath(Workspace& ws, Host& host, const SnapshotCommand& co
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::kSave;
     request.title = command.menuCaption;
-    request.startFolder = ws.folders.sources;
+    request.startFolder = ws.database.sourceFolder.path;
     request.fileName = command.proposedName;
     request.filter = "Bitmap Picture File (*.bmp)|*.bmp|";
     // A save dialog that insisted on an existing file could never make a new picture.

@@ -143,6 +143,7 @@ TEST(Snapshots, PreconditionsStatusAndDialog) {
     for (const Case& c : cases) {
         Workspace ws;
         PictureHost host;
+        ws.database.sourceFolder.path = "/data/VORN Files/Sources/";
         ASSERT_TRUE(map.Run(c.command, ws, host)) << c.command;
         EXPECT_EQ(ws.run.errorMessage, c.refusal) << c.command;
         EXPECT_TRUE(host.dialogsShown.empty());
@@ -164,7 +165,7 @@ TEST(Snapshots, PreconditionsStatusAndDialog) {
         EXPECT_EQ(request.mode, FileDialogRequest::Mode::kSave);
         EXPECT_EQ(request.fileName, c.name);
         EXPECT_EQ(request.filter, "Bitmap Picture File (*.bmp)|*.bmp|");
-        EXPECT_EQ(request.startFolder, ws.folders.sources);
+        EXPECT_EQ(request.startFolder, "/data/VORN Files/Sources/");
         ASSERT_EQ(host.pictures.size(), 1u);
         EXPECT_EQ(host.pictures[0].first, &ws.ui.CanvasOf(c.chart));
         EXPECT_EQ(ws.currentPath, "/tmp/picture.bmp");
