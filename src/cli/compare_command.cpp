@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/refresh_charts.h"
+#include "charts/snapshots.h"
 #include "cli/commands.h"
 #include "cli/compare_exports.h"
 #include "cli/headless_session.h"
@@ -35,7 +36,8 @@ constexpr const char* kCompareUsage =
     "Usage: vorn [--home DIR] compare SOURCE.vrn REFERENCE.vrn [--qfinal Q] [--qmulti Q]\n"
     "                          [--crossovers A,B,C] [--deviation source|reference|off]\n"
     "                          [--layout NAME] [--json] [--full-data FILE] [--document FILE]\n"
-    "                          [--firium FILE]\n"
+    "                          [--snapshot CHART=FILE]... [--firium FILE]\n"
+    "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (saved as BMP pictures)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
     "         lowmids49 highmids41 highs41 full100\n";
 
@@ -51,6 +53,7 @@ struct CompareOptions {
     std::optional<std::string> document;
     std::optional<std::string> firium;
     bool json = false;
+    std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, BMP file
 };
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -107,6 +110,13 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             options.document = value;
         } else if (arg == "--firium") {
             options.firium = value;
+        } else if (arg == "--snapshot") {
+            const size_t equals = value.find('=');
+            const char* canvas =
+                equals == std::string::npos ? nullptr : SnapshotChartNamed(value.substr(0, equals));
+            if (!canvas || equals + 1 >= value.size())
+                return "--snapshot needs CHART=FILE, not '" + value + "'";
+            options.snapshots.emplace_back(canvas, value.substr(equals + 1));
         } else {
             return "unknown option '" + arg + "'";
         }
@@ -186,6 +196,10 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
         commands.Run("File|Save Full Data", session.ws, session.host);
     }
     if (options.document) WriteMasteringDocumentFile(session, *options.document);
+    for (const auto& [canvas, file] : options.snapshots) {
+        std::string error;
+        if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
+    }
     if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
     return FinishHeadless(session);
 }
