@@ -15,7 +15,7 @@ namespace vorn {
 namespace {
 
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
-constexpr Rgb kSourceColor = MakeRgb(255, 0, 0);     // red
+constexpr Rgb kSourceColor = MakeRgb(255, 0, 0);       // red
 constexpr Rgb kSourceRightColor = MakeRgb(0, 0, 255);  // blue
 constexpr Rgb kRefColor = MakeRgb(0, 255, 0);          // green
 constexpr Rgb kRefRightColor = MakeRgb(255, 255, 0);   // yellow
@@ -75,8 +75,8 @@ void FillDataColumn(const Workspace& ws, Grid& grid, int n) {
     SetCell(grid, 0, n, SignedPlainText(n), CellAlign::kCenter, kBlack);
     for (size_t i = 0; i < kSeries.size(); ++i) {
         const Series& s = kSeries[i];
-        const std::string& text = s.spectrum ? ws.spectrum.Text(n, s.channel, s.column)
-                                             : ws.signals.Text(n, s.channel, s.column);
+        const std::string& text =
+            s.spectrum ? ws.spectrum.Text(n, s.channel, s.column) : ws.signals.Text(n, s.channel, s.column);
         SetCell(grid, static_cast<int>(i) + 1, n, text, CellAlign::kCenter, s.color);
     }
 }
@@ -84,9 +84,10 @@ void FillDataColumn(const Workspace& ws, Grid& grid, int n) {
 }  // namespace
 
 void ShowBufferProperties(Workspace& ws, Host& host) {
-    static constexpr const char* kHeadings[] = {"Filename", "Artist", "Album", "Song", "Style", "Date", "Info"};
-    static constexpr const char* kColumns[] = {"Buffer", "Source", "Reference", "EQ Suggestion", "EQ Final",
-                                               "EQ Multiband"};
+    static constexpr const char* kHeadings[] = {"Filename", "Artist", "Album", "Song",
+                                                "Style",    "Date",   "Info"};
+    static constexpr const char* kColumns[] = {"Buffer",        "Source",   "Reference",
+                                               "EQ Suggestion", "EQ Final", "EQ Multiband"};
     Grid& grid = ws.ui.GridOf("MSFlexGrid1");
     grid.Resize(7, 10);
     SetStatus(ws, host, "Properties Buffers");

@@ -58,18 +58,12 @@ TEST(BufferGrids, DataGridIsTransposedWithSeriesColours) {
         Rgb color;
     };
     const Case cases[] = {
-        {0, 0, "Count", MakeRgb(0, 0, 0)},
-        {0, 1, " 1", MakeRgb(0, 0, 0)},
-        {0, 1000, " 1000", MakeRgb(0, 0, 0)},
-        {1, 1, " 5.25", MakeRgb(0, 0, 0)},
-        {14, 1000, "-30", MakeRgb(0, 0, 0)},
-        {7, 500, "-12.5", MakeRgb(255, 255, 0)},
-        {7, 0, "Ref Right", MakeRgb(255, 255, 0)},
-        {27, 7, "-100", MakeRgb(0, 0, 255)},
-        {22, 1000, "-7.00", MakeRgb(0, 0, 0)},
-        {4, 0, "Source Left", MakeRgb(255, 0, 0)},
-        {31, 0, "Multi BB R", MakeRgb(0, 0, 0)},
-        {2, 1001, "", kDefaultColor},
+        {0, 0, "Count", MakeRgb(0, 0, 0)},         {0, 1, " 1", MakeRgb(0, 0, 0)},
+        {0, 1000, " 1000", MakeRgb(0, 0, 0)},      {1, 1, " 5.25", MakeRgb(0, 0, 0)},
+        {14, 1000, "-30", MakeRgb(0, 0, 0)},       {7, 500, "-12.5", MakeRgb(255, 255, 0)},
+        {7, 0, "Ref Right", MakeRgb(255, 255, 0)}, {27, 7, "-100", MakeRgb(0, 0, 255)},
+        {22, 1000, "-7.00", MakeRgb(0, 0, 0)},     {4, 0, "Source Left", MakeRgb(255, 0, 0)},
+        {31, 0, "Multi BB R", MakeRgb(0, 0, 0)},   {2, 1001, "", kDefaultColor},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(grid.Text(c.row, c.col), c.text) << c.row << "," << c.col;
