@@ -5,11 +5,6 @@
 
 namespace vorn {
 
-int RunImportCommand(const CommandContext&, const std::vector<std::string>&) {
-    std::cerr << "vorn: import is not available yet\n";
-    return 2;
-}
-
 int RunCompareCommand(const CommandContext&, const std::vector<std::string>&) {
     std::cerr << "vorn: compare is not available yet\n";
     return 2;
