@@ -1,29 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
 #include "database/database_fixture.h"
 #include "support/fake_host.h"
+#include "support/run_vorn.h"
 #include "support/temp_folder.h"
 
 namespace vorn::testing {
 namespace {
-
-// Runs the built program (paths of our own temporary folder, no quotes needed); returns stdout + stderr.
-std::string RunVorn(const std::string& args, int* status) {
-    const std::string command = std::string(VORN_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    *status = pclose(pipe);
-    return out;
-}
 
 TEST(AverageCommand, AveragesTheGivenFilesIntoTheOutFile) {
     TempFolder temp;

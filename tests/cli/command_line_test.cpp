@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "support/run_vorn.h"
 
 namespace {
 
-// Runs the built program with a shell-free argument text of our own making; returns its stdout.
-std::string RunVorn(const std::string& args, int* status) {
-    const std::string command = std::string(VORN_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    *status = pclose(pipe);
-    return out;
-}
+using vorn::testing::RunVorn;
 
 TEST(CommandLine, HelpVersionAndUnknownCommands) {
     int status = 0;
