@@ -6,7 +6,7 @@
 #include "core/program_log.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
-#include "eq/file_choice.h"
+#include "database/file_choice.h"
 
 namespace vorn {
 namespace {
@@ -56,7 +56,7 @@ std::string MultibandPresetText(Workspace& ws) {
 }
 
 void ComSaveMultiband_Click(Workspace& ws, Host& host) {
-    const auto path = ChooseFile(ws, host, PresetDialog(ws, FileDialogRequest::Mode::kSave));
+    const auto path = ChooseFile(host, PresetDialog(ws, FileDialogRequest::Mode::kSave));
     if (!path) return;
     const std::string content = MultibandPresetText(ws);
     if (!WritePreset(ws, host, *path, content)) return;
@@ -65,7 +65,7 @@ void ComSaveMultiband_Click(Workspace& ws, Host& host) {
 }
 
 void ComLoadMulti1_Click(Workspace& ws, Host& host) {
-    const auto path = ChooseFile(ws, host, PresetDialog(ws, FileDialogRequest::Mode::kOpen));
+    const auto path = ChooseFile(host, PresetDialog(ws, FileDialogRequest::Mode::kOpen));
     if (!path) return;
     ws.currentPath = *path;
     host.Yield();

@@ -9,7 +9,7 @@
 #include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
 #include "eq/eq_suggestion.h"
-#include "eq/file_choice.h"
+#include "database/file_choice.h"
 #include "eq/plugin_preset.h"
 #include "eq/user_eq_file.h"
 #include "exports/firium_gains.h"
@@ -81,7 +81,7 @@ void SaveFiriumPreset(Workspace& ws, Host& host, std::string templateBytes) {
     }
     PatchFiriumTemplate(templateBytes, left, right);
 
-    const auto path = ChooseFile(ws, host, FiriumSaveDialog(ws));
+    const auto path = ChooseFile(host, FiriumSaveDialog(ws));
     if (path) {
         ws.currentPath = *path;
         std::string error;
