@@ -10,9 +10,9 @@
 #include "core/program_log.h"
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
+#include "database/file_choice.h"
 #include "eq/eq_final.h"
 #include "eq/eq_suggestion.h"
-#include "eq/file_choice.h"
 
 namespace vorn {
 namespace {
@@ -50,7 +50,7 @@ std::optional<std::string> ChooseAnalyzerFile(Workspace& ws, Host& host, const s
     request.startFolder = folder;
     request.filter = "All Files (*.vrn)|*.vrn|";
     request.mustExist = true;
-    return ChooseFile(ws, host, request);
+    return ChooseFile(host, request);
 }
 
 bool FileInFolder(const std::string& folder, const std::string& fileName) {

@@ -56,20 +56,6 @@ void RegisterEqCommands(CommandMap& map) {
     map.Add("ComCreateUserEQ_Click", ComCreateUserEQ_Click);
     map.Add("ComUserPluginEQ_Click", ComUserPluginEQ_Click);
     map.Add("ComPlugEditEQ_Click", ComPlugEditEQ_Click);
-    // The deviation mode toggles stay exclusive; the choice takes effect at the next computation.
-    map.Add("AutoDiviation_Click", [](Workspace& ws, Host&) {
-        if (ws.ui.Checked("AutoDiviation")) ws.ui.Value("AutoDiviation1") = 0;
-    });
-    map.Add("AutoDiviation1_Click", [](Workspace& ws, Host&) {
-        if (ws.ui.Checked("AutoDiviation1")) ws.ui.Value("AutoDiviation") = 0;
-    });
-    map.Add("EQFinalRef_Click", [](Workspace& ws, Host&) {
-        ws.ui.Text("EQFinalRef") = ws.ui.Checked("EQFinalRef") ? "Reference dB (Default)" : "Free dB";
-    });
-    map.Add("EQDSPpref_Click", [](Workspace& ws, Host&) {
-        ws.ui.Text("EQDSPpref") =
-            ws.ui.Checked("EQDSPpref") ? "Scale Max 100 dB (Recommended)" : "Scale Full Spectrum";
-    });
 }
 
 }  // namespace vorn

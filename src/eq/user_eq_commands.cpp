@@ -8,7 +8,7 @@
 #include "core/program_log.h"
 #include "core/startup_steps.h"
 #include "core/workspace.h"
-#include "eq/file_choice.h"
+#include "database/file_choice.h"
 #include "eq/plugin_preset.h"
 #include "eq/user_eq_file.h"
 
@@ -31,7 +31,7 @@ void ComLoadUserEQ_Click(Workspace& ws, Host& host) {
     request.startFolder = ws.folders.program;
     request.filter = "VORN User EQ Preset (*.vue)|*.vue|";
     request.mustExist = true;
-    const std::optional<std::string> path = ChooseFile(ws, host, request);
+    const std::optional<std::string> path = ChooseFile(host, request);
     if (!path || !ReadUserEqFile(ws, host, *path)) return;
     SetStatus(ws, host, "Loaded User EQ into memory   " + *path);
     RefreshCharts(ws, host);

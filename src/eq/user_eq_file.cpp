@@ -9,8 +9,8 @@
 #include "core/program_log.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
+#include "database/file_choice.h"
 #include "eq/eq_layouts.h"
-#include "eq/file_choice.h"
 
 namespace vorn {
 namespace {
@@ -116,7 +116,7 @@ void SaveUserEq(Workspace& ws, Host& host) {
     request.startFolder = ws.folders.program;
     request.fileName = "UserEQ1";
     request.filter = "VORN User EQ Preset (*.vue)|*.vue|";
-    const std::optional<std::string> path = ChooseFile(ws, host, request);
+    const std::optional<std::string> path = ChooseFile(host, request);
     if (!path) return;
     if (!WriteUserEqFile(ws, *path)) return;
     WriteUserEqFile(ws, DefaultUserEqPath(ws));

@@ -10,9 +10,9 @@
 #include "core/program_log.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
+#include "database/file_choice.h"
 #include "eq/eq_final.h"
 #include "eq/eq_suggestion.h"
-#include "eq/file_choice.h"
 
 namespace vorn {
 namespace {
@@ -224,7 +224,7 @@ void SaveFullData(Workspace& ws, Host& host) {
     SetStatus(ws, host, "Saving VORN Full Data");
     SetStatus(ws, host, "Select File to Save VORN Full Data");
     const std::optional<std::string> path =
-        ChooseFile(ws, host, FullDataDialog(ws, FileDialogRequest::Mode::kSave));
+        ChooseFile(host, FullDataDialog(ws, FileDialogRequest::Mode::kSave));
     if (!path) return;
     ws.currentPath = *path;
     std::string error;
@@ -236,7 +236,7 @@ void LoadFullData(Workspace& ws, Host& host) {
     SetStatus(ws, host, "Load VORN Full Data");
     SetStatus(ws, host, "Select File to Load VORN Full Data");
     const std::optional<std::string> path =
-        ChooseFile(ws, host, FullDataDialog(ws, FileDialogRequest::Mode::kOpen));
+        ChooseFile(host, FullDataDialog(ws, FileDialogRequest::Mode::kOpen));
     if (!path) return;
     ws.currentPath = *path;
     ReadFullDataFile(ws, host, *path);
