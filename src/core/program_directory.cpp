@@ -8,6 +8,7 @@
 #include "core/command_map.h"
 #include "core/options.h"
 #include "core/workspace.h"
+#include "database/listing.h"
 
 namespace vorn {
 namespace {
@@ -67,9 +68,10 @@ void ProgramDirectoryToProgramFolder(Workspace& ws) {
 }
 
 void RegisterProgramDirectoryCommands(CommandMap& map) {
-    map.Add("ComDefpathOption1_Click", [](Workspace& ws, Host&) {
+    map.Add("ComDefpathOption1_Click", [](Workspace& ws, Host& host) {
         ProgramDirectoryToProgramFolder(ws);
         ws.ui.Text("Drive2") = ws.ui.Text("Drive3");
+        UseProgramDatabaseFolders(ws, host);
     });
     map.Add("Drive3_Change", [](Workspace& ws, Host&) {
         ws.ui.Text("Dir3") = WithSlash(ws.ui.Text("Drive3").empty() ? "/" : ws.ui.Text("Drive3"));

@@ -18,7 +18,9 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
 // Returns false (error raised) when the file cannot be written.
 bool SaveAnalyzerFile(Workspace& ws, Host& host, const std::string& path);
 
-// Copies the signals edge rows after a read (rows 0 and 1001 from rows 1 and 1000).
+// Smooths the Buffer column of the signals after a read: rows 0 and 1001 take copies of rows 1 and 1000,
+// and each block of three rows 1..3, 4..6, ..., 997..999 becomes the mean of its block (short number
+// texts); row 1000 keeps its value.
 void RecalcSignals(Workspace& ws, Host& host);
 
 }  // namespace vorn

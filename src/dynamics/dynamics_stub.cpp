@@ -1,12 +1,10 @@
-// Placeholders until the results land.
+// Placeholders until the exports land.
 #include "core/command_map.h"
 #include "core/control_defaults.h"
 
 namespace vorn {
 
-void InitDynamicsControls(Workspace&) {}
 void InitExportsControls(Workspace&) {}
-void RegisterDynamicsCommands(CommandMap&) {}
 void RegisterExportsCommands(CommandMap&) {}
 
 }  // namespace vorn

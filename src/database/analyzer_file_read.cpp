@@ -1,0 +1,146 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/host.h"
+#include "core/program_log.h"
+#include "core/text_file.h"
+#include "core/workspace.h"
+#include "database/analyzer_file.h"
+#include "database/analyzer_file_format.h"
+
+namespace vorn {
+namespace {
+
+// Analyzer files are about 50 KB; anything far larger is not one and is not taken into memory.
+constexpr std::uintmax_t kLargestReadableFile = std::uintmax_t{64} << 20;
+
+bool HasAnalyzerExtension(const std::string& path) {
+    return path.size() >= 3 && path.compare(path.size() - 3, 3, "vrn") == 0;
+}
+
+// The file's bytes, or false after raising the matching error (and the message box of an empty file).
+bool LoadContent(Workspace& ws, Host& host, const std::string& path, std::string& content) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        RaiseError(ws, path + "  File not found.");
+        return false;
+    }
+    std::string error;
+    if (!ReadWholeFile(path, content, &error, kLargestReadableFile)) {
+        RaiseError(ws, path + "  cannot be read (" + error + ").");
+        return false;
+    }
+    if (content.empty()) {
+        RaiseError(ws, path + "  File Length is to short.");
+        host.ShowMessage(path + "  File is corrupt and unreadable.");
+        return false;
+    }
+    return true;
+}
+
+// Reads one field into `target` unless the file has ended; returns false at the end of the file.
+bool ReadInto(FieldReader& in, std::string& target) {
+    std::string field = in.ReadField();
+    if (in.PastEnd()) return false;
+    target = std::move(field);
+    return true;
+}
+
+// Lines 2..9: the six metadata texts and the optional info text. Returns the field read ahead (the
+// section marker expected next), or "" with `cut` set when the file ended inside the header; texts
+// the file no longer holds keep their old values.
+std::string ReadHeaderTexts(Workspace& ws, FieldReader& in, bool& cut) {
+    cut = false;
+    for (const char* box : analyzer_file::kHeaderBoxes)
+        if (!ReadInto(in, ws.ui.Text(box))) cut = true;
+    std::string ahead = in.ReadField();
+    if (ahead == analyzer_file::kTextMarker) {
+        if (!ReadInto(in, ws.ui.Text(analyzer_file::kInfoBox))) cut = true;
+        ahead = in.ReadField();
+    }
+    if (in.PastEnd()) cut = true;
+    return ahead;
+}
+
+void CopyTextsToBufferInfo(Workspace& ws) {
+    int kind = kInfoFileName;
+    for (const char* box : analyzer_file::kHeaderBoxes) ws.bufferInfo.At(kBuffer, kind++) = ws.ui.Text(box);
+    ws.bufferInfo.At(kBuffer, kInfoText) = ws.ui.Text(analyzer_file::kInfoBox);
+}
+
+// Rows 0..1001 of the spectrum; false when the file ends first (the rows not reached keep their texts).
+bool ReadSpectrumRows(Workspace& ws, Host& host, FieldReader& in) {
+    in.ReadNumber();  // spectrum row count
+    in.ReadNumber();  // channel records per row
+    for (int row = 0; row <= analyzer_file::kLastSpectrumRow; ++row) {
+        for (int channel : {kFrequency, kLeft, kRight}) {
+            std::string text;
+            if (!ReadInto(in, text)) return false;
+            ws.spectrum.SetText(row, channel, kBuffer, text);
+        }
+        SetProgress(ws, host, row, 1001);
+    }
+    return true;
+}
+
+// Rows 0..1000 of the signals; false when the file ends first.
+bool ReadSignalRows(Workspace& ws, Host& host, FieldReader& in) {
+    for (int row = 0; row <= analyzer_file::kLastSignalRow; ++row) {
+        for (int signal : {kRmsLeft, kRmsRight, kBbLeft, kBbRight}) {
+            std::string text;
+            if (!ReadInto(in, text)) return false;
+            ws.signals.SetText(row, signal, kSignalBuffer, text);
+        }
+        SetProgress(ws, host, row, 1000);
+    }
+    return true;
+}
+
+// The two table sections after "BUFFER!"; raises the buffers-section error when a marker is missing or
+// the file ends early.
+void ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& path) {
+    const std::string sectionError = path + "  VORN file error read in buffers section.";
+    if (!ReadSpectrumRows(ws, host, in) || in.ReadField() != analyzer_file::kSignalsMarker) {
+        RaiseError(ws, sectionError);
+        return;
+    }
+    if (!ReadSignalRows(ws, host, in) || in.ReadField() != analyzer_file::kEndMarker)
+        RaiseError(ws, sectionError);
+}
+
+}  // namespace
+
+bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, AnalyzerReadMode mode) {
+    const size_t errorsBefore = ws.run.errorsRaised.size();
+    SetStatus(ws, host, "Loading " + path);
+    if (!HasAnalyzerExtension(path)) {
+        RaiseError(ws, "Loadinf " + path + "  is not Correct.");
+        return false;
+    }
+    std::string content;
+    if (!LoadContent(ws, host, path, content)) return false;
+    FieldReader in(std::move(content));
+    if (in.ReadField() != analyzer_file::kMagic) {
+        RaiseError(ws, path + "  Not a VORN file.");
+        RecalcSignals(ws, host);
+        return false;
+    }
+    ws.ui.Text("VORNver") = analyzer_file::kMagic;
+    bool cut = false;
+    const std::string ahead = ReadHeaderTexts(ws, in, cut);
+    CopyTextsToBufferInfo(ws);
+    if (mode == AnalyzerReadMode::kHeaderOnly) {
+        if (cut) RaiseError(ws, path + "  VORN file error read.");
+        return ws.run.errorsRaised.size() == errorsBefore;
+    }
+    if (ahead != analyzer_file::kBufferMarker) {
+        RaiseError(ws, path + "  VORN file error read.");
+    } else {
+        ReadTables(ws, host, in, path);
+    }
+    RecalcSignals(ws, host);
+    return ws.run.errorsRaised.size() == errorsBefore;
+}
+
+}  // namespace vorn

@@ -1,0 +1,18 @@
+#include "exports/file_choice.h"
+
+#include "core/number_text.h"
+
+namespace vorn {
+
+std::optional<std::string> ChooseFile(Host& host, const FileDialogRequest& request) {
+    const FileDialogResult result = host.ShowFileDialog(request);
+    if (result.status == FileDialogResult::Status::kFailed) {
+        host.ShowMessage("Error" + SignedPlainText(result.errorNumber) + " selecting file.\r\n" +
+                         result.errorDescription);
+        return std::nullopt;
+    }
+    if (result.status != FileDialogResult::Status::kOk || result.path.empty()) return std::nullopt;
+    return result.path;
+}
+
+}  // namespace vorn
