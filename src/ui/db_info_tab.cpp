@@ -1,6 +1,7 @@
 #include <QVBoxLayout>
 
 #include "ui/grid_model.h"
+#include "ui/layout_helpers.h"
 #include "ui/tab_pages.h"
 #include "ui/view_binder.h"
 

@@ -69,7 +69,7 @@ void GridModel::Reload() {
         endResetModel();
         return;
     }
-    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
 }
 
 GridWidget::GridWidget(Workspace& ws, const std::string& name, std::function<void(const std::string&)> runCommand,

@@ -2,7 +2,16 @@
 // Small helpers for the tab layouts: rows and columns of widgets, and a titled frame.
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QWidget>
 #include <initializer_list>
 

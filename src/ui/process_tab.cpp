@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "ui/grid_model.h"
+#include "ui/layout_helpers.h"
 #include "ui/tab_pages.h"
 #include "ui/view_binder.h"
 

@@ -16,6 +16,7 @@
 #include "core/command_map.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "database/folder_scan.h"
 #include "ui/chart_widget.h"
 #include "ui/grid_model.h"
 #include "ui/metadata_text.h"
@@ -225,8 +226,9 @@ QComboBox* ViewBinder::DriveList(const std::string& name) {
         RunIfExists(command);
     });
     Bind(list, command, [this, list, name](bool) {
+        if (ws_.database.drives.empty()) ws_.database.drives = ListDrives();
         QStringList drives;
-        for (const QFileInfo& drive : QDir::drives()) drives << drive.absoluteFilePath();
+        for (const std::string& drive : ws_.database.drives) drives << Q(drive);
         const QString current = Q(ws_.ui.Text(name));
         if (!current.isEmpty() && !drives.contains(current)) drives << current;
         QStringList shown;
