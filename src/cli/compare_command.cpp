@@ -1,0 +1,181 @@
+// `vorn compare SOURCE.vrn REFERENCE.vrn`: a fresh start, the options typed into their boxes, the source
+// and the reference loaded through the File menu, an optional graphic EQ layout and multiband render,
+// then the results as text or JSON and an optional full data file.
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/refresh_charts.h"
+#include "cli/commands.h"
+#include "cli/headless_session.h"
+#include "cli/json_output.h"
+#include "core/command_map.h"
+#include "core/number_text.h"
+#include "core/program_log.h"
+#include "eq/eq_final.h"
+#include "eq/eq_layouts.h"
+
+namespace vorn {
+namespace {
+
+// The controls `--json` prints, in this order.
+const std::vector<std::string> kCompareJsonControls = {
+    "Chart1Label",   "Chart2Label",   "Chart3label",  "Chart7label", "Chart8label",
+    "Chart9Label",   "Signal1label1", "DiviationSR1", "DFG",         "QFinal",
+    "Qmulti",        "Multiband1",    "Multiband2",   "Multiband3",  "PluginBandsLabel",
+    "LabelEQpreset", "MSFlexGrid1",   "MSFlexGrid7",  "MSFlexGrid8",
+};
+
+constexpr const char* kCompareUsage =
+    "Usage: vorn [--home DIR] compare SOURCE.vrn REFERENCE.vrn [--qfinal Q] [--qmulti Q]\n"
+    "                          [--crossovers A,B,C] [--deviation source|reference|off]\n"
+    "                          [--layout NAME] [--json] [--full-data FILE]\n"
+    "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
+    "         lowmids49 highmids41 highs41 full100\n";
+
+struct CompareOptions {
+    std::string source;
+    std::string reference;
+    std::optional<std::string> qFinal;
+    std::optional<std::string> qMulti;
+    std::optional<std::vector<std::string>> crossovers;
+    std::optional<std::string> deviation;
+    std::optional<std::string> layoutButton;
+    std::optional<std::string> fullData;
+    bool json = false;
+};
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == ',')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+std::optional<std::string> LayoutButton(const std::string& name) {
+    for (const FixedLayoutButton& button : FixedLayoutButtons())
+        if (name == button.shortName) return std::string(button.button);
+    return std::nullopt;
+}
+
+// Fills `options`; returns an error text for bad arguments ("" when they are fine).
+std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOptions& options) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--json") {
+            options.json = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            files.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) return arg + " needs a value";
+        const std::string& value = args[++i];
+        if (arg == "--qfinal" || arg == "--qmulti") {
+            if (!StrictNumber(value)) return arg + " needs a number, not '" + value + "'";
+            (arg == "--qfinal" ? options.qFinal : options.qMulti) = value;
+        } else if (arg == "--crossovers") {
+            std::vector<std::string> parts = SplitCommas(value);
+            if (parts.size() != 3) return "--crossovers needs three frequencies A,B,C";
+            for (const std::string& part : parts)
+                if (!StrictNumber(part)) return "--crossovers needs numbers, not '" + part + "'";
+            options.crossovers = parts;
+        } else if (arg == "--deviation") {
+            if (value != "source" && value != "reference" && value != "off")
+                return "--deviation is source, reference or off, not '" + value + "'";
+            options.deviation = value;
+        } else if (arg == "--layout") {
+            options.layoutButton = LayoutButton(value);
+            if (!options.layoutButton) return "unknown layout '" + value + "'";
+        } else if (arg == "--full-data") {
+            options.fullData = value;
+        } else {
+            return "unknown option '" + arg + "'";
+        }
+    }
+    if (files.size() != 2) return "needs a SOURCE and a REFERENCE analyzer file";
+    options.source = files[0];
+    options.reference = files[1];
+    return "";
+}
+
+void ApplyOptions(const CompareOptions& options, Workspace& ws) {
+    if (options.qFinal) ws.ui.Text("QFinal") = *options.qFinal;
+    if (options.qMulti) ws.ui.Text("Qmulti") = *options.qMulti;
+    if (options.crossovers)
+        for (int i = 0; i < 3; ++i)
+            ws.ui.Text("Multiband" + std::to_string(i + 1)) = (*options.crossovers)[i];
+    if (options.deviation) {
+        ws.ui.Value("AutoDiviation") = *options.deviation == "source" ? 1 : 0;
+        ws.ui.Value("AutoDiviation1") = *options.deviation == "reference" ? 1 : 0;
+    }
+}
+
+// The Multiband tab's "Render Again": the EQ Final again with the current Qmulti, then a refresh.
+void RenderMultibandAgain(const CommandMap& commands, HeadlessSession& session) {
+    if (commands.Run("ComRenderAgainMulti_Click", session.ws, session.host)) return;
+    if (session.ws.ui.Text("Qmulti").empty()) {
+        RaiseError(session.ws, "Enter Value");
+        return;
+    }
+    CalcEqFinal(session.ws, session.host);
+    RefreshCharts(session.ws, session.host);
+}
+
+void PrintSummary(Workspace& ws) {
+    std::cout << ws.ui.Text("Chart1Label") << '\n'
+              << ws.ui.Text("Chart2Label") << '\n'
+              << "Diviation dB:" << ws.ui.Text("DiviationSR1")
+              << "   Corrected Diviation:" << ws.ui.Text("DFG") << "   Smooth Q:" << ws.ui.Text("QFinal")
+              << "   Multiband Q:" << ws.ui.Text("Qmulti") << '\n'
+              << ws.ui.Text("LabelEQpreset") << '\n';
+    const Grid& bands = ws.ui.GridOf("MSFlexGrid7");
+    for (int r = 0; r < bands.Rows(); ++r) {
+        if (r > 0 && bands.Text(r, 0).empty()) break;
+        for (int c = 0; c < bands.Cols(); ++c) {
+            std::string cell = bands.Text(r, c);
+            if (cell.size() < 10) cell.insert(0, 10 - cell.size(), ' ');
+            std::cout << cell;
+        }
+        std::cout << '\n';
+    }
+}
+
+}  // namespace
+
+int RunCompareCommand(const CommandContext& context, const std::vector<std::string>& args) {
+    CompareOptions options;
+    if (const std::string error = ParseCompareArgs(args, options); !error.empty()) {
+        std::cerr << "vorn compare: " << error << "\n\n" << kCompareUsage;
+        return 2;
+    }
+    HeadlessSession session;
+    if (!StartHeadless(session, context.home)) return 1;
+    const CommandMap commands = BuildCommandMap();
+    ApplyOptions(options, session.ws);
+    session.host.QueueDialogAnswer(options.source);
+    commands.Run("File|Load Source", session.ws, session.host);
+    session.host.QueueDialogAnswer(options.reference);
+    commands.Run("File|Load Reference", session.ws, session.host);
+    if (options.layoutButton) commands.Run(*options.layoutButton + "_Click", session.ws, session.host);
+    if (options.qMulti) RenderMultibandAgain(commands, session);
+    if (options.json)
+        std::cout << ControlsJson(session.ws, kCompareJsonControls) << '\n';
+    else
+        PrintSummary(session.ws);
+    if (options.fullData) {
+        session.host.QueueDialogAnswer(*options.fullData);
+        commands.Run("File|Save Full Data", session.ws, session.host);
+    }
+    return FinishHeadless(session);
+}
+
+}  // namespace vorn

@@ -1,0 +1,23 @@
+#pragma once
+// JSON output of window controls for the command line: one object keyed by control name. A label or
+// text box maps to its text, a grid to an array of rows of cell texts (row 0 first), a toggle or slider
+// without a text to its value; a name the program never used maps to "".
+
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct Workspace;
+
+// A JSON string literal (quotes, escapes for quote, backslash and control characters). Bytes that are
+// not valid UTF-8 are written as \u00XX of their Latin-1 reading, so the output is always valid JSON.
+std::string JsonString(const std::string& text);
+
+// The value of one control as JSON.
+std::string ControlJson(const Workspace& ws, const std::string& name);
+
+// One object with the controls in `names` (in that order) and "ErrorMessages": the errors raised, in order.
+std::string ControlsJson(const Workspace& ws, const std::vector<std::string>& names);
+
+}  // namespace vorn

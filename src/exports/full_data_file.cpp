@@ -1,0 +1,252 @@
+#include "exports/full_data_file.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "charts/refresh_charts.h"
+#include "core/command_map.h"
+#include "core/host.h"
+#include "core/number_text.h"
+#include "core/program_log.h"
+#include "core/text_file.h"
+#include "core/workspace.h"
+#include "eq/eq_final.h"
+#include "eq/eq_suggestion.h"
+#include "eq/file_choice.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kMagic = "VORN DATA FILE 1.0";
+constexpr const char* kMetadataBoxes[] = {"NewFileName1", "NewArtistName1", "NewAlbumName1",
+                                          "NewSongName1", "NewStyleName1",  "NewDateName1"};
+constexpr const char* kCaptions[] = {"Chart1Label", "Chart2Label", "Chart3label", "Chart8label",
+                                     "Chart7label"};
+constexpr int kStoredColumns = 6;  // Buffer, Source, Ref, EQS, EQF, Preset
+constexpr int kNameColumns = 6;    // BufferInfoTable columns 0..5
+constexpr int kNameKinds = 10;
+
+// A cell is stored as the signed plain text of its number, so an empty cell is stored as " 0".
+void WriteCell(TextFileWriter& writer, const TableCell& cell) {
+    writer.WriteText(SignedPlainText(cell.Value()));
+}
+
+void WriteHeader(TextFileWriter& writer, Workspace& ws) {
+    writer.WriteText(kMagic);
+    for (const char* box : kMetadataBoxes) writer.WriteText(ws.ui.Text(box));
+    for (const char* caption : kCaptions) writer.WriteText(ws.ui.Text(caption));
+    writer.WriteText("TEXT!");
+    writer.WriteText(ws.ui.Text("VRNtext1"));
+    writer.WriteText("NAMES!");
+    for (int column = 0; column < kNameColumns; ++column)
+        for (int kind = 0; kind < kNameKinds; ++kind) writer.WriteText(ws.bufferInfo.At(column, kind));
+}
+
+void WriteSpectrum(TextFileWriter& writer, Workspace& ws) {
+    writer.WriteText("BUFFER!");
+    writer.WriteNumber(1002);
+    writer.WriteNumber(4);
+    for (int row = 1; row <= 1001; ++row)
+        for (int column = 0; column < kStoredColumns; ++column)
+            WriteCell(writer, ws.spectrum.Cell(row, kFrequency, column));
+    for (int row = 1; row <= 1001; ++row) {
+        for (int channel : {kLeft, kRight})
+            for (int column = 0; column < kStoredColumns; ++column)
+                WriteCell(writer, ws.spectrum.Cell(row, channel, column));
+        ws.run.progress = 99.9 * row / 1001;
+    }
+}
+
+void WriteSignals(TextFileWriter& writer, Workspace& ws) {
+    writer.WriteText("SIGNALS!");
+    for (int row = 1; row <= 1001; ++row)
+        for (int signal = 0; signal < SignalsTable::kSignals; ++signal)
+            for (int column = 0; column < SignalsTable::kColumns; ++column)
+                WriteCell(writer, ws.signals.Cell(row, signal, column));
+}
+
+void WriteBands(TextFileWriter& writer, Workspace& ws) {
+    writer.WriteText("EQBANDS!");
+    const int bands = std::clamp(ws.eq.bandCount, 0, EqState::kMaxBands);
+    writer.WriteNumber(bands);
+    for (int b = 1; b <= bands; ++b) {
+        const auto i = static_cast<size_t>(b);
+        writer.WriteNumber(ws.eq.bandFreq[i]);
+        writer.WriteText(ws.eq.bandLabel[i]);
+        writer.WriteNumber(ws.eq.bandGainLeft[i]);
+        writer.WriteNumber(ws.eq.bandGainRight[i]);
+        ws.run.progress = 99.9 * b / bands;
+    }
+    writer.WriteText("END");
+}
+
+// Reads fields one by one; once the file has ended, nothing read is stored any more.
+class FullDataReader {
+  public:
+    explicit FullDataReader(std::string content) : reader_(std::move(content)) {}
+
+    std::optional<std::string> Next() {
+        std::string field = reader_.ReadField();
+        if (reader_.PastEnd()) return std::nullopt;
+        return field;
+    }
+    bool NextIs(const char* marker) { return Next() == std::optional<std::string>(marker); }
+    void Into(std::string& target) {
+        if (std::optional<std::string> field = Next()) target = std::move(*field);
+    }
+    void Into(TableCell& cell) {
+        if (std::optional<std::string> field = Next()) cell.SetText(*field);
+    }
+
+  private:
+    FieldReader reader_;
+};
+
+bool ReadHeader(FullDataReader& in, Workspace& ws, const std::string& path) {
+    if (!in.NextIs(kMagic)) {
+        RaiseError(ws, path + " Is not an VORN Data File.");
+        return false;
+    }
+    for (const char* box : kMetadataBoxes) in.Into(ws.ui.Text(box));
+    for (const char* caption : kCaptions) in.Into(ws.ui.Text(caption));
+    in.Next();
+    in.Into(ws.ui.Text("VRNtext1"));
+    if (!in.NextIs("NAMES!")) {
+        RaiseError(ws, path + " Error Reading File.");
+        return false;
+    }
+    for (int column = 0; column < kNameColumns; ++column)
+        for (int kind = 0; kind < kNameKinds; ++kind) in.Into(ws.bufferInfo.At(column, kind));
+    return true;
+}
+
+bool ReadSpectrum(FullDataReader& in, Workspace& ws, Host& host, const std::string& path) {
+    if (!in.NextIs("BUFFER!")) {
+        RaiseError(ws, path + " Error Reading File.");
+        return false;
+    }
+    in.Next();
+    in.Next();
+    for (int row = 1; row <= 1001; ++row)
+        for (int column = 0; column < kStoredColumns; ++column)
+            in.Into(ws.spectrum.Cell(row, kFrequency, column));
+    for (int row = 1; row <= 1001; ++row) {
+        for (int channel : {kLeft, kRight})
+            for (int column = 0; column < kStoredColumns; ++column)
+                in.Into(ws.spectrum.Cell(row, channel, column));
+        ws.run.progress = 99.9 * row / 1001;
+    }
+    host.Yield();
+    return true;
+}
+
+void ReadSignals(FullDataReader& in, Workspace& ws, const std::string& path) {
+    if (!in.NextIs("SIGNALS!")) RaiseError(ws, "Error Signals Loading  " + path);
+    for (int row = 1; row <= 1001; ++row)
+        for (int signal = 0; signal < SignalsTable::kSignals; ++signal)
+            for (int column = 0; column < SignalsTable::kColumns; ++column)
+                in.Into(ws.signals.Cell(row, signal, column));
+}
+
+bool ReadBands(FullDataReader& in, Workspace& ws, const std::string& path) {
+    if (!in.NextIs("EQBANDS!")) RaiseError(ws, "Error EQ Preset Loading  " + path);
+    const long long bands = RoundHalfEven(Val(in.Next().value_or("")));
+    if (bands < 0 || bands > EqState::kMaxBands) {
+        RaiseError(ws, path + " Error Reading File.");
+        return false;
+    }
+    ws.eq.bandCount = static_cast<int>(bands);
+    for (int b = 1; b <= bands; ++b) {
+        const auto i = static_cast<size_t>(b);
+        if (std::optional<std::string> f = in.Next()) ws.eq.bandFreq[i] = Val(*f);
+        in.Into(ws.eq.bandLabel[i]);
+        if (std::optional<std::string> g = in.Next()) ws.eq.bandGainLeft[i] = Val(*g);
+        if (std::optional<std::string> g = in.Next()) ws.eq.bandGainRight[i] = Val(*g);
+        ws.run.progress = 99.9 * b / 1001;
+    }
+    return true;
+}
+
+void ReadBody(FullDataReader& in, Workspace& ws, Host& host, const std::string& path) {
+    if (!ReadHeader(in, ws, path) || !ReadSpectrum(in, ws, host, path)) return;
+    ReadSignals(in, ws, path);
+    if (!ReadBands(in, ws, path)) return;
+    if (in.NextIs("END"))
+        SetStatus(ws, host, path + " Loaded.");
+    else
+        RaiseError(ws, path + " Not loaded ok, error in file");
+}
+
+FileDialogRequest FullDataDialog(Workspace& ws, FileDialogRequest::Mode mode) {
+    FileDialogRequest request;
+    request.mode = mode;
+    request.startFolder = ws.ui.Text("Dir2").empty() ? ws.folders.sources : ws.ui.Text("Dir2");
+    request.filter = "VORN Full Data (*.vfd)|*.vfd|";
+    request.mustExist = mode == FileDialogRequest::Mode::kOpen;
+    return request;
+}
+
+}  // namespace
+
+std::string FullDataFileContent(Workspace& ws, Host& host) {
+    TextFileWriter writer;
+    WriteHeader(writer, ws);
+    WriteSpectrum(writer, ws);
+    host.Yield();
+    WriteSignals(writer, ws);
+    WriteBands(writer, ws);
+    return writer.Content();
+}
+
+void ReadFullDataFile(Workspace& ws, Host& host, const std::string& path) {
+    std::string content;
+    std::string error;
+    if (!ReadWholeFile(path, content, &error)) {
+        RaiseError(ws, path + "  File not found or unreadable.");
+        return;
+    }
+    if (content.empty()) {
+        RaiseError(ws, path + "  File Length is to short.");
+        host.ShowMessage(path + "  File is corrupt and unreadable.");
+        return;
+    }
+    FullDataReader in(std::move(content));
+    ReadBody(in, ws, host, path);
+    RecalcEqSuggestion(ws, host);
+    host.Yield();
+    CalcEqFinal(ws, host);
+    host.Yield();
+    RefreshCharts(ws, host);
+    host.Yield();
+}
+
+void SaveFullData(Workspace& ws, Host& host) {
+    SetStatus(ws, host, "Saving VORN Full Data");
+    SetStatus(ws, host, "Select File to Save VORN Full Data");
+    const std::optional<std::string> path =
+        ChooseFile(ws, host, FullDataDialog(ws, FileDialogRequest::Mode::kSave));
+    if (!path) return;
+    ws.currentPath = *path;
+    std::string error;
+    if (!WriteFileAtomically(*path, FullDataFileContent(ws, host), &error))
+        RaiseError(ws, *path + "  File could not be written. " + error);
+}
+
+void LoadFullData(Workspace& ws, Host& host) {
+    SetStatus(ws, host, "Load VORN Full Data");
+    SetStatus(ws, host, "Select File to Load VORN Full Data");
+    const std::optional<std::string> path =
+        ChooseFile(ws, host, FullDataDialog(ws, FileDialogRequest::Mode::kOpen));
+    if (!path) return;
+    ws.currentPath = *path;
+    ReadFullDataFile(ws, host, *path);
+}
+
+void RegisterFullDataCommands(CommandMap& map) {
+    map.Add("SaveVORNfullData2axcd_Click", SaveFullData);
+    map.Add("LoadVornFullDataFile1a2ad_Click", LoadFullData);
+    map.Add("File|Save Full Data", SaveFullData);
+    map.Add("File|Load Full Data", LoadFullData);
+}
+
+}  // namespace vorn
