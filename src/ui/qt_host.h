@@ -4,6 +4,7 @@
 // outside programs.
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <string>
