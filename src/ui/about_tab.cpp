@@ -15,13 +15,20 @@ QGroupBox* ImportCounters(ViewBinder& view) {
     const struct {
         const char* name;
         const char* caption;
-    } counters[] = {{"lblFILELENGTH", "File Length"}, {"lblCH", "Channels"},
-                    {"lblBITS", "Bits"},             {"lblSR", "Samplerate"},
-                    {"maxdatalvalues", "Frames"},    {"maxdatachunks", "Chunks"},
-                    {"AVEChunkdivider", "Divider"},  {"txtDataCount", "Frames in last Chunk"},
-                    {"txtLdB", "Level L"},           {"txtRdB", "Level R"},
-                    {"txtBBLdB", "BB Level L"},      {"txtBBRdB", "BB Level R"}};
-    for (const auto& counter : counters) form->addRow(view.Caption(counter.caption), view.Label(counter.name));
+    } counters[] = {{"lblFILELENGTH", "File Length"},
+                    {"lblCH", "Channels"},
+                    {"lblBITS", "Bits"},
+                    {"lblSR", "Samplerate"},
+                    {"maxdatalvalues", "Frames"},
+                    {"maxdatachunks", "Chunks"},
+                    {"AVEChunkdivider", "Divider"},
+                    {"txtDataCount", "Frames in last Chunk"},
+                    {"txtLdB", "Level L"},
+                    {"txtRdB", "Level R"},
+                    {"txtBBLdB", "BB Level L"},
+                    {"txtBBRdB", "BB Level R"}};
+    for (const auto& counter : counters)
+        form->addRow(view.Caption(counter.caption), view.Label(counter.name));
     return Frame("Import", form);
 }
 

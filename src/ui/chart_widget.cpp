@@ -26,7 +26,9 @@ QSize ChartWidget::sizeHint() const {
     return {std::max(200, canvas.PixelWidth()), std::max(80, canvas.PixelHeight())};
 }
 
-QSize ChartWidget::minimumSizeHint() const { return {200, 60}; }
+QSize ChartWidget::minimumSizeHint() const {
+    return {200, 60};
+}
 
 void ChartWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -13,7 +13,7 @@ struct Workspace;
 
 class ChartWidget : public QWidget {
     Q_OBJECT
-public:
+  public:
     // `sizeChanged` is called after the canvas took a new size, so that the window can redraw the charts.
     ChartWidget(Workspace& ws, std::string name, std::function<void()> sizeChanged,
                 std::function<void()> pointerMoved, QWidget* parent = nullptr);
@@ -21,12 +21,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     Workspace& ws_;
     std::string name_;
     std::function<void()> sizeChanged_;

@@ -29,12 +29,13 @@ QWidget* MetadataBoxes(ViewBinder& view) {
 
 QLayout* ListingCommands(ViewBinder& view) {
     auto* commands = new QVBoxLayout;
-    commands->addLayout(Row({view.Button("loadin1", "Load Source"), view.Button("loadin2", "Load Reference")}));
-    commands->addLayout(Row({view.Button("BatchUp", "Up"), view.Button("BtachDown", "Down"),
-                             view.Button("Command5", "Mark"), view.Button("MarkAll1", "Mark All"),
-                             view.Button("ComClearmark", "Clear")}));
-    commands->addLayout(Row({view.Button("BatchStart", "Start Batch"), view.Caption("Passes"),
-                             view.Label("PassLabel")}));
+    commands->addLayout(
+        Row({view.Button("loadin1", "Load Source"), view.Button("loadin2", "Load Reference")}));
+    commands->addLayout(
+        Row({view.Button("BatchUp", "Up"), view.Button("BtachDown", "Down"), view.Button("Command5", "Mark"),
+             view.Button("MarkAll1", "Mark All"), view.Button("ComClearmark", "Clear")}));
+    commands->addLayout(
+        Row({view.Button("BatchStart", "Start Batch"), view.Caption("Passes"), view.Label("PassLabel")}));
     commands->addLayout(Row({view.Button("SaveBatchPreset1a1", "Save Batch Preset"),
                              view.Button("LoadUserWavBatch11a1", "Load Batch Preset")}));
     return commands;

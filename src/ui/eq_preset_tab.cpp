@@ -46,9 +46,10 @@ EqPresetTab::EqPresetTab(ViewBinder& view) {
     layout->addLayout(title);
     layout->addWidget(view.Chart("PicBD"), 1);
     layout->addWidget(Frame("Graphic Equalizer Layouts", LayoutButtons(view)));
-    auto* user = Row({view.Button("ComUserPluginEQ", "Load Default EQ"), view.Button("ComLoadUserEQ", "Load User EQ"),
-                      view.Button("ComCreateUserEQ", "Create EQ"), view.Button("ComPlugEditEQ", "Edit EQ Band")},
-                     false);
+    auto* user =
+        Row({view.Button("ComUserPluginEQ", "Load Default EQ"), view.Button("ComLoadUserEQ", "Load User EQ"),
+             view.Button("ComCreateUserEQ", "Create EQ"), view.Button("ComPlugEditEQ", "Edit EQ Band")},
+            false);
     auto* bars = Row({view.Toggle("PluginShowMono", "Mono"),
                       view.Toggle("PluginShowStereo", "Left", QColor(255, 128, 128)),
                       view.Toggle("PluginShowStereo1", "Right", QColor(128, 128, 255))},
@@ -58,10 +59,10 @@ EqPresetTab::EqPresetTab(ViewBinder& view) {
     commands->addWidget(Frame("Show", bars));
     commands->addStretch(1);
     layout->addLayout(commands);
-    layout->addLayout(Row({view.Button("SaveAsBmp1", "Save As BMP Picture File"),
-                           view.Button("SaveToTextDOc111ad", "Print Mastering Document"),
-                           view.Button("FiriumSave111a",
-                                       "Save to 50 Band L+R Elemental Audio Systems Firium Plugin Preset")}));
+    layout->addLayout(Row(
+        {view.Button("SaveAsBmp1", "Save As BMP Picture File"),
+         view.Button("SaveToTextDOc111ad", "Print Mastering Document"),
+         view.Button("FiriumSave111a", "Save to 50 Band L+R Elemental Audio Systems Firium Plugin Preset")}));
 }
 
 }  // namespace vorn

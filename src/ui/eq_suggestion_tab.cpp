@@ -41,14 +41,14 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
     QLineEdit* deviation = view.TextBox("DFG");
     deviation->setMaximumWidth(80);
     auto* controls = new QHBoxLayout;
-    controls->addWidget(Frame("Curves", Row({view.Toggle("EQsuggLeft", "Left", left),
-                                             view.Toggle("EQsuggRight", "Right", right),
-                                             view.Toggle("EQsuggMono", "Mono")},
-                                            false)));
-    controls->addWidget(Frame("Layout", Row({view.Toggle("EQsuggALL", "ALL"),
-                                             view.Toggle("EQprSuggEQ", "EQ Suggestion"),
-                                             view.Toggle("EQprFinalEQ", "EQ Final")},
-                                            false)));
+    controls->addWidget(
+        Frame("Curves", Row({view.Toggle("EQsuggLeft", "Left", left),
+                             view.Toggle("EQsuggRight", "Right", right), view.Toggle("EQsuggMono", "Mono")},
+                            false)));
+    controls->addWidget(
+        Frame("Layout", Row({view.Toggle("EQsuggALL", "ALL"), view.Toggle("EQprSuggEQ", "EQ Suggestion"),
+                             view.Toggle("EQprFinalEQ", "EQ Final")},
+                            false)));
     controls->addWidget(view.Caption("Smooth Q"));
     controls->addWidget(q);
     controls->addWidget(view.Button("RenderEQagain", "Render Again"));

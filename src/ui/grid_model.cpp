@@ -9,7 +9,9 @@
 namespace vorn {
 namespace {
 
-QColor ToQColor(Rgb rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+QColor ToQColor(Rgb rgb) {
+    return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+}
 
 const QColor kFixedCellColor(192, 192, 192);
 
@@ -35,8 +37,12 @@ GridModel::GridModel(Workspace& ws, std::string name, QObject* parent)
     cols_ = grid.Cols();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : cols_;
+}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -72,8 +78,8 @@ void GridModel::Reload() {
     if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
 }
 
-GridWidget::GridWidget(Workspace& ws, const std::string& name, std::function<void(const std::string&)> runCommand,
-                       QWidget* parent)
+GridWidget::GridWidget(Workspace& ws, const std::string& name,
+                       std::function<void(const std::string&)> runCommand, QWidget* parent)
     : QTableView(parent), ws_(ws), model_(new GridModel(ws, name, this)) {
     setObjectName(QString::fromStdString(name));
     setModel(model_);

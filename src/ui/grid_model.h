@@ -13,7 +13,7 @@ struct Workspace;
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     GridModel(Workspace& ws, std::string name, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -25,7 +25,7 @@ public:
     void Reload();
     const std::string& Name() const { return name_; }
 
-private:
+  private:
     Workspace& ws_;
     std::string name_;
     int rows_ = 0;
@@ -37,13 +37,13 @@ private:
 // cell and runs `<name>_Click`.
 class GridWidget : public QTableView {
     Q_OBJECT
-public:
+  public:
     GridWidget(Workspace& ws, const std::string& name, std::function<void(const std::string&)> runCommand,
                QWidget* parent = nullptr);
     void Reload();
     GridModel* Model() const { return model_; }
 
-private:
+  private:
     void ApplyColumnWidths();
     Workspace& ws_;
     GridModel* model_;

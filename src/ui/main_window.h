@@ -25,7 +25,7 @@ class ViewBinder;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // `hostOverride` replaces the window's own host (tests script the dialogs with it).
     explicit MainWindow(Workspace& ws, Host* hostOverride = nullptr);
     ~MainWindow() override;
@@ -49,12 +49,12 @@ public:
     ViewBinder& view() { return *view_; }
     bool Busy() const { return busy_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void BuildTabs();
     void BuildStatusArea();
     void ShowState(bool withData);

@@ -42,7 +42,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (paths.isEmpty()) return;
     event->acceptProposedAction();
     // Opening files shows dialogs; let the drag end first.
-    QMetaObject::invokeMethod(this, [this, paths] { OpenDroppedFiles(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { OpenDroppedFiles(paths); }, Qt::QueuedConnection);
 }
 
 void MainWindow::RunWithQueuedFile(const std::string& command, const QString& path) {
@@ -58,9 +59,10 @@ void MainWindow::OpenDroppedFiles(const QStringList& paths) {
             RunWithQueuedFile("File|Import Audio File", path);
             continue;
         }
-        QMessageBox ask(QMessageBox::Question, QStringLiteral("VORN"),
-                        QStringLiteral("Load %1 as the source or as the reference?").arg(QFileInfo(path).fileName()),
-                        QMessageBox::Cancel, this);
+        QMessageBox ask(
+            QMessageBox::Question, QStringLiteral("VORN"),
+            QStringLiteral("Load %1 as the source or as the reference?").arg(QFileInfo(path).fileName()),
+            QMessageBox::Cancel, this);
         QPushButton* source = ask.addButton(QStringLiteral("Source"), QMessageBox::AcceptRole);
         QPushButton* reference = ask.addButton(QStringLiteral("Reference"), QMessageBox::AcceptRole);
         ask.exec();

@@ -13,9 +13,9 @@ namespace {
 
 QGroupBox* AccuracyFrame(ViewBinder& view) {
     return Frame("Analyzer Audio Accuracy", Column({view.CheckBox("ChunksFast1", "Fast but Inaccurate"),
-                                                     view.CheckBox("ChunksFast2", "Average "),
-                                                     view.CheckBox("ChunksFast3", "Good and Slow"),
-                                                     view.CheckBox("ChunksFast4", "Best and Slowest")}));
+                                                    view.CheckBox("ChunksFast2", "Average "),
+                                                    view.CheckBox("ChunksFast3", "Good and Slow"),
+                                                    view.CheckBox("ChunksFast4", "Best and Slowest")}));
 }
 
 QGroupBox* ChunkFrame(ViewBinder& view) {

@@ -25,7 +25,8 @@ ProcessTab::ProcessTab(ViewBinder& view) {
     QLabel* routing = view.Caption("Equalizer - Multiband Compression - Loudness - Gain ");
     routing->setAlignment(Qt::AlignCenter);
     routing->setFrameShape(QFrame::Box);
-    routing->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(192, 192, 192); font-size: 12pt; }"));
+    routing->setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgb(192, 192, 192); font-size: 12pt; }"));
     layout->addWidget(routing, 7, 2);
     layout->addWidget(view.Caption("Effectiveness"), 8, 2);
     layout->addWidget(view.Grid("MSFlexGrid11"), 9, 2);

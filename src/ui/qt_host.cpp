@@ -20,7 +20,9 @@
 namespace vorn {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 qint64 MonotonicMs() {
     static QElapsedTimer clock;
@@ -135,10 +137,10 @@ void QtHost::Yield() {
 }
 
 QString QtHost::AskForPdfPath(const QString& proposedName) {
-    const auto answer = QMessageBox::question(
-        window_, QStringLiteral("VORN"),
-        QStringLiteral("No printer is installed. Save the page as a PDF file instead?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto answer =
+        QMessageBox::question(window_, QStringLiteral("VORN"),
+                              QStringLiteral("No printer is installed. Save the page as a PDF file instead?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes) return {};
     return QFileDialog::getSaveFileName(window_, QStringLiteral("Save as PDF"), proposedName,
                                         QStringLiteral("PDF File (*.pdf)"), nullptr,
@@ -194,7 +196,7 @@ ProgramStart QtHost::StartProgram(const std::string& program, const std::vector<
 
 LocalDateTime QtHost::Now() {
     const QDateTime now = QDateTime::currentDateTime();
-    return {now.date().year(), now.date().month(),   now.date().day(),
+    return {now.date().year(), now.date().month(),  now.date().day(),
             now.time().hour(), now.time().minute(), now.time().second()};
 }
 

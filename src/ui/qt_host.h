@@ -17,7 +17,7 @@ class QWidget;
 namespace vorn {
 
 class QtHost : public Host {
-public:
+  public:
     // `window` parents the dialogs and is the picture "Print Current Screen" prints. `repaintProgress`
     // repaints the status line, progress bar and caption after events were processed.
     QtHost(QWidget* window, std::function<void()> repaintProgress);
@@ -36,7 +36,7 @@ public:
     void QueueDialogAnswer(const std::string& path) { queuedAnswers_.push_back(path); }
     void ClearQueuedAnswers() { queuedAnswers_.clear(); }
 
-private:
+  private:
     // Where no printer is installed: asks whether to save a PDF file instead; "" when declined.
     QString AskForPdfPath(const QString& proposedName);
 

@@ -8,10 +8,10 @@ namespace vorn {
 
 class ViewBinder;
 
-#define VORN_TAB_PAGE(ClassName)                              \
-    class ClassName : public QWidget {                        \
-    public:                                                   \
-        explicit ClassName(ViewBinder& view);                 \
+#define VORN_TAB_PAGE(ClassName)              \
+    class ClassName : public QWidget {        \
+      public:                                 \
+        explicit ClassName(ViewBinder& view); \
     };
 
 VORN_TAB_PAGE(QuickStartTab)

@@ -24,21 +24,23 @@
 namespace vorn {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // A label that runs a command when clicked.
 class ClickableLabel : public QLabel {
-public:
+  public:
     explicit ClickableLabel(std::function<void()> clicked) : clicked_(std::move(clicked)) {
         setCursor(Qt::PointingHandCursor);
     }
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && isEnabled() && clicked_) clicked_();
     }
 
-private:
+  private:
     std::function<void()> clicked_;
 };
 
@@ -66,7 +68,9 @@ void ViewBinder::Bind(QWidget* widget, std::string command, std::function<void(b
     bindings_.back().refresh(true);
 }
 
-bool ViewBinder::CommandExists(const std::string& name) const { return commands_.Has(name); }
+bool ViewBinder::CommandExists(const std::string& name) const {
+    return commands_.Has(name);
+}
 
 void ViewBinder::RunIfExists(const std::string& command) {
     if (CommandExists(command))
@@ -91,11 +95,12 @@ QPushButton* ViewBinder::Toggle(const std::string& name, const QString& fallback
     auto* button = new QPushButton;
     button->setObjectName(Q(name));
     button->setCheckable(true);
-    if (color.isValid())
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset #888; "
-                                             "padding: 3px 8px; } QPushButton:checked { border: 2px inset #444; "
-                                             "background-color: %2; }")
-                                  .arg(color.lighter(125).name(), color.name()));
+    // The face colour tells the curve a toggle stands for; a pressed look tells it is on.
+    if (!color.isValid()) color = QColor(212, 212, 212);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset #888; "
+                                         "padding: 3px 8px; } QPushButton:checked { border: 2px inset #444; "
+                                         "background-color: %2; }")
+                              .arg(color.lighter(125).name(), color.name()));
     const std::string command = name + "_Click";
     QObject::connect(button, &QPushButton::clicked, [this, name, command](bool checked) {
         ws_.ui.Value(name) = checked ? 1 : 0;
@@ -135,10 +140,12 @@ QCheckBox* ViewBinder::CheckBox(const std::string& name, const QString& fallback
 
 QLabel* ViewBinder::Label(const std::string& name, bool clickable, const QString& fallback) {
     const std::string command = clickable ? name + "_Click" : std::string();
-    QLabel* label = clickable ? new ClickableLabel([this, command] { callbacks_.runCommand(command); }) : new QLabel;
+    QLabel* label =
+        clickable ? new ClickableLabel([this, command] { callbacks_.runCommand(command); }) : new QLabel;
     label->setObjectName(Q(name));
     label->setTextFormat(Qt::PlainText);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Long captions (file paths) may be cut rather than widen the window.
+    label->setMinimumWidth(1);
     Bind(label, command, [this, label, name, fallback](bool) {
         const QString text = CaptionOf(ws_, name, fallback);
         if (label->text() != text) label->setText(text);
@@ -202,8 +209,9 @@ QPlainTextEdit* ViewBinder::LogBox(bool errors) {
 }
 
 GridWidget* ViewBinder::Grid(const std::string& name) {
-    auto* grid = new GridWidget(ws_, name, callbacks_.runCommand);
-    Bind(grid, name + "_Click", [grid](bool withData) {
+    // A grid stays enabled (it scrolls) whether or not clicking it runs a command.
+    auto* grid = new GridWidget(ws_, name, [this](const std::string& command) { RunIfExists(command); });
+    Bind(grid, "", [grid](bool withData) {
         if (withData) grid->Reload();
     });
     return grid;

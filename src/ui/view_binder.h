@@ -27,7 +27,7 @@ class GridWidget;
 class ChartWidget;
 
 class ViewBinder {
-public:
+  public:
     struct Callbacks {
         std::function<void(const std::string&)> runCommand;  // runs a command by name, then refreshes
         std::function<void()> chartResized;                  // a chart took a new size
@@ -74,7 +74,7 @@ public:
 
     Workspace& ws() { return ws_; }
 
-private:
+  private:
     struct Binding {
         QWidget* widget = nullptr;
         std::string command;  // "" for widgets that run no command

@@ -25,7 +25,7 @@ TEST(MainWindow, ShowsTheElevenTabsInOrder) {
     WindowRun run(home.Path());
     QTabWidget* tabs = run.window->Tabs();
     ASSERT_EQ(tabs->count(), 11);
-    const char* captions[] = {"Quick Start", "Database", "DB Info",  "Spectrum", "EQ Suggestion", "EQ Preset",
+    const char* captions[] = {"Quick Start", "Database", "DB Info", "Spectrum", "EQ Suggestion", "EQ Preset",
                               "Multiband",   "Signals",  "Process", "Options",  "About"};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(tabs->tabText(i).toStdString(), captions[i]);
     EXPECT_EQ(run.window->objectName(), "MAIN");
@@ -60,9 +60,12 @@ TEST(MainWindow, ControlsShowTheirCaptions) {
     const struct {
         const char* name;
         const char* text;
-    } labels[] = {{"Chart1Label", "Source not Loaded"},    {"Chart2Label", "Reference not Loaded"},
-                  {"Chart7label", "EQ Final not Loaded"},  {"Chart9Label", "EQ Multiband not Loaded"},
-                  {"Label11", "Version : 1.0"},            {"VORNsettingsloaded", "Loaded."},
+    } labels[] = {{"Chart1Label", "Source not Loaded"},
+                  {"Chart2Label", "Reference not Loaded"},
+                  {"Chart7label", "EQ Final not Loaded"},
+                  {"Chart9Label", "EQ Multiband not Loaded"},
+                  {"Label11", "Version : 1.0"},
+                  {"VORNsettingsloaded", "Loaded."},
                   {"PicDSPfreqlabel", "None"}};
     for (const auto& label : labels) {
         auto* widget = run.Find<QLabel>(label.name);
@@ -136,7 +139,8 @@ TEST(MainWindow, CloseBoxWritesTheSettingsAndExitDoesNot) {
     }
     {
         TempFolder home;
-        const std::string old = "VORN INI FILE 1.1\r\n/\r\n/old/\r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 1 \r\n";
+        const std::string old =
+            "VORN INI FILE 1.1\r\n/\r\n/old/\r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 1 \r\n";
         home.Write("VORN.ini", old);
         WindowRun run(home.Path());
         run.Click("ChunksFast4");
@@ -185,7 +189,7 @@ TEST(MainWindow, GridsShowTheCoreTextsAlignmentAndColours) {
 
 // A host that checks, while a command shows its dialog, that the window's commands are disabled.
 class ObservingHost : public testing::FakeHost {
-public:
+  public:
     std::function<void()> onDialog;
     FileDialogResult ShowFileDialog(const FileDialogRequest& request) override {
         if (onDialog) onDialog();

@@ -28,7 +28,8 @@ TEST(MetadataText, CommasAndLeadingQuotesAreKeptOut) {
     const struct {
         const char* typed;
         const char* kept;
-    } cases[] = {{"Ann, Bob", "Ann; Bob"}, {"\"Live\"", "Live\""}, {"\"\",x", ";x"}, {"plain", "plain"}, {"", ""}};
+    } cases[] = {
+        {"Ann, Bob", "Ann; Bob"}, {"\"Live\"", "Live\""}, {"\"\",x", ";x"}, {"plain", "plain"}, {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(CleanMetadataText(c.typed).toStdString(), c.kept) << c.typed;
 }
 
