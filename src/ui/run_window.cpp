@@ -16,7 +16,6 @@ int RunWindow(const std::optional<std::string>& home) {
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     QApplication::setApplicationName("VORN");
-    QApplication::setApplicationDisplayName("VORN Ostrevan");
     QApplication::setDesktopFileName("vorn");
     QApplication::setWindowIcon(AppIcon());
 

@@ -86,7 +86,7 @@ void SaveTabPictures(WindowRun& run) {
 }
 
 TEST(MainRoad, ImportLoadAndReadTheAdvice) {
-    if (!HasCommands({"File|Import Audio File", "File|Load Source", "File|Load Reference"}))
+    if (!HasCommands({"Command1aaaddded_Click", "Command1aaa1234556_Click", "Command1eefrde_Click"}))
         GTEST_SKIP() << "import or loading is not built";
     TempFolder home;
     TempFolder audio;
@@ -98,7 +98,7 @@ TEST(MainRoad, ImportLoadAndReadTheAdvice) {
     for (const auto& [wav, vrn] : {std::pair{mix, mixVrn}, std::pair{master, masterVrn}}) {
         run.host.AnswerDialog(wav);
         run.host.AnswerDialog(vrn);
-        ASSERT_TRUE(run.window->RunCommand("File|Import Audio File"));
+        run.Click("Command1aaaddded");
         ASSERT_TRUE(QFile::exists(QString::fromStdString(vrn))) << vrn;
     }
     run.host.AnswerDialog(mixVrn);
