@@ -72,6 +72,7 @@ void SaveTabPictures(WindowRun& run) {
     QDir().mkpath(folder);
     run.window->resize(1280, 900);
     run.window->show();
+    run.window->RunCommand("Dir2_Change");
     QTabWidget* tabs = run.window->Tabs();
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
