@@ -17,6 +17,7 @@
 #include "core/workspace.h"
 #include "ui/app_icon.h"
 #include "ui/qt_host.h"
+#include "ui/queued_answer_host.h"
 #include "ui/tab_pages.h"
 #include "ui/view_binder.h"
 
@@ -40,7 +41,8 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
     setWindowIcon(AppIcon());
     setAcceptDrops(true);
     ownHost_ = std::make_unique<QtHost>(this, [this] { ShowProgress(); });
-    host_ = hostOverride ? hostOverride : ownHost_.get();
+    queuedHost_ = std::make_unique<QueuedAnswerHost>(hostOverride ? *hostOverride : *ownHost_);
+    host_ = queuedHost_.get();
     ViewBinder::Callbacks callbacks;
     callbacks.runCommand = [this](const std::string& name) { RunCommand(name); };
     callbacks.chartResized = [this] { chartsResized_ = true; };

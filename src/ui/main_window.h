@@ -21,6 +21,7 @@ namespace vorn {
 struct Workspace;
 class Host;
 class QtHost;
+class QueuedAnswerHost;
 class ViewBinder;
 
 class MainWindow : public QMainWindow {
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow {
     Workspace& ws_;
     CommandMap commands_;
     std::unique_ptr<QtHost> ownHost_;
+    std::unique_ptr<QueuedAnswerHost> queuedHost_;
     Host* host_;
     std::unique_ptr<ViewBinder> view_;
     QTabWidget* tabs_ = nullptr;

@@ -9,7 +9,7 @@
 
 #include "core/workspace.h"
 #include "ui/main_window.h"
-#include "ui/qt_host.h"
+#include "ui/queued_answer_host.h"
 
 namespace vorn {
 namespace {
@@ -47,9 +47,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::RunWithQueuedFile(const std::string& command, const QString& path) {
-    ownHost_->QueueDialogAnswer(path.toStdString());
+    queuedHost_->QueueDialogAnswer(path.toStdString());
     RunCommand(command);
-    ownHost_->ClearQueuedAnswers();
+    queuedHost_->ClearQueuedAnswers();
 }
 
 void MainWindow::OpenDroppedFiles(const QStringList& paths) {

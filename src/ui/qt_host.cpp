@@ -87,12 +87,6 @@ QtHost::QtHost(QWidget* window, std::function<void()> repaintProgress)
 
 FileDialogResult QtHost::ShowFileDialog(const FileDialogRequest& request) {
     FileDialogResult result;
-    if (!queuedAnswers_.empty()) {
-        result.status = FileDialogResult::Status::kOk;
-        result.path = queuedAnswers_.front();
-        queuedAnswers_.pop_front();
-        return result;
-    }
     QFileDialog dialog(window_, request.title.empty() ? QStringLiteral("VORN") : Q(request.title),
                        Q(request.startFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

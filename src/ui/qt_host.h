@@ -32,17 +32,12 @@ class QtHost : public Host {
     bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override;
     bool PrintWindowImage(std::string* error) override;
 
-    // The next file dialog returns this path without being shown (a file dropped on the window).
-    void QueueDialogAnswer(const std::string& path) { queuedAnswers_.push_back(path); }
-    void ClearQueuedAnswers() { queuedAnswers_.clear(); }
-
   private:
     // Where no printer is installed: asks whether to save a PDF file instead; "" when declined.
     QString AskForPdfPath(const QString& proposedName);
 
     QWidget* window_;
     std::function<void()> repaintProgress_;
-    std::deque<std::string> queuedAnswers_;
     qint64 lastYieldMs_ = 0;
 };
 

@@ -125,3 +125,24 @@ TEST(MainRoad, ImportLoadAndReadTheAdvice) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(MainRoad, ADroppedWavFileIsImported) {
+    if (!HasCommands({"File|Import Audio File"})) GTEST_SKIP() << "import is not built";
+    TempFolder home;
+    TempFolder audio;
+    const std::string wav = WriteWav(audio, "Dropped.wav", 0.2, 0.2, 0.1);
+    WindowRun run(home.Path());
+    const std::string vrn = run.ws.folders.sources + "Dropped.vrn";
+    run.host.AnswerDialog(vrn);  // only the save dialog is shown: the dropped file answers the open dialog
+    run.window->OpenDroppedFiles({QString::fromStdString(wav)});
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(vrn)));
+    ASSERT_EQ(run.host.dialogsShown.size(), 1u);
+    EXPECT_EQ(run.host.dialogsShown[0].mode, FileDialogRequest::Mode::kSave);
+    EXPECT_TRUE(run.host.dialogAnswers.empty());
+}
+
+}  // namespace
+}  // namespace vorn
