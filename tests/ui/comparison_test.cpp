@@ -82,7 +82,7 @@ void SaveTabPictures(WindowRun& run) {
         }
         QApplication::processEvents();
         const QString name = tabs->tabText(i).toLower().replace(' ', '-');
-        EXPECT_TRUE(run.window->grab().save(QString(folder) + "/" + name + ".png")) << name.toStdString();
+        EXPECT_TRUE(run.window->grab().save(QString(folder) + "/tab-" + name + ".png")) << name.toStdString();
     }
 }
 
