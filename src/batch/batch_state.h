@@ -1,8 +1,10 @@
 #pragma once
-// State of this subsystem that is neither a table nor a window control. Part of the Workspace.
+// State of the batch runner that is not a window control. Part of the Workspace.
 
 namespace vorn {
 
-struct BatchState {};
+struct BatchState {
+    double batchPasses = 0;  // BatchPasses: analyzer files added by the running average batch
+};
 
 }  // namespace vorn

@@ -10,9 +10,4 @@ int RunImportCommand(const CommandContext&, const std::vector<std::string>&) {
     return 2;
 }
 
-int RunAverageCommand(const CommandContext&, const std::vector<std::string>&) {
-    std::cerr << "vorn: average is not available yet\n";
-    return 2;
-}
-
 }  // namespace vorn

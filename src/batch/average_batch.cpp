@@ -1,0 +1,166 @@
+// The average batch: marked analyzer files summed into the Init and signals' Multi columns, divided by
+// the number of files read, and saved as a new analyzer file.
+#include "batch/batch_runner.h"
+#include "charts/refresh_charts.h"
+#include "core/host.h"
+#include "core/number_text.h"
+#include "core/program_folders.h"
+#include "core/program_log.h"
+#include "core/workspace.h"
+#include "database/analyzer_file.h"
+#include "database/file_choice.h"
+#include "database/folder_scan.h"
+#include "database/listing.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kSignalRecords = 4;
+
+void WriteMark(Workspace& ws, int row, const std::string& text) {
+    if (row <= 0) return;
+    GridCell& cell = ws.ui.GridOf(kListingGrid).At(row, MarkColumnOf(ActiveListing(ws)));
+    cell.text = text;
+    cell.align = CellAlign::kLeft;
+}
+
+void AddToErrorCount(Workspace& ws) {
+    ws.ui.Text("Errorscount1") = PlainText(Val(ws.ui.Text("Errorscount1")) + 1);
+}
+
+// Adds the Buffer columns just read to the running sums. The first file's texts are taken as they
+// stand; later sums are kept at full precision as signed plain texts.
+void AddBufferToSums(Workspace& ws) {
+    const bool first = ws.batch.batchPasses == 1;
+    for (int n = 1; n <= 1000; ++n) {
+        ws.spectrum.SetText(n, kFrequency, kInit, ws.spectrum.Text(n, kFrequency, kBuffer));
+        for (int channel : {kLeft, kRight}) {
+            if (first) {
+                ws.spectrum.SetText(n, channel, kInit, ws.spectrum.Text(n, channel, kBuffer));
+            } else {
+                ws.spectrum.SetText(n, channel, kInit,
+                                    SignedPlainText(ws.spectrum.Value(n, channel, kBuffer) +
+                                                    ws.spectrum.Value(n, channel, kInit)));
+            }
+        }
+        for (int signal = 0; signal < kSignalRecords; ++signal) {
+            if (first) {
+                ws.signals.SetText(n, signal, kSignalMulti, ws.signals.Text(n, signal, kSignalBuffer));
+            } else {
+                ws.signals.SetText(n, signal, kSignalMulti,
+                                   SignedPlainText(ws.signals.Value(n, signal, kSignalBuffer) +
+                                                   ws.signals.Value(n, signal, kSignalMulti)));
+            }
+        }
+    }
+}
+
+// Divides the sums by the number of files and puts the means into the Buffer columns.
+void DivideSumsIntoBuffer(Workspace& ws, Host& host) {
+    SetStatus(ws, host, "Processing All Selected");
+    const double passes = ws.batch.batchPasses;
+    for (int n = 1; n <= 1000; ++n) {
+        for (int channel : {kLeft, kRight})
+            ws.spectrum.SetText(n, channel, kInit,
+                                ShortNumberText(ws.spectrum.Value(n, channel, kInit) / passes));
+        for (int signal = 0; signal < kSignalRecords; ++signal)
+            ws.signals.SetText(n, signal, kSignalMulti,
+                               ShortNumberText(ws.signals.Value(n, signal, kSignalMulti) / passes));
+    }
+    for (int n = 1; n <= 1000; ++n) {
+        for (int channel : {kLeft, kRight})
+            ws.spectrum.SetText(n, channel, kBuffer, ShortNumberText(ws.spectrum.Value(n, channel, kInit)));
+        for (int signal = 0; signal < kSignalRecords; ++signal)
+            ws.signals.SetText(n, signal, kSignalBuffer,
+                               ShortNumberText(ws.signals.Value(n, signal, kSignalMulti)));
+    }
+}
+
+// Reads and adds one file; false when it was passed over or could not be read.
+bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& item) {
+    WriteMark(ws, item.row, "B" + PlainText(item.row));
+    if (!IsPlainFileName(item.name)) {
+        RaiseError(ws, RefusedNameMessage(item.name));
+        WriteMark(ws, item.row, "Error ");
+        AddToErrorCount(ws);
+        return false;
+    }
+    if (!IsNameOfKind(item.name, kind)) return false;
+    if (!ReadAnalyzerFile(ws, host, item.path, AnalyzerReadMode::kFull)) {
+        // An unreadable file is left out: the Buffer columns may hold a part of it or the previous file.
+        WriteMark(ws, item.row, "Error ");
+        AddToErrorCount(ws);
+        return false;
+    }
+    ws.batch.batchPasses += 1;
+    ws.ui.Text("PassLabel") = PlainText(ws.batch.batchPasses);
+    host.Yield();
+    AddBufferToSums(ws);
+    WriteMark(ws, item.row, "P" + PlainText(item.row));
+    host.Yield();
+    return true;
+}
+
+void SaveAverage(Workspace& ws, Host& host) {
+    const auto path = ChooseFile(host, SaveRequest(ListedFolder(ws), "VORN Analyzer File (*.vrn)|*.vrn|"));
+    if (!path) return;
+    SetStatus(ws, host, "Saving Wav File");
+    ws.ui.Text("NewFileName1") = FileNamePart(*path);
+    for (const char* box : {"NewArtistName1", "NewAlbumName1", "NewSongName1", "NewStyleName1"})
+        ws.ui.Text(box) = "None";
+    const LocalDateTime now = host.Now();
+    ws.ui.Text("NewDateName1") = DateText(now) + "  " + TimeText(now);
+    ws.currentPath = *path;
+    SaveAnalyzerFile(ws, host, *path);
+    RefreshCharts(ws, host);
+    MarkSelectedRow(ws, host, MarkOccasion::kSelection);
+    SetStatus(ws, host,
+              Val(ws.ui.Text("Errorscount1")) > 0 ? "Fisisched Source Batch with errors!"
+                                                  : "Fisisched Source Batch OK");
+    host.Yield();
+}
+
+}  // namespace
+
+bool IsNameOfKind(const std::string& name, AverageKind kind) {
+    const bool reference = !name.empty() && name[0] == '@';
+    return reference == (kind == AverageKind::kReference);
+}
+
+void AverageAnalyzerFiles(Workspace& ws, Host& host, AverageKind kind,
+                          const std::vector<AverageItem>& items) {
+    SetStatus(ws, host, kind == AverageKind::kSource ? "Loading Source Batch" : "Loading Reference Batch");
+    host.Yield();
+    SetStatus(ws, host, "Initsignals");
+    ws.ui.Text("Errorscount1") = "0";
+    ws.batch.batchPasses = 0;
+    ws.ui.Text("PassLabel") = "0";
+    for (size_t i = 0; i < items.size(); ++i) {
+        AddFile(ws, host, kind, items[i]);
+        SetProgress(ws, host, static_cast<double>(i + 1), static_cast<double>(items.size()));
+    }
+    if (ws.batch.batchPasses == 0) {
+        RaiseError(ws, "Calculation has 0 passes, please check Database calculations.");
+        AddToErrorCount(ws);
+        return;
+    }
+    DivideSumsIntoBuffer(ws, host);
+    SaveAverage(ws, host);
+}
+
+void RunAverageBatch(Workspace& ws, Host& host, AverageKind kind) {
+    Grid& grid = ws.ui.GridOf(kListingGrid);
+    const int markColumn = kind == AverageKind::kSource ? 7 : 3;
+    std::vector<AverageItem> items;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const std::string& mark = grid.Text(row, markColumn);
+        const bool marked = kind == AverageKind::kSource ? mark.rfind("C1", 0) == 0 : mark == "C1";
+        if (!marked) continue;
+        const std::string name = grid.Text(row, 1);
+        if (name.empty()) continue;
+        items.push_back({row, name, IsPlainFileName(name) ? PathInListedFolder(ws, name) : std::string()});
+    }
+    AverageAnalyzerFiles(ws, host, kind, items);
+}
+
+}  // namespace vorn

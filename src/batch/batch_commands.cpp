@@ -1,0 +1,30 @@
+// The batch controls and commands of the Database tab.
+#include "batch/batch_presets.h"
+#include "batch/batch_runner.h"
+#include "core/command_map.h"
+#include "core/control_defaults.h"
+#include "core/host.h"
+#include "core/workspace.h"
+#include "database/listing.h"
+
+namespace vorn {
+
+void InitBatchControls(Workspace& ws) {
+    Controls& ui = ws.ui;
+    ui.Text("BatchStart") = "Start Batch";
+    ui.Text("PassLabel") = "0";
+    ui.Text("Errorscount1") = "0";
+    ui.Text("SaveBatchPreset1a1") = "Save Batch Preset";
+    ui.Text("LoadUserWavBatch11a1") = "Load Batch Preset";
+}
+
+std::string RefusedNameMessage(const std::string& name) {
+    return "'" + name + "'  is not a file name of the listed folder: the row is skipped.";
+}
+
+void RegisterBatchCommands(CommandMap& map) {
+    map.Add("SaveBatchPreset1a1_Click", SaveBatchPreset);
+    map.Add("LoadUserWavBatch11a1_Click", LoadBatchPreset);
+}
+
+}  // namespace vorn

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "eq/comparison_files.h"
+#include "support/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+struct VornRun {
+    std::string out;
+    std::string err;
+    int status = 0;
+};
+
+// Runs the built program with arguments of our own making (no shell characters in them).
+VornRun RunVorn(const testing::TempFolder& folder, const std::string& args) {
+    const std::string errFile = folder.File("stderr.txt");
+    const std::string command =
+        std::string(VORN_BINARY) + " --home " + folder.File("home") + " " + args + " 2>" + errFile;
+    VornRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    run.status = pclose(pipe);
+    run.err = folder.Read("stderr.txt");
+    return run;
+}
+
+class CompareCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        source = testing::WriteComparisonFile(
+            folder.File("mix.vrn"), {[](int row, int channel) { return -40 + row % 17 + channel; }, -30});
+        reference = testing::WriteComparisonFile(
+            folder.File("master.vrn"), {[](int row, int) { return -33 + row % 5 * 0.5; }, -20, "Ann", true});
+    }
+    testing::TempFolder folder;
+    std::string source, reference;
+};
+
+TEST_F(CompareCommand, JsonHoldsTheComparisonKeyedByControlName) {
+    const VornRun run = RunVorn(folder, "compare " + source + " " + reference + " --json");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.front(), '{');
+    EXPECT_EQ(run.out.substr(run.out.size() - 2), "}\n");
+    for (const std::string& part :
+         {"\"Chart1Label\":\"Source : " + source + "\"", "\"Chart2Label\":\"Reference : " + reference + "\"",
+          std::string("\"Chart7label\":\"EQ Final : Parametric Equalizer\""),
+          std::string("\"QFinal\":\" 9\""), std::string("\"Qmulti\":\"20000\""),
+          std::string("\"Multiband1\":\"120\""),
+          std::string("\"PluginBandsLabel\":\"Standard 31 Band Graphic Equalizer\""),
+          std::string("\"MSFlexGrid7\":[[\"Freq\",\"Mono\",\"Left\",\"Right\"],[\" 20\","),
+          std::string("\"MSFlexGrid8\":[[\"Freq\",\"Mono\",\"Left\",\"Right\"],[\"5.25\","),
+          std::string("\"ErrorMessages\":[]}")})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+}
+
+TEST_F(CompareCommand, OptionsReachTheirBoxesAndCommands) {
+    const std::string data = folder.File("all.vfd");
+    const VornRun run =
+        RunVorn(folder, "compare " + source + " " + reference +
+                            " --qfinal 0 --qmulti 3 --crossovers 100,1000,9000 --deviation reference"
+                            " --layout keys --json --full-data " +
+                            data);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* part :
+         {"\"QFinal\":\" .1\"", "\"Qmulti\":\"3\"", "\"Multiband3\":\"9000\"", "\"DFG\":\"0\"",
+          "\"PluginBandsLabel\":\"Keys 86 Band Graphic Equalizer\"", "[\" 27\","})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(folder.Read("all.vfd").rfind("VORN DATA FILE 1.0\r\n", 0), 0u);
+}
+
+TEST_F(CompareCommand, TextSummaryAndErrors) {
+    VornRun run = RunVorn(folder, "compare " + source + " " + reference + " --layout sonic10");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Sonic Foundry Plugin 10 Band Graphic Equalizer"), std::string::npos);
+    EXPECT_NE(run.out.find("      Freq      Mono      Left     Right\n"), std::string::npos);
+
+    run = RunVorn(folder, "compare " + source + " " + folder.File("missing.vrn") + " --json");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("\"ErrorMessages\":[\"" + folder.File("missing.vrn")), std::string::npos);
+    EXPECT_NE(run.err.find(folder.File("missing.vrn")), std::string::npos);
+
+    for (const std::string& bad :
+         {std::string("--layout nine"), std::string("--qfinal x"), std::string("--crossovers 1,2"),
+          std::string("--deviation up"), std::string("--frobnicate 1"), std::string("--json")}) {
+        run = RunVorn(folder, "compare " + source + (bad == "--json" ? "" : " " + reference) + " " + bad);
+        EXPECT_EQ(run.status >> 8, 2) << bad;
+        EXPECT_TRUE(run.out.empty()) << bad;
+        EXPECT_NE(run.err.find("vorn compare: "), std::string::npos) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace vorn
