@@ -44,12 +44,15 @@ case "$mode" in
     for t in $(targets); do
       regressions=()
       [ -d "fuzz/regressions/$t" ] && regressions=(fuzz/regressions/"$t"/*)
-      echo "== $t: replaying ${#regressions[@]} kept crash inputs, then $runs runs from the seeds"
+      echo "== $t: replaying ${#regressions[@]} kept crash inputs, then runs from the seeds"
       if [ ${#regressions[@]} -gt 0 ]; then
         ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" "${regressions[@]}"
       fi
       work="$(mktemp -d)"
-      ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" -runs="$runs" -seed=1 "$work" fuzz/corpus/"$t" \
+      # The two readers of whole tables take some milliseconds per input: a quarter of the runs.
+      n="$runs"
+      case "$t" in analyzer_file|full_data_file) n=$((runs / 4)) ;; esac
+      ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" -runs="$n" -seed=1 "$work" fuzz/corpus/"$t" \
         ${regressions:+fuzz/regressions/"$t"} 2>&1 | tail -n 3
       rm -rf "$work"
     done

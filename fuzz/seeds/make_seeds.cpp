@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/batch_presets.h"
 #include "core/number_text.h"
 #include "core/program_folders.h"
 #include "core/startup.h"
@@ -18,6 +19,7 @@
 #include "core/text_file.h"
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
+#include "database/listing.h"
 #include "database/source_reference_loading.h"
 #include "dynamics/multiband_preset_file.h"
 #include "eq/eq_layouts.h"
@@ -90,6 +92,11 @@ int main(int argc, char** argv) {
     // The header read stops at the first section marker: the start of the file is all it needs.
     Put(corpus, "analyzer_header", "mix.vrn", source.substr(0, 600));
     Put(corpus, "analyzer_header", "no_buffer.vrn", source.substr(0, source.find("BUFFER!")));
+
+    vorn::RefreshDatabaseListing(ws, host);
+    Put(corpus, "batch_preset", "sources.vdb", vorn::BatchPresetText(ws));
+    Put(corpus, "batch_preset", "audio.vub",
+        "VORN BATCH FILE 1.0\r\n 3 \r\n 3 \r\n\r\n>1<\r\n2\r\nFile Name\r\na.wav\r\nb, c.wav\r\nMark\r\nC1\r\n\r\n");
 
     host.AnswerDialog(ws.folders.sources + "mix.vrn");
     vorn::LoadSourceFromDialog(ws, host);

@@ -63,12 +63,12 @@ TEST(SettingsHostile, AFileCutAtAnyLineKeepsOneAccuracyOn) {
     for (const std::string& cut : testing::CutAtLines(whole)) {
         home.Write("VORN.ini", cut);
         const Loaded loaded = LoadAndTick(home.Path());
-        EXPECT_EQ(loaded.checked, 1) << testing::PrintToString(cut);
-        EXPECT_TRUE(loaded.allZeroOrOne) << testing::PrintToString(cut);
+        EXPECT_EQ(loaded.checked, 1) << ::testing::PrintToString(cut);
+        EXPECT_TRUE(loaded.allZeroOrOne) << ::testing::PrintToString(cut);
         if (cut.size() > lastLineStart) continue;  // the last value is there, only its line end is cut
         // A file cut before its last value keeps every default.
-        EXPECT_EQ(loaded.index, 3) << testing::PrintToString(cut);
-        EXPECT_EQ(loaded.eqDspPref, 1) << testing::PrintToString(cut);
+        EXPECT_EQ(loaded.index, 3) << ::testing::PrintToString(cut);
+        EXPECT_EQ(loaded.eqDspPref, 1) << ::testing::PrintToString(cut);
     }
 }
 

@@ -53,8 +53,8 @@ TEST_F(MultibandHostileTest, AFileCutAtAnyLineSetsAllFourBoxesOrNone) {
         const std::string boxes = Boxes();
         if (boxes != "old|old|old|old|") {
             // Only a cut inside the last value line or after it gives values, and all four of them.
-            EXPECT_GE(cut.size(), whole.find("END!") - 8) << testing::PrintToString(cut);
-            for (const char* box : kBoxes) EXPECT_NE(ws.ui.Text(box), "old") << testing::PrintToString(cut);
+            EXPECT_GE(cut.size(), whole.find("END!") - 8) << ::testing::PrintToString(cut);
+            for (const char* box : kBoxes) EXPECT_NE(ws.ui.Text(box), "old") << ::testing::PrintToString(cut);
         }
     }
     Load(whole);
@@ -96,7 +96,7 @@ TEST_F(MultibandHostileTest, PresetsAtHostilePathsAreSavedAndLoadedBack) {
         ComLoadMulti1_Click(ws, host);
         EXPECT_EQ(ws.ui.Text("Multiband2"), "2500") << name;
     }
-    EXPECT_TRUE(ws.run.errorsRaised.empty()) << testing::PrintToString(ws.run.errorsRaised);
+    EXPECT_TRUE(ws.run.errorsRaised.empty()) << ::testing::PrintToString(ws.run.errorsRaised);
 }
 
 }  // namespace

@@ -41,13 +41,13 @@ TEST_F(UserEqHostileTest, AFileCutAtAnyLineIsTakenWholeOrNotAtAll) {
     for (const std::string& cut : testing::CutAtLines(whole)) {
         const bool taken = ReadUserEqFile(ws, host, folder.Write("cut.vue", cut));
         if (taken) {
-            EXPECT_EQ(ws.eq.bandCount, 50) << testing::PrintToString(cut);
+            EXPECT_EQ(ws.eq.bandCount, 50) << ::testing::PrintToString(cut);
             EXPECT_EQ(title.rfind(ws.ui.Text("PluginBandsLabel"), 0), 0u) << "a prefix of the title";
             SetCurrentLayout(ws, MakeFixedLayout(FixedLayout::kStandard31));
         } else {
-            EXPECT_EQ(ws.eq.bandCount, 31) << testing::PrintToString(cut);
+            EXPECT_EQ(ws.eq.bandCount, 31) << ::testing::PrintToString(cut);
             EXPECT_EQ(ws.ui.Text("PluginBandsLabel"), "Standard 31 Band Graphic Equalizer");
-            EXPECT_EQ(ws.eq.bandFreq[31], 20000);
+            EXPECT_EQ(ws.eq.bandFreq[31], MakeFixedLayout(FixedLayout::kStandard31).freq[30]);
         }
     }
 }
@@ -66,7 +66,9 @@ TEST_F(UserEqHostileTest, EdgeNumbersGiveALayoutOrARefusalAndFiniteGains) {
             const bool taken = ReadUserEqFile(ws, host, folder.Write("edge.vue", content));
             EXPECT_GE(ws.eq.bandCount, 0) << number;
             EXPECT_LE(ws.eq.bandCount, EqState::kMaxBands) << number;
-            if (!taken) EXPECT_EQ(ws.eq.bandCount, 31) << number;
+            if (!taken) {
+                EXPECT_EQ(ws.eq.bandCount, 31) << number;
+            }
             RecalcEqSuggestion(ws, host);
             CalcEqFinal(ws, host);
             CalcPluginPreset(ws, host);
