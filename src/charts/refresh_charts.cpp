@@ -2,6 +2,7 @@
 
 #include "charts/pipeline_steps.h"
 #include "core/host.h"
+#include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
 
@@ -18,9 +19,9 @@ void RefreshCharts(Workspace& ws, Host& host) {
     host.Yield();
     DrawMultibandFrames(ws, host);
     DrawZeroLinesAndScales(ws, host);
-    for (auto* step : {ShowBufferProperties, ShowBufferData, DrawSourceSpectrum, DrawReferenceSpectrum,
-                       DrawEqSuggestion, DrawEqSuggestionDisplay, DrawEqFinal, MultibandAnalysis, DrawMultiband,
-                       DrawSignals}) {
+    for (auto* step :
+         {ShowBufferProperties, ShowBufferData, DrawSourceSpectrum, DrawReferenceSpectrum, DrawEqSuggestion,
+          DrawEqSuggestionDisplay, DrawEqFinal, MultibandAnalysis, DrawMultiband, DrawSignals}) {
         step(ws, host);
         host.Yield();
     }
@@ -44,7 +45,8 @@ void InitScales(Workspace& ws, Host& host) {
     ws.run.progress = 99.99;
     for (int n = 1; n <= 1000; ++n) {
         const std::string text = ShortNumberText(ws.freq[n]);
-        for (int column : {kBuffer, kSource, kRef, kEQS, kEQF, kMulti}) ws.spectrum.SetText(n, kFrequency, column, text);
+        for (int column : {kBuffer, kSource, kRef, kEQS, kEQF, kMulti})
+            ws.spectrum.SetText(n, kFrequency, column, text);
     }
 }
 

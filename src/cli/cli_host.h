@@ -3,6 +3,7 @@
 // message boxes go to stderr, input boxes take their default answer, nothing yields.
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 namespace vorn {
 
 class CliHost : public Host {
-public:
+  public:
     // The next file dialog returns this path; with the queue empty a dialog reports cancelling.
     void QueueDialogAnswer(std::string path);
     // The next input box returns this answer; with the queue empty it returns its default answer.
@@ -24,6 +25,9 @@ public:
     bool PrintLines(const std::vector<std::string>& lines, std::string* error) override;
     ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
     LocalDateTime Now() override;
+    // Renders the chart with the window's painter on Qt's offscreen platform (a graphical application is
+    // made on first use when none exists) and writes it as a BMP file.
+    bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override;
 
     // What the commands asked, for callers that need it.
     std::vector<FileDialogRequest> dialogsShown;
@@ -32,10 +36,12 @@ public:
     bool waitForPrograms = true;
     ~CliHost() override;
 
-private:
+  private:
     std::deque<std::string> dialogAnswers_;
     std::deque<std::string> inputAnswers_;
     std::vector<int> startedPids_;
+    struct OffscreenGui;
+    std::shared_ptr<OffscreenGui> gui_;  // shared: destroyable where the type is incomplete
 };
 
 // Starts `program` (searched on PATH when it holds no "/") with `arguments`, never through a shell.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/refresh_charts.h"
+#include "charts/snapshots.h"
 #include "cli/commands.h"
 #include "cli/headless_session.h"
 #include "cli/json_output.h"
@@ -32,6 +33,8 @@ constexpr const char* kCompareUsage =
     "Usage: vorn [--home DIR] compare SOURCE.vrn REFERENCE.vrn [--qfinal Q] [--qmulti Q]\n"
     "                          [--crossovers A,B,C] [--deviation source|reference|off]\n"
     "                          [--layout NAME] [--json] [--full-data FILE]\n"
+    "                          [--snapshot CHART=FILE]...\n"
+    "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (saved as BMP pictures)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
     "         lowmids49 highmids41 highs41 full100\n";
 
@@ -45,6 +48,7 @@ struct CompareOptions {
     std::optional<std::string> layoutButton;
     std::optional<std::string> fullData;
     bool json = false;
+    std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, BMP file
 };
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -97,6 +101,13 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             if (!options.layoutButton) return "unknown layout '" + value + "'";
         } else if (arg == "--full-data") {
             options.fullData = value;
+        } else if (arg == "--snapshot") {
+            const size_t equals = value.find('=');
+            const char* canvas =
+                equals == std::string::npos ? nullptr : SnapshotChartNamed(value.substr(0, equals));
+            if (!canvas || equals + 1 >= value.size())
+                return "--snapshot needs CHART=FILE, not '" + value + "'";
+            options.snapshots.emplace_back(canvas, value.substr(equals + 1));
         } else {
             return "unknown option '" + arg + "'";
         }
@@ -174,6 +185,10 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
     if (options.fullData) {
         session.host.QueueDialogAnswer(*options.fullData);
         commands.Run("File|Save Full Data", session.ws, session.host);
+    }
+    for (const auto& [canvas, file] : options.snapshots) {
+        std::string error;
+        if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
     }
     return FinishHeadless(session);
 }

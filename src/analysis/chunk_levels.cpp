@@ -1,0 +1,101 @@
+#include "analysis/chunk_levels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/analysis_state.h"
+#include "core/host.h"
+#include "core/number_text.h"
+#include "core/program_log.h"
+#include "core/workspace.h"
+
+namespace vorn {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+int Sign(double v) {
+    return (v > 0) - (v < 0);
+}
+
+double Decibels(double magnitude) {
+    if (magnitude == 0) magnitude = 1e-12;
+    return 20 * std::log10(magnitude);
+}
+
+void ShowChunkStatus(Workspace& ws, Host& host) {
+    const AnalysisState& state = ws.analysis;
+    ws.ui.Text("Progress1") = "RMS Chunk : " + SignedPlainText(state.analysedChunks + 1) +
+                              "  Position : " + SignedPlainText(static_cast<double>(state.chunkNumber) + 1) +
+                              "  Max : " + SignedPlainText(std::floor(state.chunkCount)) +
+                              "  File Lenth : " + SignedPlainText(static_cast<double>(state.fileLength));
+    host.Yield();
+}
+
+// The 200 Hz reference for the sample rate in lblSR, rebuilt only when the rate changes.
+void PrepareBandReference(Workspace& ws) {
+    AnalysisState& state = ws.analysis;
+    const double rate = StrictNumber(ws.ui.Text("lblSR")).value_or(0);
+    if (rate == state.bandRate && !state.bandSigns.empty()) return;
+    state.bandRate = rate;
+    state.bandSigns = BandSigns(rate);
+    state.bandQuarter = BandQuarter(rate);
+}
+
+}  // namespace
+
+std::vector<std::int8_t> BandSigns(double rate) {
+    std::vector<std::int8_t> signs(kCorrelationEnd + 1);
+    for (int a = 0; a <= kCorrelationEnd; ++a)
+        signs[static_cast<size_t>(a)] =
+            static_cast<std::int8_t>(Sign(32768 * std::sin(((kTwoPi * 200) * a) / rate)));
+    return signs;
+}
+
+int BandQuarter(double rate) {
+    return static_cast<int>(RoundHalfEven(((rate / 44100) * 11025) / 200));
+}
+
+double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8_t>& signs, int q,
+                 double gain) {
+    std::int64_t inPhase = 0, quadrature = 0;
+    for (int i = std::max(q, 0); i <= kCorrelationEnd; ++i) {
+        const int s = signs[static_cast<size_t>(i)];
+        inPhase += s * x[static_cast<size_t>(i)];
+        quadrature += s * x[static_cast<size_t>(i - q)];
+    }
+    double in = static_cast<double>(inPhase), quad = static_cast<double>(quadrature);
+    in = in / (kChunkFrames - q - 501);
+    in = in / 32768;
+    quad = quad / (kChunkFrames - q - 501);
+    quad = quad / 32768;
+    return Decibels(std::sqrt(in * in + quad * quad) * gain);
+}
+
+double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain) {
+    std::int64_t sum = 0;
+    for (int i = 500; i <= kCorrelationEnd; ++i) sum += std::abs(x[static_cast<size_t>(i)]);
+    double level = sum == 0 ? 1e-12 : static_cast<double>(sum);
+    level = gain * level / 32768;
+    return 20 * std::log10(level / (kChunkFrames - 1001));
+}
+
+void ChunkLevels(Workspace& ws, Host& host) {
+    AnalysisState& state = ws.analysis;
+    ws.run.busyFlag = 1.0f;
+    ShowChunkStatus(ws, host);
+    PrepareBandReference(ws);
+    state.bandRightText =
+        PatternText(BandLevel(state.right, state.bandSigns, state.bandQuarter, state.gain), "##.00");
+    ws.ui.Text("txtRdB") = state.bandRightText;
+    state.bandLeftText =
+        PatternText(BandLevel(state.left, state.bandSigns, state.bandQuarter, state.gain), "##.00");
+    ws.ui.Text("txtLdB") = state.bandLeftText;
+    state.meanLeft = MeanAbsoluteLevel(state.left, state.gain);
+    state.meanRight = MeanAbsoluteLevel(state.right, state.gain);
+    ws.ui.Text("txtBBLdB") = PatternText(state.meanLeft, "##.00");
+    ws.ui.Text("txtBBRdB") = PatternText(state.meanRight, "##.00");
+}
+
+}  // namespace vorn

@@ -1,0 +1,30 @@
+#pragma once
+// The two levels measured on every chunk: the 200 Hz band level (correlation with a 200 Hz square wave
+// and its quarter-period shift) and the mean absolute level, per channel, in dB relative to full scale.
+
+#include <cstdint>
+#include <vector>
+
+namespace vorn {
+
+struct Workspace;
+class Host;
+
+// Measures the chunk in the sample buffers: shows the "RMS Chunk" status, fills the level boxes
+// (txtLdB, txtRdB, txtBBLdB, txtBBRdB) and keeps the levels for the time line in ws.analysis.
+void ChunkLevels(Workspace& ws, Host& host);
+
+// 200 Hz band level in dB of samples x[0..8000] (x[0] = 0) for the sign table `signs` (indices 0..7500)
+// and quarter period q.
+double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8_t>& signs, int q,
+                 double gain);
+
+// Mean absolute level in dB of samples x[500..7500].
+double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain);
+
+// The 200 Hz reference signs sgn(32768 * sin(((2 pi * 200) * a) / rate)) for a = 0..7500, and the quarter
+// period ((rate / 44100) * 11025) / 200 rounded half to even.
+std::vector<std::int8_t> BandSigns(double rate);
+int BandQuarter(double rate);
+
+}  // namespace vorn

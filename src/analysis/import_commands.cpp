@@ -1,0 +1,106 @@
+#include "analysis/import_commands.h"
+
+#include "analysis/import_texts.h"
+#include "analysis/load_wav_file.h"
+#include "analysis/spectrum.h"
+#include "core/host.h"
+#include "core/number_text.h"
+#include "core/program_folders.h"
+#include "core/program_log.h"
+#include "core/workspace.h"
+#include "database/analyzer_file.h"
+
+namespace vorn {
+namespace {
+
+// The file dialog: the chosen path, or "" when cancelled, failed (message shown) or empty.
+std::string AskForFile(Workspace& ws, Host& host, FileDialogRequest::Mode mode, const std::string& fileName,
+                       const std::string& filter) {
+    FileDialogRequest request;
+    request.mode = mode;
+    request.startFolder = ImportFolder(ws);
+    request.fileName = fileName;
+    request.filter = filter;
+    // An open dialog for audio needs an existing file; a save dialog must accept a new name.
+    request.mustExist = mode == FileDialogRequest::Mode::kOpen;
+    const FileDialogResult result = host.ShowFileDialog(request);
+    if (result.status == FileDialogResult::Status::kFailed) {
+        host.ShowMessage("Error" + SignedPlainText(result.errorNumber) + " selecting file.\r\n" +
+                         result.errorDescription);
+        return {};
+    }
+    if (result.status == FileDialogResult::Status::kCancelled) return {};
+    return result.path;
+}
+
+void AnalyseAndDate(Workspace& ws, Host& host, const std::string& wavPath) {
+    ws.currentPath = wavPath;
+    ws.run.chunkSeconds = 0;
+    LoadWavFile(ws, host);
+    FinishSpectrum(ws, host);
+    ws.ui.Text("NewDateName1") = ImportDateText(host);
+}
+
+// "Saving " + NewFileName1 + ".vrn", then NewFileName1 becomes its base name.
+void StartSaving(Workspace& ws, Host& host) {
+    SetStatus(ws, host, "Saving " + ws.ui.Text("NewFileName1") + ".vrn");
+    ws.ui.Text("NewFileName1") = BaseName(ws.ui.Text("NewFileName1"));
+}
+
+}  // namespace
+
+void ImportFromDialog(Workspace& ws, Host& host) {
+    SetStatus(ws, host, "Select File to Analyze");
+    const std::string path =
+        AskForFile(ws, host, FileDialogRequest::Mode::kOpen, "", "All Files (*.wav)|*.wav|");
+    if (path.empty()) return;
+    AnalyseAndDate(ws, host, path);
+    if (ws.run.importFailed == 0) SaveImportWithDialog(ws, host);
+    ws.run.busyFlag = 0.0f;
+    ws.run.importFailed = 0;
+}
+
+void AnalyzeSelectedAudio(Workspace& ws, Host& host, const std::string& wavPath) {
+    SetStatus(ws, host, "Analyzing File");
+    ws.currentPath = wavPath;
+    ws.run.chunkSeconds = 0;
+    LoadWavFile(ws, host);
+    ws.run.busyFlag = 1.0f;
+    FinishSpectrum(ws, host);
+    ws.ui.Text("NewDateName1") = ImportDateText(host);
+    ws.run.busyFlag = 0.0f;
+    if (ws.run.importFailed == 0) SaveImportWithDialog(ws, host);
+    ws.run.importFailed = 0;
+}
+
+void SaveImportWithDialog(Workspace& ws, Host& host) {
+    StartSaving(ws, host);
+    const std::string path =
+        AskForFile(ws, host, FileDialogRequest::Mode::kSave, ws.ui.Text("NewFileName1") + ".vrn",
+                   "VORN Analyzer File (*.vrn)|*.vrn|");
+    if (path.empty()) return;
+    ws.currentPath = path;
+    SaveAnalyzerFile(ws, host, path);
+}
+
+void SaveImportWithoutDialog(Workspace& ws, Host& host) {
+    StartSaving(ws, host);
+    ws.currentPath = ImportFolder(ws) + ws.ui.Text("NewFileName1") + ".vrn";
+    SaveAnalyzerFile(ws, host, ws.currentPath);
+}
+
+bool ImportWavFile(Workspace& ws, Host& host, const std::string& wavPath, const std::string& vrnPath) {
+    AnalyseAndDate(ws, host, wavPath);
+    bool saved = false;
+    if (ws.run.importFailed == 0) {
+        StartSaving(ws, host);
+        ws.currentPath =
+            vrnPath.empty() ? FolderPart(wavPath) + ws.ui.Text("NewFileName1") + ".vrn" : vrnPath;
+        saved = SaveAnalyzerFile(ws, host, ws.currentPath);
+    }
+    ws.run.busyFlag = 0.0f;
+    ws.run.importFailed = 0;
+    return saved;
+}
+
+}  // namespace vorn

@@ -1,0 +1,37 @@
+#pragma once
+// The spectrum analysis of the import: every analysed chunk is measured at the 1000 frequencies of
+// FreqTable per channel (correlation with a square wave and its quarter-period shift, in dB relative to
+// full scale); the per-chunk levels, each rounded to two decimals, are summed in the Init column and
+// their mean becomes the Buffer column at the end of the import.
+
+#include <cstdint>
+
+namespace vorn {
+
+struct Workspace;
+class Host;
+class WorkerPool;
+
+// Status "Updating 1" (not logged); G = 1; fills FreqTable and writes the short number text of each
+// frequency into the Frequency record of the Buffer column, rows 1..1000.
+void PrepareSpectrum(Workspace& ws, Host& host);
+
+// Analyses the chunk in the sample buffers at all 1000 frequencies and adds its levels to the Init sums
+// (the first analysed chunk of an import starts them). `pool` spreads the frequencies over its threads;
+// statuses, progress and yields come in row order on the calling thread.
+void AnalyseChunk(Workspace& ws, Host& host, WorkerPool& pool);
+
+// Writes the Init sums of the running import into the Init column as short number texts.
+void WriteInitSums(Workspace& ws);
+
+// After LoadWavFile: Buffer Left/Right = Init Left/Right / the number of analysed chunks (when above 0).
+void FinishSpectrum(Workspace& ws, Host& host);
+
+// The level text "##.00" of `level` read back as a number, in whole hundredths (-43.216 -> -4322).
+std::int64_t LevelHundredths(double level);
+
+// The level in dB of the correlation sums I and Q (whole numbers) at quarter period q: I and Q are
+// divided by (8000 - q - 501) and then by 32768; m = sqrt(I^2 + Q^2) * gain, 1e-12 when 0; 20 log10 m.
+double CorrelationLevel(double inPhase, double quadrature, int q, double gain);
+
+}  // namespace vorn

@@ -1,0 +1,163 @@
+#include "analysis/wav_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "core/host.h"
+#include "core/number_text.h"
+#include "core/program_log.h"
+#include "core/workspace.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::int64_t kChannelOffset = 22;
+constexpr std::int64_t kRateOffset = 24;
+constexpr std::int64_t kBitsOffset = 34;
+
+std::string ConversionMessage(const std::string& path) {
+    return "Please Convert File   " + path +
+           "   to   WAV-Format(PCM-Uncompressed) 16bits 44.100 hz   before importing.  More file formats "
+           "will "
+           "be availeble in the newer revisions of VORN. Sorry for the inconviniance. You can use an audio "
+           "editor or a convertor to convert the audio file to 16 bits. Then import the audio file into VORN "
+           "again.";
+}
+
+void Refuse(Workspace& ws, const std::string& message) {
+    RaiseError(ws, message);
+    ws.run.importFailed = 1;
+}
+
+void ShowImportCaption(Workspace& ws, Host& host) {
+    const LocalDateTime now = host.Now();
+    ws.ui.Text("MAIN") = "Loading Audio File ... Please Wait" + std::string(180, ' ') +
+                         "Date :  " + DateText(now) + "   Time : " + TimeText(now);
+}
+
+std::uint32_t ReadUint32(WavFile& file, std::int64_t offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint32_t>(file.ByteAt(offset + i));
+    return value;
+}
+
+// Shows the bits field when it is one of the known sizes and keeps it as the file's bits value.
+void TakeBits(Workspace& ws, WavFile& file) {
+    if (file.Length() <= kBitsOffset) return;
+    const int bits = file.ByteAt(kBitsOffset);
+    if (bits == 8 || bits == 16 || bits == 24 || bits == 32) {
+        ws.ui.Text("lblBITS") = PlainText(bits);
+        ws.analysis.bits = bits;
+    } else {
+        ws.analysis.bits = 0;  // an unknown size is never analysed
+    }
+}
+
+bool HasWavExtension(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".wav";
+}
+
+}  // namespace
+
+bool WavFile::Open(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    in_.open(path, std::ios::binary);
+    length_ = static_cast<std::int64_t>(size);
+    return static_cast<bool>(in_);
+}
+
+std::int64_t WavFile::Read(std::int64_t offset, std::int64_t count, unsigned char* out) {
+    if (offset < 0 || offset >= length_ || count <= 0) return 0;
+    const std::int64_t available = std::min(count, length_ - offset);
+    in_.clear();
+    in_.seekg(offset);
+    in_.read(reinterpret_cast<char*>(out), available);
+    return in_.gcount();
+}
+
+int WavFile::ByteAt(std::int64_t offset) {
+    unsigned char byte = 0;
+    return Read(offset, 1, &byte) == 1 ? byte : 0;
+}
+
+bool OpenWav(Workspace& ws, Host& host, WavFile& file) {
+    const std::string& path = ws.currentPath;
+    AnalysisState& state = ws.analysis;
+    ShowImportCaption(ws, host);
+    if (!HasWavExtension(path)) {
+        Refuse(ws, path + "   cannot import file.");
+        return false;
+    }
+    if (!file.Open(path)) {
+        Refuse(ws, path + "  File not found.");
+        return false;
+    }
+    state.fileLength = file.Length();
+    ws.ui.Text("lblFILELENGTH") = PlainText(static_cast<double>(state.fileLength));
+    if (state.fileLength == 0) {
+        Refuse(ws, path + "  File Length is to short.");
+        return false;
+    }
+    const bool mono = file.ByteAt(kChannelOffset) == 1;
+    ws.ui.Text("lblCH") = mono ? "Mono" : "Stereo";
+    TakeBits(ws, file);
+    ws.run.importFailed = 0;
+    if (file.Length() <= kBitsOffset || state.bits != 16) {
+        host.ShowMessage(ConversionMessage(path));
+        Refuse(ws, path + "   cannot import file.");
+        return false;
+    }
+    state.frameBytes = mono ? 2 : 4;
+    const double rate = ReadUint32(file, kRateOffset);
+    ws.ui.Text("lblSR") = PlainText(rate);
+    ws.ui.Text("maxdatalvalues") =
+        PlainText((static_cast<double>(state.fileLength) - state.dataOffset) / state.frameBytes);
+    // Bytes from frame 0 to the end of the file, and the frames that fit in them whole.
+    const double dataBytes = static_cast<double>(state.fileLength) - state.dataOffset + 1;
+    state.wholeFrames =
+        state.dataOffset < 1 || dataBytes < 0 ? 0 : static_cast<std::int64_t>(dataBytes) / state.frameBytes;
+    if (rate == 0 || state.wholeFrames < 1) {
+        Refuse(ws, path + "   cannot import file.");
+        return false;
+    }
+    return true;
+}
+
+int LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk) {
+    AnalysisState& state = ws.analysis;
+    const std::int64_t firstFrame = static_cast<std::int64_t>(kChunkFrames) * chunk;
+    const std::int64_t frames = std::clamp<std::int64_t>(state.wholeFrames - firstFrame, 0, kChunkFrames);
+    std::vector<unsigned char> bytes(static_cast<size_t>(frames * state.frameBytes));
+    const std::int64_t start =
+        static_cast<std::int64_t>(state.dataOffset) - 1 + firstFrame * state.frameBytes;
+    const std::int64_t got = file.Read(start, static_cast<std::int64_t>(bytes.size()), bytes.data());
+    const int framesRead = static_cast<int>(got / state.frameBytes);
+    for (int i = 0; i < framesRead; ++i) {
+        const unsigned char* frame =
+            bytes.data() + static_cast<size_t>(i) * static_cast<size_t>(state.frameBytes);
+        const int leftSample = DecodeSample(frame[0], frame[1]);
+        state.left[static_cast<size_t>(i) + 1] = leftSample;
+        state.right[static_cast<size_t>(i) + 1] =
+            state.frameBytes == 2 ? leftSample : DecodeSample(frame[2], frame[3]);
+    }
+    for (int i = framesRead; i < kChunkFrames; ++i) {
+        state.left[static_cast<size_t>(i) + 1] = 0;
+        state.right[static_cast<size_t>(i) + 1] = 0;
+    }
+    state.left[0] = 0;
+    state.right[0] = 0;
+    state.chunkNumber = chunk;
+    state.framesInChunk = framesRead;
+    return framesRead;
+}
+
+}  // namespace vorn

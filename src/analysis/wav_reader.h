@@ -1,0 +1,43 @@
+#pragma once
+// The WAV reader: header fields at fixed offsets of the standard 44-byte header (channel count at 22,
+// sample rate at 24, bits per sample at 34) and 16-bit little-endian frames from the data offset on.
+// The file is read in pieces, one chunk at a time, so memory stays flat whatever its length.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace vorn {
+
+struct Workspace;
+class Host;
+
+class WavFile {
+  public:
+    // Opens `path`; false when it cannot be opened.
+    bool Open(const std::string& path);
+    std::int64_t Length() const { return length_; }
+    // Copies up to `count` bytes from `offset` into `out`; returns how many lie inside the file.
+    std::int64_t Read(std::int64_t offset, std::int64_t count, unsigned char* out);
+    // The byte at `offset`, or 0 outside the file.
+    int ByteAt(std::int64_t offset);
+
+  private:
+    std::ifstream in_;
+    std::int64_t length_ = 0;
+};
+
+// Opens the file in `ws.currentPath`, shows its header fields on the About tab and checks its format.
+// Returns true when the file is to be analysed; otherwise the refusal is raised and ImportFailed is 1.
+bool OpenWav(Workspace& ws, Host& host, WavFile& file);
+
+// Fills the sample buffers with frames 8000*c .. 8000*c + 7999 (indices 1..8000); frames that do not lie
+// wholly inside the file read as 0. Returns the number of whole frames read.
+int LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk);
+
+// The signed 16-bit sample of two little-endian bytes.
+inline int DecodeSample(unsigned char low, unsigned char high) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+}  // namespace vorn

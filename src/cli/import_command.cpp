@@ -1,0 +1,196 @@
+// `vorn import WAV... [--out FILE] [--accuracy fast|average|good|best] [--manual-step K] [--offset N]
+// [--jobs N]`: each WAV file is imported by a fresh start of the program, with the options set as the
+// Options tab controls and the "Import Audio " command answered by the file and its analyzer file name.
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/import_texts.h"
+#include "analysis/worker_pool.h"
+#include "cli/cli_host.h"
+#include "cli/commands.h"
+#include "core/command_map.h"
+#include "core/number_text.h"
+#include "core/startup.h"
+#include "core/workspace.h"
+
+namespace vorn {
+namespace {
+
+struct ImportOptions {
+    std::vector<std::string> wavs;
+    std::optional<std::string> out;
+    int accuracy = 3;  // ChunksFast1..4
+    std::optional<int> manualStep;
+    std::optional<std::string> offset;
+    int jobs = 0;  // 0: one per core
+};
+
+// A command line host that keeps its message boxes until the file's import is over, so that parallel
+// imports print their texts whole and in the order of the files.
+class ImportHost : public CliHost {
+  public:
+    void ShowMessage(const std::string& text) override {
+        messagesShown.push_back(text);
+        output << text << '\n';
+    }
+    std::ostringstream output;
+};
+
+// One file's result: what goes to stdout and stderr, and whether anything failed.
+struct FileResult {
+    std::string out;
+    std::string err;
+    bool failed = false;
+};
+
+std::optional<int> WholeNumber(const std::string& text, int lowest, int highest) {
+    const std::optional<double> value = StrictNumber(text);
+    if (!value || *value != static_cast<double>(static_cast<long long>(*value)) || *value < lowest ||
+        *value > highest)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+// Parses the arguments; returns an error text, or "" when they are good.
+std::string ParseArguments(const std::vector<std::string>& args, ImportOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            options.wavs.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) return arg + " needs a value";
+        const std::string& value = args[++i];
+        if (arg == "--out") {
+            options.out = value;
+        } else if (arg == "--accuracy") {
+            const std::vector<std::string> names = {"fast", "average", "good", "best"};
+            const auto it = std::find(names.begin(), names.end(), value);
+            if (it == names.end()) return "--accuracy must be fast, average, good or best";
+            options.accuracy = static_cast<int>(it - names.begin()) + 1;
+        } else if (arg == "--manual-step") {
+            options.manualStep = WholeNumber(value, 1, 1000);
+            if (!options.manualStep) return "--manual-step must be a whole number from 1 to 1000";
+        } else if (arg == "--offset") {
+            if (!WholeNumber(value, 1, 2147483647)) return "--offset must be a whole number of 1 or more";
+            options.offset = value;
+        } else if (arg == "--jobs") {
+            const std::optional<int> jobs = WholeNumber(value, 1, 1024);
+            if (!jobs) return "--jobs must be a whole number from 1 to 1024";
+            options.jobs = *jobs;
+        } else {
+            return "unknown option " + arg;
+        }
+    }
+    if (options.wavs.empty()) return "no WAV file given";
+    if (options.out && options.wavs.size() > 1) return "--out can only be used with a single WAV file";
+    return "";
+}
+
+// Sets the Options tab as the user would: the accuracy toggle, the detection mode with its slider, and
+// the data offset box.
+void ApplyOptions(Workspace& ws, Host& host, const CommandMap& map, const ImportOptions& options) {
+    const std::string toggle = "ChunksFast" + std::to_string(options.accuracy);
+    ws.ui.Value(toggle) = 1;
+    map.Run(toggle + "_Click", ws, host);
+    if (options.manualStep) {
+        ws.ui.Value("Autoslider1") = 1;
+        map.Run("Autoslider1_Click", ws, host);
+        ws.ui.Value("Slider2") = *options.manualStep;
+        map.Run("Slider2_Click", ws, host);
+    }
+    if (options.offset) ws.ui.Text("txtBO") = *options.offset;
+}
+
+std::mutex startUpMutex;
+
+FileResult ImportOneFile(const CommandContext& context, const ImportOptions& options, const std::string& wav,
+                         int threads) {
+    FileResult result;
+    Workspace ws;
+    ImportHost host;
+    {
+        // Start-up may install missing files in the program folder: one session at a time.
+        std::lock_guard<std::mutex> lock(startUpMutex);
+        ws.folders = ResolveProgramFolders(context.home);
+        std::string error;
+        if (!CreateProgramFolders(ws.folders, &error)) {
+            result.err = "vorn: " + error + "\n";
+            result.failed = true;
+            return result;
+        }
+        StartUp(ws, host);
+    }
+    ws.analysis.workerThreads = threads;
+    const CommandMap map = BuildCommandMap();
+    ApplyOptions(ws, host, map, options);
+    const std::string target = options.out ? *options.out : ImportFolder(ws) + BaseName(wav) + ".vrn";
+    host.QueueDialogAnswer(wav);
+    host.QueueDialogAnswer(target);
+    map.Run("Command1aaaddded_Click", ws, host);
+    result.err = host.output.str();
+    for (const std::string& error : ws.run.errorsRaised) result.err += error + "\n";
+    result.failed = !ws.run.errorsRaised.empty();
+    if (!result.failed) result.out = target + "\n";
+    return result;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+int RunImportCommand(const CommandContext& context, const std::vector<std::string>& args) {
+    ImportOptions options;
+    const std::string problem = ParseArguments(args, options);
+    if (!problem.empty()) {
+        std::cerr << "vorn import: " << problem << "\n";
+        return 1;
+    }
+    for (std::string& wav : options.wavs) wav = AbsolutePath(wav);
+    if (options.out) options.out = AbsolutePath(*options.out);
+    std::set<std::string> names;
+    for (const std::string& wav : options.wavs) {
+        if (!names.insert(BaseName(wav)).second) {
+            std::cerr << "vorn import: two WAV files would be saved as the same analyzer file "
+                      << BaseName(wav) << ".vrn\n";
+            return 1;
+        }
+    }
+    const int files = static_cast<int>(options.wavs.size());
+    const int jobs = std::min(files, options.jobs > 0 ? options.jobs : WorkerPool::CoreCount());
+    const int threadsPerFile = std::max(1, WorkerPool::CoreCount() / jobs);
+    std::vector<FileResult> results(static_cast<size_t>(files));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < files; i = next++)
+            results[static_cast<size_t>(i)] =
+                ImportOneFile(context, options, options.wavs[static_cast<size_t>(i)], threadsPerFile);
+    };
+    std::vector<std::thread> workers;
+    for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    bool failed = false;
+    for (const FileResult& result : results) {
+        std::cout << result.out;
+        std::cerr << result.err;
+        failed = failed || result.failed;
+    }
+    return failed ? 1 : 0;
+}
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+#pragma once
+// Renders a chart's display list with QPainter, for the window and for pictures alike.
+
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <string>
+
+namespace vorn {
+
+class Canvas;
+
+// Paints the background and every drawing operation of `canvas` into a target of `targetSize` pixels.
+// The chart's own units map to pixels by the canvas's units per pixel; when the target is not the canvas's
+// pixel size the drawing is stretched to fill it.
+void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize);
+
+// The canvas as an image of its own pixel size (at least 1 x 1).
+QImage RenderCanvas(const Canvas& canvas);
+
+// The canvas as the bytes of a Windows BMP file of its pixel size. False with `error` when no image can
+// be made (no GUI application exists).
+bool EncodeCanvasAsBmp(const Canvas& canvas, std::string* bytes, std::string* error);
+
+// Writes the canvas as a BMP file, replacing `path` atomically. False with `error` on failure.
+bool WriteCanvasBmpFile(const Canvas& canvas, const std::string& path, std::string* error);
+
+}  // namespace vorn

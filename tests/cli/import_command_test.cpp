@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/literal_import.h"
+#include "support/temp_folder.h"
+#include "support/wav_maker.h"
+
+namespace vorn {
+namespace {
+
+using namespace vorn::testing;
+
+struct VornRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built program; paths in the temporary folders hold no blanks.
+VornRun RunVorn(const TempFolder& folder, const std::string& args) {
+    const std::string errFile = folder.File("stderr.txt");
+    const std::string command =
+        std::string(VORN_BINARY) + " --home " + folder.File("home") + " " + args + " 2>" + errFile;
+    FILE* pipe = popen(command.c_str(), "r");
+    VornRun run;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    run.status = pclose(pipe);
+    run.err = folder.Read("stderr.txt");
+    return run;
+}
+
+std::string WithoutDateLine(std::string content) {
+    size_t line = 0;
+    for (int i = 0; i < 6; ++i) line = content.find("\r\n", line) + 2;
+    return content.erase(line, content.find("\r\n", line) - line);
+}
+
+std::string SourcesFile(const TempFolder& folder, const std::string& name) {
+    return folder.Read("home/VORN Files/Sources/" + name);
+}
+
+TEST(ImportCommand, SavesIntoTheSourcesFolderAsTheLiteralRulesSay) {
+    TempFolder folder;
+    const std::string wav = MakeWav(MusicLikeFrames(21000, 6000));
+    folder.Write("mix.wav", wav);
+    const VornRun import =
+        RunVorn(folder, "import " + folder.File("mix.wav") + " --offset 45 --manual-step 2");
+    ASSERT_EQ(import.status, 0) << import.err;
+    EXPECT_EQ(import.out, folder.File("home/VORN Files/Sources/mix.vrn") + "\n");
+    LiteralImportOptions options;
+    options.dataOffsetText = 45;
+    options.manualStep = 2;
+    options.fileNameText = "mix";
+    const std::optional<std::string> expected = LiteralImport(wav, options).Run();
+    ASSERT_TRUE(expected);
+    EXPECT_TRUE(WithoutDateLine(SourcesFile(folder, "mix.vrn")) == WithoutDateLine(*expected));
+}
+
+TEST(ImportCommand, ParallelJobsWriteWhatSeparateImportsWrite) {
+    TempFolder folder;
+    std::string names;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "t" + std::to_string(i) + ".wav";
+        folder.Write(name, MakeWav(MusicLikeFrames(12000 + 7000 * i, 4000 + i)));
+        names += " " + folder.File(name);
+    }
+    ASSERT_EQ(RunVorn(folder, "import" + names + " --jobs 3 --accuracy best").status, 0);
+    std::string parallel[3];
+    for (int i = 0; i < 3; ++i)
+        parallel[i] = WithoutDateLine(SourcesFile(folder, "t" + std::to_string(i) + ".vrn"));
+    // Each file alone, in a program folder of its own (an existing analyzer file of the same name would
+    // lend its texts and edge rows to the import).
+    for (int i = 0; i < 3; ++i) {
+        TempFolder alone;
+        const std::string name = "t" + std::to_string(i);
+        const VornRun single = RunVorn(alone, "import " + folder.File(name + ".wav") + " --out " +
+                                                  alone.File(name + ".vrn") + " --jobs 1 --accuracy best");
+        ASSERT_EQ(single.status, 0) << single.err;
+        EXPECT_TRUE(WithoutDateLine(alone.Read(name + ".vrn")) == parallel[i]) << name;
+    }
+}
+
+TEST(ImportCommand, BadArgumentsAndRefusedFilesExitWithOne) {
+    TempFolder folder;
+    folder.Write("a.wav", MakeWav(MusicLikeFrames(9000)));
+    folder.Write("b.wav", MakeWav(MusicLikeFrames(9000)));
+    folder.Write("empty.wav", "");
+    const std::string a = folder.File("a.wav");
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"import", "no WAV file given"},
+        {"import " + a + " " + folder.File("b.wav") + " --out x.vrn",
+         "--out can only be used with a single WAV file"},
+        {"import " + a + " --accuracy slow", "--accuracy must be fast, average, good or best"},
+        {"import " + a + " --manual-step 0", "--manual-step must be a whole number from 1 to 1000"},
+        {"import " + a + " --jobs", "--jobs needs a value"},
+        {"import " + a + " --frobnicate 1", "unknown option --frobnicate"},
+        {"import " + a + " " + folder.File("sub/a.wav"), "same analyzer file a.vrn"},
+        {"import " + folder.File("empty.wav"), folder.File("empty.wav") + "  File Length is to short."},
+        {"import " + folder.File("none.wav"), folder.File("none.wav") + "  File not found."},
+        {"import " + a + " --out " + folder.File("missing/a.vrn"),
+         folder.File("missing/a.vrn") + "  cannot be saved"},
+    };
+    for (const Case& c : cases) {
+        const VornRun run = RunVorn(folder, c.args);
+        EXPECT_EQ(WEXITSTATUS(run.status), 1) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("home/VORN Files/Sources/empty.vrn")));
+}
+
+}  // namespace
+}  // namespace vorn
