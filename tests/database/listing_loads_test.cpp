@@ -18,7 +18,8 @@ TEST_F(ListingLoadsTest, TheLoadButtonsLoadTheSelectedFileOfTheListing) {
     EXPECT_EQ(ws.ui.Text("loadin2"), "Load Reference (@master.vrn)");
     Run("loadin2_Click");
     EXPECT_EQ(ws.ui.Text("Chart2Label"), "Reference : @master.vrn");
-    EXPECT_EQ(ws.spectrum.Value(500, kLeft, kEQS), 10);
+    // The suggestion is computed once both are loaded (a level offset alone suggests no EQ).
+    EXPECT_EQ(ws.spectrum.Text(500, kLeft, kEQS), " 0");
     EXPECT_EQ(Listing().Text(1, 0), ">1<");
     EXPECT_TRUE(ws.run.errorsRaised.empty()) << ws.run.errorMessage;
 }
