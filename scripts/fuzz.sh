@@ -28,6 +28,12 @@ targets() {
 # allocation into a finding.
 limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
 
+# Options of one target: a WAV input is imported whole, so it is kept to a few chunks (the header and
+# chunk reads are what is fuzzed; longer files only repeat the same analysis).
+target_options() {
+  case "$1" in wav_file) echo "-max_len=4096" ;; esac
+}
+
 mode="fuzz"
 case "${1:-}" in
   --check) mode="check"; shift ;;
@@ -51,7 +57,10 @@ case "$mode" in
       work="$(mktemp -d)"
       # The two readers of whole tables take some milliseconds per input: a quarter of the runs.
       n="$runs"
-      case "$t" in analyzer_file|full_data_file) n=$((runs / 4)) ;; esac
+      case "$t" in
+        analyzer_file|full_data_file) n=$((runs / 4)) ;;
+        wav_file) n=$((runs / 20)) ;;  # a whole import per input
+      esac
       ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" -runs="$n" -seed=1 "$work" fuzz/corpus/"$t" \
         ${regressions:+fuzz/regressions/"$t"} 2>&1 | tail -n 3
       rm -rf "$work"
@@ -65,7 +74,8 @@ case "$mode" in
       echo "== $t: fuzzing for $seconds s"
       seeds=(fuzz/corpus/"$t")
       [ -d "fuzz/regressions/$t" ] && seeds+=(fuzz/regressions/"$t")
-      nice -n 10 ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" -max_total_time="$seconds" \
+      # shellcheck disable=SC2046
+      nice -n 10 ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" $(target_options "$t") -max_total_time="$seconds" \
         -artifact_prefix=build-fuzz/findings/"$t"/ -print_final_stats=1 \
         build-fuzz/corpus/"$t" "${seeds[@]}" 2>&1 | tail -n 12 || echo "!! $t stopped with a finding"
     done

@@ -24,6 +24,7 @@
 #include "dynamics/multiband_preset_file.h"
 #include "eq/eq_layouts.h"
 #include "eq/user_eq_file.h"
+#include "exports/firium_template.h"
 #include "exports/full_data_file.h"
 #include "support/fake_host.h"
 
@@ -33,7 +34,8 @@ namespace fs = std::filesystem;
 using vorn::Workspace;
 using vorn::testing::FakeHost;
 
-void Put(const fs::path& corpus, const std::string& target, const std::string& name, const std::string& bytes) {
+void Put(const fs::path& corpus, const std::string& target, const std::string& name,
+         const std::string& bytes) {
     fs::create_directories(corpus / target);
     if (!vorn::WriteFileAtomically((corpus / target / name).string(), bytes)) {
         std::fprintf(stderr, "cannot write %s/%s\n", target.c_str(), name.c_str());
@@ -45,7 +47,8 @@ void Put(const fs::path& corpus, const std::string& target, const std::string& n
 void FillBuffer(Workspace& ws, double tilt, double bumpHz) {
     for (int row = 1; row <= 1000; ++row) {
         const double hz = vorn::FreqTable::Frequency(row);
-        const double db = -20 - tilt * std::log2(hz / 1000) + 6 * std::exp(-std::pow(std::log2(hz / bumpHz), 2));
+        const double db =
+            -20 - tilt * std::log2(hz / 1000) + 6 * std::exp(-std::pow(std::log2(hz / bumpHz), 2));
         ws.spectrum.SetText(row, vorn::kFrequency, vorn::kBuffer, vorn::ShortNumberText(hz));
         ws.spectrum.SetNumber(row, vorn::kLeft, vorn::kBuffer, vorn::RoundToDecimals(db, 2));
         ws.spectrum.SetNumber(row, vorn::kRight, vorn::kBuffer, vorn::RoundToDecimals(db - 0.5, 2));
@@ -53,7 +56,8 @@ void FillBuffer(Workspace& ws, double tilt, double bumpHz) {
     for (int row = 1; row <= 1000; ++row) {
         const double level = -30 + 12 * std::sin(row / 160.0) - tilt;
         for (int signal = 0; signal < vorn::SignalsTable::kSignals; ++signal)
-            ws.signals.SetNumber(row, signal, vorn::kSignalBuffer, vorn::RoundToDecimals(level - 3 * signal, 2));
+            ws.signals.SetNumber(row, signal, vorn::kSignalBuffer,
+                                 vorn::RoundToDecimals(level - 3 * signal, 2));
     }
     ws.ui.Text("NewFileName1") = "mix " + vorn::PlainText(tilt) + ".wav";
     ws.ui.Text("NewArtistName1") = "None";
@@ -69,6 +73,32 @@ std::string SaveAnalyzer(Workspace& ws, FakeHost& host, const std::string& path)
 }
 
 }  // namespace
+
+// A canonical 44-byte WAV header and `frames` frames of a 1 kHz tone at half scale (16-bit samples; the
+// header says `channels` and `bits`).
+std::string ToneWav(int frames, int channels, int bits) {
+    auto le = [](std::string& out, unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const unsigned dataBytes = static_cast<unsigned>(frames * channels * 2);
+    std::string out = "RIFF";
+    le(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    le(out, 16, 4);
+    le(out, 1, 2);
+    le(out, static_cast<unsigned>(channels), 2);
+    le(out, 44100, 4);
+    le(out, static_cast<unsigned>(44100 * channels * bits / 8), 4);
+    le(out, static_cast<unsigned>(channels * bits / 8), 2);
+    le(out, static_cast<unsigned>(bits), 2);
+    out += "data";
+    le(out, dataBytes, 4);
+    for (int frame = 0; frame < frames; ++frame) {
+        const int sample = static_cast<int>(std::lround(16384 * std::sin(frame * 2 * M_PI * 1000 / 44100)));
+        for (int channel = 0; channel < channels; ++channel) le(out, static_cast<unsigned>(sample), 2);
+    }
+    return out;
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -96,7 +126,8 @@ int main(int argc, char** argv) {
     vorn::RefreshDatabaseListing(ws, host);
     Put(corpus, "batch_preset", "sources.vdb", vorn::BatchPresetText(ws));
     Put(corpus, "batch_preset", "audio.vub",
-        "VORN BATCH FILE 1.0\r\n 3 \r\n 3 \r\n\r\n>1<\r\n2\r\nFile Name\r\na.wav\r\nb, c.wav\r\nMark\r\nC1\r\n\r\n");
+        "VORN BATCH FILE 1.0\r\n 3 \r\n 3 \r\n\r\n>1<\r\n2\r\nFile Name\r\na.wav\r\nb, "
+        "c.wav\r\nMark\r\nC1\r\n\r\n");
 
     host.AnswerDialog(ws.folders.sources + "mix.vrn");
     vorn::LoadSourceFromDialog(ws, host);
@@ -128,8 +159,14 @@ int main(int argc, char** argv) {
 
     // The field reader: the first byte picks the mix of field, number and line reads.
     Put(corpus, "field_reader", "settings", "\xAA" + settings);
-    Put(corpus, "field_reader", "fields", std::string("\x55") + " 1002 \r\n\"quoted, text\" rest\r\n-.5,1E+300\n\r");
+    Put(corpus, "field_reader", "fields",
+        std::string("\x55") + " 1002 \r\n\"quoted, text\" rest\r\n-.5,1E+300\n\r");
     Put(corpus, "field_reader", "header", "\x0F" + source.substr(0, 400));
+
+    Put(corpus, "wav_file", "tone.wav", ToneWav(17000, 2, 16));
+    Put(corpus, "wav_file", "mono.wav", ToneWav(9000, 1, 16));
+    Put(corpus, "wav_file", "bits24.wav", ToneWav(100, 2, 24));
+    Put(corpus, "firium_template", vorn::kFiriumTemplateName, vorn::ShippedFiriumTemplate());
 
     std::error_code ignored;
     fs::remove_all(home, ignored);
