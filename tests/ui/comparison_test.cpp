@@ -59,13 +59,6 @@ std::string WriteWav(const TempFolder& folder, const std::string& name, double b
     return folder.Write(name, wav + data);
 }
 
-bool HasCommands(std::initializer_list<const char*> names) {
-    const CommandMap map = BuildCommandMap();
-    for (const char* name : names)
-        if (!map.Has(name)) return false;
-    return true;
-}
-
 void SaveTabPictures(WindowRun& run) {
     const char* folder = std::getenv("VORN_SCREENSHOT_DIR");
     if (!folder) return;
@@ -87,8 +80,6 @@ void SaveTabPictures(WindowRun& run) {
 }
 
 TEST(MainRoad, ImportLoadAndReadTheAdvice) {
-    if (!HasCommands({"Command1aaaddded_Click", "Command1aaa1234556_Click", "Command1eefrde_Click"}))
-        GTEST_SKIP() << "import or loading is not built";
     TempFolder home;
     TempFolder audio;
     const std::string mix = WriteWav(audio, "My Mix.wav", 0.15, 0.3, 0.05);
@@ -130,7 +121,6 @@ namespace vorn {
 namespace {
 
 TEST(MainRoad, ADroppedWavFileIsImported) {
-    if (!HasCommands({"File|Import Audio File"})) GTEST_SKIP() << "import is not built";
     TempFolder home;
     TempFolder audio;
     const std::string wav = WriteWav(audio, "Dropped.wav", 0.2, 0.2, 0.1);

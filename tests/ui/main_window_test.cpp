@@ -206,7 +206,6 @@ TEST(MainWindow, CommandsAreDisabledWhileAnOperationRuns) {
     MainWindow window(ws, &host);
     window.StartUp();
     const std::string command = "File|Load Source";
-    if (!BuildCommandMap().Has(command)) GTEST_SKIP() << "loading a source is not built";
     bool sawDisabled = false;
     host.onDialog = [&] {
         auto* button = window.findChild<QPushButton*>("Command1eefrde");
