@@ -111,6 +111,31 @@ TEST(MainRoad, ImportLoadAndReadTheAdvice) {
         ASSERT_GT(data.Rows(), 1) << grid;
         EXPECT_EQ(view->model()->index(1, 1).data().toString().toStdString(), data.Text(1, 1)) << grid;
     }
+
+    // A layout of fifteen bands, then the mastering document of the comparison.
+    run.Click("PluginBand16eq");
+    const Grid& bands = run.ws.ui.GridOf("MSFlexGrid7");
+    EXPECT_EQ(bands.Text(1, 0), " 20");
+    EXPECT_EQ(bands.Text(15, 0), " 16000");
+    EXPECT_EQ(bands.Text(16, 0), "");
+    EXPECT_EQ(run.Find<GridWidget>("MSFlexGrid7")->model()->index(15, 2).data().toString().toStdString(),
+              bands.Text(15, 2));
+    run.Click("SaveToTextDOc111ad");
+    ASSERT_EQ(run.host.printed.size(), 1u);
+    EXPECT_GT(run.host.printed[0].size(), 15u);
+
+    // The Database tab: the sources listed, every one marked, and averaged by the batch.
+    const std::string average = run.ws.folders.sources + "Average.vrn";
+    run.host.AnswerDialog(average);
+    run.Click("SourceCheck");  // on already: the click turns it off and the timer lists the mode again
+    run.window->Tick();
+    EXPECT_TRUE(run.Find<QAbstractButton>("SourceCheck")->isChecked());
+    EXPECT_EQ(run.ws.ui.GridOf("MSFlexGrid2").Text(1, 1), "My Mix.vrn");
+    run.Click("MarkAll1");
+    run.Click("BatchStart");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(average)));
+    EXPECT_EQ(run.Find<QLabel>("PassLabel")->text(), "1");
+    EXPECT_TRUE(run.ws.run.errorsRaised.empty()) << run.ws.run.errorMessage;
     SaveTabPictures(run);
 }
 
