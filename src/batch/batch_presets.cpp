@@ -112,8 +112,7 @@ void LoadBatchPresetFile(Workspace& ws, Host& host, const std::string& path) {
         return;
     }
     if (content.empty()) {
-        RaiseError(ws, path + "  File Length is to short.");
-        host.ShowMessage(path + "  File is corrupt and unreadable.");
+        RefuseEmptyFile(ws, host, path);
         return;
     }
     FieldReader in(std::move(content));

@@ -32,12 +32,21 @@ void RaiseError(Workspace& ws, std::string message) {
     ws.run.errorMessage = std::move(message);
 }
 
+void RefuseEmptyFile(Workspace& ws, Host& host, const std::string& path) {
+    RaiseError(ws, path + "  File Length is to short.");
+    host.ShowMessage(path + "  File is corrupt and unreadable.");
+}
+
 void SetProgress(Workspace& ws, Host& host, double step, double steps) {
     ws.run.progress = steps == 0 ? 0.0 : step / steps * 99.9;
     host.Yield();
 }
 
-std::string ProgramLogText(const Workspace& ws) { return Join(ws.run.programLog); }
-std::string ErrorLogText(const Workspace& ws) { return Join(ws.run.errorLog); }
+std::string ProgramLogText(const Workspace& ws) {
+    return Join(ws.run.programLog);
+}
+std::string ErrorLogText(const Workspace& ws) {
+    return Join(ws.run.errorLog);
+}
 
 }  // namespace vorn

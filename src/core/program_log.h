@@ -19,6 +19,10 @@ void SetStatus(Workspace& ws, Host& host, std::string_view status);
 // Sets `ErrorFlag` to 1 and `ErrorMessage` to `message`. Silent: the timer shows it later.
 void RaiseError(Workspace& ws, std::string message);
 
+// The refusal of an empty file: the error "<path>  File Length is to short." and a message box saying the
+// file is corrupt and unreadable.
+void RefuseEmptyFile(Workspace& ws, Host& host, const std::string& path);
+
 // Sets the progress bar to step / steps * 99.9 and yields.
 void SetProgress(Workspace& ws, Host& host, double step, double steps);
 

@@ -81,8 +81,7 @@ void LoadSettings(Workspace& ws, Host& host) {
         return;
     }
     if (content.empty()) {
-        RaiseError(ws, path + "  File Length is to short.");
-        host.ShowMessage(path + "  File is corrupt and unreadable.");
+        RefuseEmptyFile(ws, host, path);
         return;
     }
     FieldReader reader(std::move(content));

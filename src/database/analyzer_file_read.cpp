@@ -32,8 +32,7 @@ bool LoadContent(Workspace& ws, Host& host, const std::string& path, std::string
         return false;
     }
     if (content.empty()) {
-        RaiseError(ws, path + "  File Length is to short.");
-        host.ShowMessage(path + "  File is corrupt and unreadable.");
+        RefuseEmptyFile(ws, host, path);
         return false;
     }
     return true;

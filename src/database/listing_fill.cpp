@@ -194,8 +194,7 @@ void ListAudioFiles(Workspace& ws, Host& host) {
     for (const FolderEntry& entry : entries) {
         const std::string path = folder + entry.name;
         if (entry.size == 0) {
-            RaiseError(ws, path + "  File Length is to short.");
-            host.ShowMessage(path + "  File is corrupt and unreadable.");
+            RefuseEmptyFile(ws, host, path);
             break;
         }
         const WavHeader header = ReadWavHeader(path);

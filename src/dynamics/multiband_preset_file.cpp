@@ -37,8 +37,7 @@ bool WritePreset(Workspace& ws, Host& host, const std::string& path, const std::
 }
 
 void RefuseCorruptFile(Workspace& ws, Host& host) {
-    RaiseError(ws, ws.currentPath + "  File Length is to short.");
-    host.ShowMessage(ws.currentPath + "  File is corrupt and unreadable.");
+    RefuseEmptyFile(ws, host, ws.currentPath);
 }
 
 }  // namespace

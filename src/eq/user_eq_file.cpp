@@ -78,8 +78,7 @@ bool ReadUserEqFile(Workspace& ws, Host& host, const std::string& path) {
         return false;
     }
     if (content.empty()) {
-        RaiseError(ws, path + "  File Length is to short.");
-        host.ShowMessage(path + "  File is corrupt and unreadable.");
+        RefuseEmptyFile(ws, host, path);
         return false;
     }
     UserEqRead read = ParseUserEq(std::move(content));

@@ -88,8 +88,7 @@ std::optional<std::string> ReadFiriumTemplate(Workspace& ws, Host& host) {
         return std::nullopt;
     }
     if (bytes.empty()) {
-        RaiseError(ws, path + "  File Length is to short.");
-        host.ShowMessage(path + "  File is corrupt and unreadable.");
+        RefuseEmptyFile(ws, host, path);
         return std::nullopt;
     }
     const int records = CountRecords(bytes);

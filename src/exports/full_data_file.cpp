@@ -206,8 +206,7 @@ bool ReadFullDataFields(Workspace& ws, Host& host, const std::string& path) {
         return false;
     }
     if (content.empty()) {
-        RaiseError(ws, path + "  File Length is to short.");
-        host.ShowMessage(path + "  File is corrupt and unreadable.");
+        RefuseEmptyFile(ws, host, path);
         return false;
     }
     FullDataReader in(std::move(content));

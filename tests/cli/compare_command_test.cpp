@@ -1,35 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "eq/comparison_files.h"
+#include "support/run_vorn.h"
 #include "support/temp_folder.h"
 
 namespace vorn {
 namespace {
 
-struct VornRun {
-    std::string out;
-    std::string err;
-    int status = 0;
-};
-
-// Runs the built program with arguments of our own making (no shell characters in them).
-VornRun RunVorn(const testing::TempFolder& folder, const std::string& args) {
-    const std::string errFile = folder.File("stderr.txt");
-    const std::string command =
-        std::string(VORN_BINARY) + " --home " + folder.File("home") + " " + args + " 2>" + errFile;
-    VornRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    run.status = pclose(pipe);
-    run.err = folder.Read("stderr.txt");
-    return run;
-}
+using testing::RunVorn;
+using testing::VornRun;
 
 class CompareCommand : public ::testing::Test {
   protected:

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace vorn::testing {
 
 inline std::string RunVorn(const std::string& args, int* status) {
@@ -17,6 +19,27 @@ inline std::string RunVorn(const std::string& args, int* status) {
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
     *status = pclose(pipe);
     return out;
+}
+
+// What a run printed on stdout and on stderr, apart, and its wait status.
+struct VornRun {
+    std::string out;
+    std::string err;
+    int status = 0;
+};
+
+// Runs the program with the program folder "home" of `folder`; stderr goes through a file of the folder.
+inline VornRun RunVorn(const TempFolder& folder, const std::string& args) {
+    const std::string command = std::string(VORN_BINARY) + " --home " + folder.File("home") + " " + args +
+                                " 2>" + folder.File("stderr.txt");
+    VornRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    run.status = pclose(pipe);
+    run.err = folder.Read("stderr.txt");
+    return run;
 }
 
 }  // namespace vorn::testing
