@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "analysis/analysis_state.h"
+#include "analysis/correlation_sums.h"
 #include "analysis/spectrum_patterns.h"
 #include "analysis/worker_pool.h"
+#include "core/freq_table.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
@@ -19,44 +21,31 @@ namespace {
 constexpr int kRows = 1000;
 constexpr int kRowsPerTask = 25;
 
-// Prefix sums of both channels side by side: P[j] = x[0] + ... + x[j - 1], j = 0..8001.
-struct PrefixPair {
-    std::int32_t left;
-    std::int32_t right;
-};
-
-std::vector<PrefixPair> PrefixSums(const AnalysisState& state) {
-    std::vector<PrefixPair> prefix(kChunkFrames + 2);
-    prefix[0] = {0, 0};
-    for (size_t j = 0; j <= kChunkFrames; ++j)
-        prefix[j + 1] = {prefix[j].left + state.left[j], prefix[j].right + state.right[j]};
-    return prefix;
-}
-
 struct RowLevels {
     std::int64_t left = 0;  // hundredths
     std::int64_t right = 0;
 };
 
-RowLevels MeasureRow(const FrequencyPattern& pattern, const std::vector<PrefixPair>& prefix, double gain) {
-    std::int64_t inLeft = 0, inRight = 0, quadLeft = 0, quadRight = 0;
+RowLevels MeasureRow(const FrequencyPattern& pattern, const ChunkSamples& samples, double gain) {
+    const CorrelationSums sums = MeasureCorrelation(pattern, samples);
     const int q = pattern.quarter;
-    const size_t count = pattern.positions.size();
-    for (size_t k = 0; k < count; ++k) {
-        const int w = pattern.weights[k];
-        const PrefixPair& at = prefix[static_cast<size_t>(pattern.positions[k])];
-        const PrefixPair& shifted = prefix[static_cast<size_t>(pattern.positions[k] - q)];
-        inLeft += w * at.left;
-        inRight += w * at.right;
-        quadLeft += w * shifted.left;
-        quadRight += w * shifted.right;
-    }
     RowLevels levels;
     levels.right = LevelHundredths(
-        CorrelationLevel(static_cast<double>(inRight), static_cast<double>(quadRight), q, gain));
+        CorrelationLevel(static_cast<double>(sums.inRight), static_cast<double>(sums.quadRight), q, gain));
     levels.left = LevelHundredths(
-        CorrelationLevel(static_cast<double>(inLeft), static_cast<double>(quadLeft), q, gain));
+        CorrelationLevel(static_cast<double>(sums.inLeft), static_cast<double>(sums.quadLeft), q, gain));
     return levels;
+}
+
+// The short number texts of FreqTable's 1000 frequencies (the same in every import).
+const std::vector<std::string>& FrequencyTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all(kRows + 1);
+        for (int row = 1; row <= kRows; ++row)
+            all[static_cast<size_t>(row)] = ShortNumberText(FreqTable::Frequency(row));
+        return all;
+    }();
+    return texts;
 }
 
 void ShowAnalysingStatus(Workspace& ws, Host& host) {
@@ -97,8 +86,9 @@ void PrepareSpectrum(Workspace& ws, Host& host) {
     host.Yield();
     ws.analysis.gain = std::pow(10.0, 0.0 / 20);
     ws.freq.Fill();
+    const std::vector<std::string>& texts = FrequencyTexts();
     for (int row = 1; row <= kRows; ++row) {
-        const std::string text = ShortNumberText(ws.freq[row]);
+        const std::string& text = texts[static_cast<size_t>(row)];
         if (ws.spectrum.Text(row, kFrequency, kBuffer) != text)
             ws.spectrum.SetText(row, kFrequency, kBuffer, text);
     }
@@ -108,12 +98,16 @@ void AnalyseChunk(Workspace& ws, Host& host, WorkerPool& pool) {
     AnalysisState& state = ws.analysis;
     ShowAnalysingStatus(ws, host);
     const std::vector<FrequencyPattern>& patterns = SpectrumPatterns();
-    const std::vector<PrefixPair> prefix = PrefixSums(state);
+    ChunkSamples samples;
+    samples.Fill(state.left, state.right);
     std::array<RowLevels, kRows + 1> levels{};
     const double gain = state.gain;
-    pool.ParallelFor(kRows / kRowsPerTask, [&](int task) {
-        for (int row = task * kRowsPerTask + 1; row <= (task + 1) * kRowsPerTask; ++row)
-            levels[static_cast<size_t>(row)] = MeasureRow(patterns[static_cast<size_t>(row)], prefix, gain);
+    // The high rows cost the most: they go first, so that the threads finish together.
+    constexpr int kTasks = kRows / kRowsPerTask;
+    pool.ParallelFor(kTasks, [&](int task) {
+        const int first = (kTasks - 1 - task) * kRowsPerTask + 1;
+        for (int row = first; row < first + kRowsPerTask; ++row)
+            levels[static_cast<size_t>(row)] = MeasureRow(patterns[static_cast<size_t>(row)], samples, gain);
     });
     const bool first = state.analysedChunks == 0;
     for (int row = 1; row <= kRows; ++row) {
