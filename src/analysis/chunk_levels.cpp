@@ -59,11 +59,13 @@ int BandQuarter(double rate) {
 
 double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8_t>& signs, int q,
                  double gain) {
-    std::int64_t inPhase = 0, quadrature = 0;
+    // 16-bit samples: |sum| <= 7501 * 32768, inside the 32-bit range (lets the loop run on vectors).
+    std::int32_t inPhase = 0, quadrature = 0;
+    const std::int8_t* s = signs.data();
+    const std::int32_t* at = x.data();
     for (int i = std::max(q, 0); i <= kCorrelationEnd; ++i) {
-        const int s = signs[static_cast<size_t>(i)];
-        inPhase += s * x[static_cast<size_t>(i)];
-        quadrature += s * x[static_cast<size_t>(i - q)];
+        inPhase += s[i] * at[i];
+        quadrature += s[i] * at[i - q];
     }
     double in = static_cast<double>(inPhase), quad = static_cast<double>(quadrature);
     in = in / (kChunkFrames - q - 501);
@@ -74,8 +76,9 @@ double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8
 }
 
 double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain) {
-    std::int64_t sum = 0;
-    for (int i = 500; i <= kCorrelationEnd; ++i) sum += std::abs(x[static_cast<size_t>(i)]);
+    std::int32_t sum = 0;  // 16-bit samples: at most 7001 * 32768
+    const std::int32_t* at = x.data();
+    for (int i = 500; i <= kCorrelationEnd; ++i) sum += std::abs(at[i]);
     double level = sum == 0 ? 1e-12 : static_cast<double>(sum);
     level = gain * level / 32768;
     return 20 * std::log10(level / (kChunkFrames - 1001));

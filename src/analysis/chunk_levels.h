@@ -14,12 +14,12 @@ class Host;
 // (txtLdB, txtRdB, txtBBLdB, txtBBRdB) and keeps the levels for the time line in ws.analysis.
 void ChunkLevels(Workspace& ws, Host& host);
 
-// 200 Hz band level in dB of samples x[0..8000] (x[0] = 0) for the sign table `signs` (indices 0..7500)
-// and quarter period q.
+// 200 Hz band level in dB of 16-bit samples x[0..8000] (x[0] = 0) for the sign table `signs` (indices
+// 0..7500) and quarter period q.
 double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8_t>& signs, int q,
                  double gain);
 
-// Mean absolute level in dB of samples x[500..7500].
+// Mean absolute level in dB of 16-bit samples x[500..7500].
 double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain);
 
 // The 200 Hz reference signs sgn(32768 * sin(((2 pi * 200) * a) / rate)) for a = 0..7500, and the quarter

@@ -10,6 +10,8 @@
 #include "analysis/import_texts.h"
 #include "analysis/signals_timeline.h"
 #include "analysis/spectrum.h"
+#include "analysis/spectrum_ahead.h"
+#include "analysis/spectrum_patterns.h"
 #include "analysis/wav_reader.h"
 #include "analysis/worker_pool.h"
 #include "charts/pipeline_steps.h"
@@ -81,13 +83,14 @@ void RmsPass(Workspace& ws, Host& host, WavFile& file) {
 void SpectrumPass(Workspace& ws, Host& host, WavFile& file) {
     AnalysisState& state = ws.analysis;
     WorkerPool pool(state.workerThreads);
+    SpectrumAhead ahead(ws, file, pool, state.step, state.lastChunk);
     const double k = static_cast<double>(state.step);
     for (std::int64_t chunk = 0; chunk <= state.lastChunk; chunk += state.step) {
-        LoadChunk(ws, file, chunk);
+        const ChunkSpectrum& levels = ahead.LoadChunk(ws, chunk);
         ShowChunkProgress(ws, chunk);
         ChunkLevels(ws, host);
         PrepareSpectrum(ws, host);
-        AnalyseChunk(ws, host, pool);
+        AddChunkSpectrum(ws, host, levels);
         state.remainingSeconds = static_cast<double>(
             RoundHalfEven((state.chunkCount / k - static_cast<double>(chunk) / k - 1) * ws.run.chunkSeconds));
         ws.run.chunkSeconds = 0;
@@ -106,7 +109,10 @@ void AnalyseAudio(Workspace& ws, Host& host, WavFile& file) {
     ws.analysis.right.assign(kChunkFrames + 1, 0);
     SetStatus(ws, host, "Loading 16Bit Stereo Wav File");
     SetStatus(ws, host, "RMS Hunting Full Audio");
-    RmsPass(ws, host, file);
+    {
+        const SpectrumPatternsAhead patterns;  // made on a second thread during the level pass
+        RmsPass(ws, host, file);
+    }
     SetStatus(
         ws, host,
         "Spectrum Hunting Chunked Audio (" + SignedPlainText(static_cast<double>(ws.analysis.step)) + ") ");

@@ -19,22 +19,11 @@ namespace vorn {
 namespace {
 
 constexpr int kRows = 1000;
-constexpr int kRowsPerTask = 25;
+constexpr int kRowsPerTask = kRows / kSpectrumTasks;
 
-struct RowLevels {
-    std::int64_t left = 0;  // hundredths
-    std::int64_t right = 0;
-};
-
-RowLevels MeasureRow(const FrequencyPattern& pattern, const ChunkSamples& samples, double gain) {
-    const CorrelationSums sums = MeasureCorrelation(pattern, samples);
-    const int q = pattern.quarter;
-    RowLevels levels;
-    levels.right = LevelHundredths(
-        CorrelationLevel(static_cast<double>(sums.inRight), static_cast<double>(sums.quadRight), q, gain));
-    levels.left = LevelHundredths(
-        CorrelationLevel(static_cast<double>(sums.inLeft), static_cast<double>(sums.quadLeft), q, gain));
-    return levels;
+// G = 10^(0 / 20), as PrepareSpectrum sets it.
+double SpectrumGain() {
+    return std::pow(10.0, 0.0 / 20);
 }
 
 // The short number texts of FreqTable's 1000 frequencies (the same in every import).
@@ -84,7 +73,7 @@ double CorrelationLevel(double inPhase, double quadrature, int q, double gain) {
 void PrepareSpectrum(Workspace& ws, Host& host) {
     ws.ui.Text("Progress1") = "Updating 1";
     host.Yield();
-    ws.analysis.gain = std::pow(10.0, 0.0 / 20);
+    ws.analysis.gain = SpectrumGain();
     ws.freq.Fill();
     const std::vector<std::string>& texts = FrequencyTexts();
     for (int row = 1; row <= kRows; ++row) {
@@ -94,28 +83,46 @@ void PrepareSpectrum(Workspace& ws, Host& host) {
     }
 }
 
+void SpectrumTaskRows(int task, int& first, int& last) {
+    first = (kSpectrumTasks - 1 - task) * kRowsPerTask + 1;
+    last = first + kRowsPerTask - 1;
+}
+
+void MeasureSpectrumRows(const ChunkSamples& samples, int first, int last, ChunkSpectrum& out) {
+    const std::vector<FrequencyPattern>& patterns = SpectrumPatterns();
+    const double gain = SpectrumGain();
+    for (int row = first; row <= last; ++row) {
+        const size_t r = static_cast<size_t>(row);
+        const CorrelationSums sums = MeasureCorrelation(patterns[r], samples);
+        const int q = patterns[r].quarter;
+        out.right[r] = LevelHundredths(CorrelationLevel(static_cast<double>(sums.inRight),
+                                                        static_cast<double>(sums.quadRight), q, gain));
+        out.left[r] = LevelHundredths(
+            CorrelationLevel(static_cast<double>(sums.inLeft), static_cast<double>(sums.quadLeft), q, gain));
+    }
+}
+
 void AnalyseChunk(Workspace& ws, Host& host, WorkerPool& pool) {
+    ChunkSamples samples;
+    samples.Fill(ws.analysis.left, ws.analysis.right);
+    ChunkSpectrum levels;
+    pool.ParallelFor(kSpectrumTasks, [&](int task) {
+        int first = 0, last = 0;
+        SpectrumTaskRows(task, first, last);
+        MeasureSpectrumRows(samples, first, last, levels);
+    });
+    AddChunkSpectrum(ws, host, levels);
+}
+
+void AddChunkSpectrum(Workspace& ws, Host& host, const ChunkSpectrum& levels) {
     AnalysisState& state = ws.analysis;
     ShowAnalysingStatus(ws, host);
-    const std::vector<FrequencyPattern>& patterns = SpectrumPatterns();
-    ChunkSamples samples;
-    samples.Fill(state.left, state.right);
-    std::array<RowLevels, kRows + 1> levels{};
-    const double gain = state.gain;
-    // The high rows cost the most: they go first, so that the threads finish together.
-    constexpr int kTasks = kRows / kRowsPerTask;
-    pool.ParallelFor(kTasks, [&](int task) {
-        const int first = (kTasks - 1 - task) * kRowsPerTask + 1;
-        for (int row = first; row < first + kRowsPerTask; ++row)
-            levels[static_cast<size_t>(row)] = MeasureRow(patterns[static_cast<size_t>(row)], samples, gain);
-    });
     const bool first = state.analysedChunks == 0;
     for (int row = 1; row <= kRows; ++row) {
         ws.run.progress = row / 1000.0 * 99.9;
-        const RowLevels& level = levels[static_cast<size_t>(row)];
         const size_t r = static_cast<size_t>(row);
-        state.initLeft[r] = first ? level.left : state.initLeft[r] + level.left;
-        state.initRight[r] = first ? level.right : state.initRight[r] + level.right;
+        state.initLeft[r] = first ? levels.left[r] : state.initLeft[r] + levels.left[r];
+        state.initRight[r] = first ? levels.right[r] : state.initRight[r] + levels.right[r];
         host.Yield();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 
 #include "analysis/analysis_state.h"
 #include "core/freq_table.h"
@@ -57,6 +58,18 @@ FrequencyPattern MakeFrequencyPattern(double f) {
     pattern.useSigns = SignFormIsCheaper(pattern.BoundaryCount(), q);
     if (pattern.useSigns) pattern.signs = std::move(signs);
     return pattern;
+}
+
+SpectrumPatternsAhead::SpectrumPatternsAhead() {
+    try {
+        thread_ = std::thread([] { SpectrumPatterns(); });
+    } catch (const std::system_error&) {
+        // Made on first use instead.
+    }
+}
+
+SpectrumPatternsAhead::~SpectrumPatternsAhead() {
+    if (thread_.joinable()) thread_.join();
 }
 
 const std::vector<FrequencyPattern>& SpectrumPatterns() {

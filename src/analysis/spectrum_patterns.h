@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace vorn {
@@ -40,6 +41,19 @@ struct FrequencyPattern {
 
 // Rows 1..1000 (entry 0 is empty). Thread-safe; the first call computes the table.
 const std::vector<FrequencyPattern>& SpectrumPatterns();
+
+// Makes the SpectrumPatterns table on a thread of its own while the caller goes on (nothing when it
+// exists already or no thread can be started); the destructor waits for it.
+class SpectrumPatternsAhead {
+  public:
+    SpectrumPatternsAhead();
+    ~SpectrumPatternsAhead();
+    SpectrumPatternsAhead(const SpectrumPatternsAhead&) = delete;
+    SpectrumPatternsAhead& operator=(const SpectrumPatternsAhead&) = delete;
+
+  private:
+    std::thread thread_;
+};
 
 // The pattern of one frequency (what SpectrumPatterns holds for FreqTable[r]).
 FrequencyPattern MakeFrequencyPattern(double frequency);
