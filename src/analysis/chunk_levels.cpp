@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/analysis_state.h"
+#include "analysis/sample_kernels.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
@@ -59,14 +60,8 @@ int BandQuarter(double rate) {
 
 double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8_t>& signs, int q,
                  double gain) {
-    // 16-bit samples: |sum| <= 7501 * 32768, inside the 32-bit range (lets the loop run on vectors).
     std::int32_t inPhase = 0, quadrature = 0;
-    const std::int8_t* s = signs.data();
-    const std::int32_t* at = x.data();
-    for (int i = std::max(q, 0); i <= kCorrelationEnd; ++i) {
-        inPhase += s[i] * at[i];
-        quadrature += s[i] * at[i - q];
-    }
+    BandSums(x.data(), signs.data(), std::max(q, 0), kCorrelationEnd, q, inPhase, quadrature);
     double in = static_cast<double>(inPhase), quad = static_cast<double>(quadrature);
     in = in / (kChunkFrames - q - 501);
     in = in / 32768;
@@ -76,9 +71,7 @@ double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8
 }
 
 double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain) {
-    std::int32_t sum = 0;  // 16-bit samples: at most 7001 * 32768
-    const std::int32_t* at = x.data();
-    for (int i = 500; i <= kCorrelationEnd; ++i) sum += std::abs(at[i]);
+    const std::int32_t sum = AbsoluteSum(x.data(), 500, kCorrelationEnd);
     double level = sum == 0 ? 1e-12 : static_cast<double>(sum);
     level = gain * level / 32768;
     return 20 * std::log10(level / (kChunkFrames - 1001));

@@ -1,6 +1,7 @@
 #include "analysis/correlation_sums.h"
 
 #include "analysis/analysis_state.h"
+#include "analysis/sample_kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -84,12 +85,7 @@ void ChunkSamples::Fill(const std::vector<std::int32_t>& left, const std::vector
 }
 
 bool SignSumsUseAvx2() {
-#ifdef VORN_HAS_AVX2_KERNEL
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-#else
-    return false;
-#endif
+    return ProcessorHasAvx2();
 }
 
 CorrelationSums SumsOverRuns(const FrequencyPattern& pattern, const ChunkSamples& samples) {

@@ -1,5 +1,6 @@
 #include "analysis/spectrum_patterns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
@@ -24,36 +25,68 @@ bool SignFormIsCheaper(size_t boundaries, int q) {
     return static_cast<double>(boundaries) * kBoundaryCost > blocks * kBlockCost;
 }
 
+// angle / pi for sample i, with the angle exactly as the reference's sine gets it. angle / pi is known
+// here to far better than 1e-9 (the angle stays below 3e4), so away from whole numbers the half period
+// it falls in gives the sine's sign; near one the sine itself decides.
+double HalfPeriods(double f, int i) {
+    return (((f * 6.283185307179586) / 44100) * i) * kInversePi;
+}
+
+bool NearMultipleOfPi(double halfPeriods) {
+    const double fraction = halfPeriods - std::floor(halfPeriods);
+    return !(fraction > 1e-9 && fraction < 1 - 1e-9);
+}
+
+int HalfPeriodSign(double halfPeriods) {
+    return (static_cast<std::int64_t>(std::floor(halfPeriods)) & 1) == 0 ? 1 : -1;
+}
+
 }  // namespace
 
 int ReferenceSign(double f, int i) {
-    const double angle = ((f * 6.283185307179586) / 44100) * i;
-    // angle / pi is known here to far better than 1e-9 (angle stays below 3e4), so away from whole
-    // multiples of pi the half-period it falls in gives the sign; near one the sine itself decides.
-    const double halfPeriods = angle * kInversePi;
-    const double whole = std::floor(halfPeriods);
-    const double fraction = halfPeriods - whole;
-    if (fraction > 1e-9 && fraction < 1 - 1e-9) return (static_cast<std::int64_t>(whole) & 1) == 0 ? 1 : -1;
-    const double t = 32768 * std::sin(angle);
+    const double halfPeriods = HalfPeriods(f, i);
+    if (!NearMultipleOfPi(halfPeriods)) return HalfPeriodSign(halfPeriods);
+    const double t = 32768 * std::sin(((f * 6.283185307179586) / 44100) * i);
     return (t > 0) - (t < 0);
+}
+
+std::vector<std::int8_t> ReferenceSigns(double f, int q) {
+    std::vector<std::int8_t> signs(kSignTableLength, 0);
+    const double perSample = HalfPeriods(f, 1);
+    for (int i = std::max(q, 0); i <= kCorrelationEnd;) {
+        const double here = HalfPeriods(f, i);
+        if (NearMultipleOfPi(here) || perSample <= 0) {
+            signs[static_cast<size_t>(i)] = static_cast<std::int8_t>(ReferenceSign(f, i));
+            ++i;
+            continue;
+        }
+        // The angle rises with i, so every sample up to the last one seen well inside this half period
+        // has the same sign.
+        const double whole = std::floor(here);
+        int last = std::clamp(static_cast<int>((whole + 1) / perSample), i, kCorrelationEnd);
+        while (last > i &&
+               (std::floor(HalfPeriods(f, last)) != whole || NearMultipleOfPi(HalfPeriods(f, last))))
+            --last;
+        const auto sign = static_cast<std::int8_t>(HalfPeriodSign(here));
+        for (; i <= last; ++i) signs[static_cast<size_t>(i)] = sign;
+    }
+    return signs;
 }
 
 FrequencyPattern MakeFrequencyPattern(double f) {
     FrequencyPattern pattern;
     pattern.quarter = static_cast<int>(RoundHalfEven(11025 / f));
     const int q = pattern.quarter;
-    std::vector<std::int8_t> signs(kSignTableLength, 0);
-    // weight[p] multiplies P[p]; a run start..end of sign s adds s * (P[end + 1] - P[start]).
-    std::vector<int> weight(kCorrelationEnd + 2, 0);
-    for (int i = q; i <= kCorrelationEnd; ++i) {
-        const int s = ReferenceSign(f, i);
-        signs[static_cast<size_t>(i)] = static_cast<std::int8_t>(s);
-        weight[static_cast<size_t>(i) + 1] += s;
-        weight[static_cast<size_t>(i)] -= s;
-    }
-    for (int p = 0; p <= kCorrelationEnd + 1; ++p) {
-        for (size_t g = 0; g < kBoundaryWeights.size(); ++g)
-            if (weight[static_cast<size_t>(p)] == kBoundaryWeights[g]) pattern.boundaries[g].push_back(p);
+    std::vector<std::int8_t> signs = ReferenceSigns(f, q);
+    // A run start..end of sign s adds s * (P[end + 1] - P[start]): P[p] gets s[p - 1] - s[p].
+    int before = 0;
+    for (int p = std::max(q, 0); p <= kCorrelationEnd + 1; ++p) {
+        const int here = p <= kCorrelationEnd ? signs[static_cast<size_t>(p)] : 0;
+        const int weight = before - here;
+        before = here;
+        if (weight == 0) continue;
+        const size_t group = weight == 2 ? 0 : weight == -2 ? 1 : weight == 1 ? 2 : 3;  // kBoundaryWeights
+        pattern.boundaries[group].push_back(p);
     }
     pattern.useSigns = SignFormIsCheaper(pattern.BoundaryCount(), q);
     if (pattern.useSigns) pattern.signs = std::move(signs);

@@ -62,4 +62,8 @@ FrequencyPattern MakeFrequencyPattern(double frequency);
 // gives it, with the sine itself evaluated only where the angle lies close to a multiple of pi.
 int ReferenceSign(double frequency, int i);
 
+// The sign table of a frequency: ReferenceSign for i = q..7500, 0 elsewhere (kSignTableLength entries).
+// Evaluates the angle only near the ends of each half period.
+std::vector<std::int8_t> ReferenceSigns(double frequency, int q);
+
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "analysis/sample_kernels.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
@@ -163,10 +164,7 @@ int ReadChunkSamples(const Workspace& ws, WavFile& file, std::int64_t chunk, std
     if (state.frameBytes == 2) {
         for (int i = 0; i < framesRead; ++i) l[i] = r[i] = DecodeSample(bytes[2 * i], bytes[2 * i + 1]);
     } else {
-        for (int i = 0; i < framesRead; ++i) {
-            l[i] = DecodeSample(bytes[4 * i], bytes[4 * i + 1]);
-            r[i] = DecodeSample(bytes[4 * i + 2], bytes[4 * i + 3]);
-        }
+        DecodeStereo(bytes, framesRead, l, r);
     }
     for (int i = framesRead; i < kChunkFrames; ++i) l[i] = r[i] = 0;
     left[0] = 0;

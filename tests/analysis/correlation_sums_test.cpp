@@ -112,9 +112,16 @@ TEST(SpectrumPatterns, ReferenceSignsMatchTheSineAtEveryRowAndSample) {
     int mismatches = 0;
     for (int row = 1; row <= 1000; ++row) {
         const double f = FreqTable::Frequency(row);
-        for (int i = 0; i <= kCorrelationEnd; ++i)
-            if (ReferenceSign(f, i) != LiteralSign(f, i) && ++mismatches <= 5)
+        const int q = static_cast<int>(RoundHalfEven(11025 / f));
+        const std::vector<std::int8_t> table = ReferenceSigns(f, q);
+        ASSERT_EQ(table.size(), static_cast<size_t>(kSignTableLength));
+        for (int i = 0; i < kSignTableLength; ++i) {
+            const int literal = LiteralSign(f, i);
+            const int expected = i >= q && i <= kCorrelationEnd ? literal : 0;
+            if ((ReferenceSign(f, i) != literal || table[static_cast<size_t>(i)] != expected) &&
+                ++mismatches <= 5)
                 ADD_FAILURE() << "row " << row << ", sample " << i;
+        }
     }
     EXPECT_EQ(mismatches, 0);
 }
