@@ -32,13 +32,14 @@ double HalfPeriods(double f, int i) {
     return (((f * 6.283185307179586) / 44100) * i) * kInversePi;
 }
 
+// halfPeriods is never negative (f > 0, i >= 0), so truncation is the floor.
 bool NearMultipleOfPi(double halfPeriods) {
-    const double fraction = halfPeriods - std::floor(halfPeriods);
+    const double fraction = halfPeriods - static_cast<double>(static_cast<std::int64_t>(halfPeriods));
     return !(fraction > 1e-9 && fraction < 1 - 1e-9);
 }
 
 int HalfPeriodSign(double halfPeriods) {
-    return (static_cast<std::int64_t>(std::floor(halfPeriods)) & 1) == 0 ? 1 : -1;
+    return (static_cast<std::int64_t>(halfPeriods) & 1) == 0 ? 1 : -1;
 }
 
 }  // namespace
@@ -53,7 +54,17 @@ int ReferenceSign(double f, int i) {
 std::vector<std::int8_t> ReferenceSigns(double f, int q) {
     std::vector<std::int8_t> signs(kSignTableLength, 0);
     const double perSample = HalfPeriods(f, 1);
-    for (int i = std::max(q, 0); i <= kCorrelationEnd;) {
+    const int first = std::max(q, 0);
+    if (perSample > 0.25) {
+        // Short runs: one look per sample.
+        for (int i = first; i <= kCorrelationEnd; ++i) {
+            const double here = HalfPeriods(f, i);
+            signs[static_cast<size_t>(i)] =
+                static_cast<std::int8_t>(NearMultipleOfPi(here) ? ReferenceSign(f, i) : HalfPeriodSign(here));
+        }
+        return signs;
+    }
+    for (int i = first; i <= kCorrelationEnd;) {
         const double here = HalfPeriods(f, i);
         if (NearMultipleOfPi(here) || perSample <= 0) {
             signs[static_cast<size_t>(i)] = static_cast<std::int8_t>(ReferenceSign(f, i));
@@ -73,23 +84,32 @@ std::vector<std::int8_t> ReferenceSigns(double f, int q) {
     return signs;
 }
 
-FrequencyPattern MakeFrequencyPattern(double f) {
+FrequencyPattern MakeFrequencyPattern(double f, bool bothForms) {
     FrequencyPattern pattern;
     pattern.quarter = static_cast<int>(RoundHalfEven(11025 / f));
     const int q = pattern.quarter;
     std::vector<std::int8_t> signs = ReferenceSigns(f, q);
     // A run start..end of sign s adds s * (P[end + 1] - P[start]): P[p] gets s[p - 1] - s[p].
-    int before = 0;
-    for (int p = std::max(q, 0); p <= kCorrelationEnd + 1; ++p) {
+    const auto weightAt = [&](int p) {
+        const int before = p > std::max(q, 0) ? signs[static_cast<size_t>(p - 1)] : 0;
         const int here = p <= kCorrelationEnd ? signs[static_cast<size_t>(p)] : 0;
-        const int weight = before - here;
-        before = here;
-        if (weight == 0) continue;
-        const size_t group = weight == 2 ? 0 : weight == -2 ? 1 : weight == 1 ? 2 : 3;  // kBoundaryWeights
-        pattern.boundaries[group].push_back(p);
+        return before - here;
+    };
+    std::size_t boundaries = 0;
+    for (int p = std::max(q, 0); p <= kCorrelationEnd + 1; ++p) boundaries += weightAt(p) != 0;
+    pattern.useSigns = SignFormIsCheaper(boundaries, q);
+    if (!pattern.useSigns || bothForms) {
+        for (int p = std::max(q, 0); p <= kCorrelationEnd + 1; ++p) {
+            const int weight = weightAt(p);
+            if (weight == 0) continue;
+            const size_t group = weight == 2    ? 0
+                                 : weight == -2 ? 1
+                                 : weight == 1  ? 2
+                                                : 3;  // kBoundaryWeights
+            pattern.boundaries[group].push_back(p);
+        }
     }
-    pattern.useSigns = SignFormIsCheaper(pattern.BoundaryCount(), q);
-    if (pattern.useSigns) pattern.signs = std::move(signs);
+    if (pattern.useSigns || bothForms) pattern.signs = std::move(signs);
     return pattern;
 }
 
@@ -108,8 +128,19 @@ SpectrumPatternsAhead::~SpectrumPatternsAhead() {
 const std::vector<FrequencyPattern>& SpectrumPatterns() {
     static const std::vector<FrequencyPattern> patterns = [] {
         std::vector<FrequencyPattern> table(1001);
-        for (int r = 1; r <= 1000; ++r)
-            table[static_cast<size_t>(r)] = MakeFrequencyPattern(FreqTable::Frequency(r));
+        const auto makeRows = [&table](int first) {
+            for (int r = first; r <= 1000; r += 2)
+                table[static_cast<size_t>(r)] = MakeFrequencyPattern(FreqTable::Frequency(r));
+        };
+        // Two threads, each taking every other row.
+        std::thread helper;
+        try {
+            helper = std::thread(makeRows, 2);
+        } catch (const std::system_error&) {
+            makeRows(2);
+        }
+        makeRows(1);
+        if (helper.joinable()) helper.join();
         return table;
     }();
     return patterns;

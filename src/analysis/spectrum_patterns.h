@@ -28,12 +28,13 @@ inline constexpr std::array<int, 4> kBoundaryWeights = {2, -2, 1, -1};
 struct FrequencyPattern {
     int quarter = 0;  // q
     // The prefix-sum indices (>= q) of the run boundaries, grouped by weight: I adds
-    // kBoundaryWeights[g] * P[pos] for every pos in boundaries[g].
+    // kBoundaryWeights[g] * P[pos] for every pos in boundaries[g]. Filled only when !useSigns.
     std::array<std::vector<std::int32_t>, 4> boundaries;
     // s[i] for i = 0..kSignTableLength - 1, 0 below q and past 7500; filled only when `useSigns`.
     std::vector<std::int8_t> signs;
     bool useSigns = false;  // the sign form is the cheaper one for this frequency
 
+    // The number of run boundaries held.
     std::size_t BoundaryCount() const {
         return boundaries[0].size() + boundaries[1].size() + boundaries[2].size() + boundaries[3].size();
     }
@@ -55,8 +56,9 @@ class SpectrumPatternsAhead {
     std::thread thread_;
 };
 
-// The pattern of one frequency (what SpectrumPatterns holds for FreqTable[r]).
-FrequencyPattern MakeFrequencyPattern(double frequency);
+// The pattern of one frequency (what SpectrumPatterns holds for FreqTable[r]): only the form it uses,
+// or both when `bothForms`.
+FrequencyPattern MakeFrequencyPattern(double frequency, bool bothForms = false);
 
 // sgn(32768 * sin(((f * 6.283185307179586) / 44100) * i)): the reference's sign, exactly as the sine
 // gives it, with the sine itself evaluated only where the angle lies close to a multiple of pi.

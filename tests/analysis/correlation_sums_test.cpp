@@ -39,14 +39,10 @@ CorrelationSums PlainSums(double f, const std::vector<std::int32_t>& left,
     return sums;
 }
 
-// The pattern of row `row` with its sign table filled whichever form the row chose.
+// The pattern of row `row` with both forms filled, whichever the row chose.
 FrequencyPattern PatternWithSigns(int row) {
     const double f = FreqTable::Frequency(row);
-    FrequencyPattern pattern = MakeFrequencyPattern(f);
-    pattern.signs.assign(kSignTableLength, 0);
-    for (int i = pattern.quarter; i <= kCorrelationEnd; ++i)
-        pattern.signs[static_cast<size_t>(i)] = static_cast<std::int8_t>(ReferenceSign(f, i));
-    return pattern;
+    return MakeFrequencyPattern(f, true);
 }
 
 struct SampleCase {
@@ -131,8 +127,10 @@ TEST(SpectrumPatterns, LowRowsUseRunBoundariesAndHighRowsTheSignTables) {
     const std::vector<FrequencyPattern>& patterns = SpectrumPatterns();
     EXPECT_FALSE(patterns[1].useSigns);
     EXPECT_TRUE(patterns[1].signs.empty());
+    EXPECT_GT(patterns[1].BoundaryCount(), 0u);
     EXPECT_TRUE(patterns[1000].useSigns);
     EXPECT_EQ(patterns[1000].signs.size(), static_cast<size_t>(kSignTableLength));
+    EXPECT_EQ(patterns[1000].BoundaryCount(), 0u);
 }
 
 }  // namespace
