@@ -75,12 +75,20 @@ ChunkSamples::ChunkSamples()
     : left_(kLead + kChunkFrames + 1, 0), right_(kLead + kChunkFrames + 1, 0), prefix_(kChunkFrames + 2, 0) {}
 
 void ChunkSamples::Fill(const std::vector<std::int32_t>& left, const std::vector<std::int32_t>& right) {
+    const std::int32_t* l = left.data();
+    const std::int32_t* r = right.data();
+    std::int16_t* left16 = left_.data() + kLead;
+    std::int16_t* right16 = right_.data() + kLead;
+    for (int j = 0; j <= kChunkFrames; ++j) {
+        left16[j] = static_cast<std::int16_t>(l[j]);
+        right16[j] = static_cast<std::int16_t>(r[j]);
+    }
+    std::uint64_t* prefix = prefix_.data();
     std::uint64_t running = 0;
-    for (size_t j = 0; j <= kChunkFrames; ++j) {
-        left_[kLead + j] = static_cast<std::int16_t>(left[j]);
-        right_[kLead + j] = static_cast<std::int16_t>(right[j]);
-        running += Packed(left[j], right[j]);
-        prefix_[j + 1] = running;
+    prefix[0] = 0;
+    for (int j = 0; j <= kChunkFrames; ++j) {
+        running += Packed(l[j], r[j]);
+        prefix[j + 1] = running;
     }
 }
 

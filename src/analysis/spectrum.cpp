@@ -70,6 +70,28 @@ double CorrelationLevel(double inPhase, double quadrature, int q, double gain) {
     return 20 * std::log10(m);
 }
 
+std::int64_t CorrelationHundredths(std::int64_t inPhase, std::int64_t quadrature, int q, double gain) {
+    if (gain == 1) {
+        double in = static_cast<double>(inPhase) / (kChunkFrames - q - 501);
+        in = in / 32768;
+        double quad = static_cast<double>(quadrature) / (kChunkFrames - q - 501);
+        quad = quad / 32768;
+        const double power = in * in + quad * quad;  // m^2, between 1e-17 and 2 when not 0
+        if (power > 0) {
+            // 2000 log10(m) = 1000 log10(m^2), from the single-precision logarithm: within 0.002 of the
+            // double one (0.82 ulp of a value below 60, times 434), so away from a half it decides alone.
+            const double approximate =
+                434.29448190325182 * static_cast<double>(std::log(static_cast<float>(power)));
+            const double below = std::floor(approximate);
+            const double fraction = approximate - below;
+            if (std::fabs(fraction - 0.5) > 0.02)
+                return static_cast<std::int64_t>(fraction < 0.5 ? below : below + 1);
+        }
+    }
+    return LevelHundredths(
+        CorrelationLevel(static_cast<double>(inPhase), static_cast<double>(quadrature), q, gain));
+}
+
 void PrepareSpectrum(Workspace& ws, Host& host) {
     ws.ui.Text("Progress1") = "Updating 1";
     host.Yield();
@@ -95,10 +117,8 @@ void MeasureSpectrumRows(const ChunkSamples& samples, int first, int last, Chunk
         const size_t r = static_cast<size_t>(row);
         const CorrelationSums sums = MeasureCorrelation(patterns[r], samples);
         const int q = patterns[r].quarter;
-        out.right[r] = LevelHundredths(CorrelationLevel(static_cast<double>(sums.inRight),
-                                                        static_cast<double>(sums.quadRight), q, gain));
-        out.left[r] = LevelHundredths(
-            CorrelationLevel(static_cast<double>(sums.inLeft), static_cast<double>(sums.quadLeft), q, gain));
+        out.right[r] = CorrelationHundredths(sums.inRight, sums.quadRight, q, gain);
+        out.left[r] = CorrelationHundredths(sums.inLeft, sums.quadLeft, q, gain);
     }
 }
 

@@ -54,4 +54,8 @@ std::int64_t LevelHundredths(double level);
 // divided by (8000 - q - 501) and then by 32768; m = sqrt(I^2 + Q^2) * gain, 1e-12 when 0; 20 log10 m.
 double CorrelationLevel(double inPhase, double quadrature, int q, double gain);
 
+// LevelHundredths(CorrelationLevel(I, Q, q, gain)), the same whole number, with the double logarithm
+// taken only where a single-precision one leaves the rounding in doubt.
+std::int64_t CorrelationHundredths(std::int64_t inPhase, std::int64_t quadrature, int q, double gain);
+
 }  // namespace vorn
