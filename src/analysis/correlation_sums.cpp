@@ -66,6 +66,32 @@ __attribute__((target("avx2"))) CorrelationSums Avx2SignSums(const std::int8_t* 
     }
     return {LaneTotal(inLeft), LaneTotal(inRight), LaneTotal(quadLeft), LaneTotal(quadRight)};
 }
+
+// Two frequencies with the same q: the samples are loaded once for both.
+__attribute__((target("avx2"))) void Avx2SignSumsPair(const std::int8_t* s, const std::int8_t* t, int q,
+                                                      const std::int16_t* left, const std::int16_t* right,
+                                                      CorrelationSums& first, CorrelationSums& second) {
+    __m256i inLeft = _mm256_setzero_si256(), inRight = _mm256_setzero_si256();
+    __m256i quadLeft = _mm256_setzero_si256(), quadRight = _mm256_setzero_si256();
+    __m256i inLeft2 = _mm256_setzero_si256(), inRight2 = _mm256_setzero_si256();
+    __m256i quadLeft2 = _mm256_setzero_si256(), quadRight2 = _mm256_setzero_si256();
+    for (int i = FirstBlock(q); i < kSignTableLength; i += 16) {
+        const __m256i sign = _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        const __m256i sign2 = _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)));
+        const __m256i l = VORN_LOAD_16(left + i), r = VORN_LOAD_16(right + i);
+        const __m256i lq = VORN_LOAD_16(left + i - q), rq = VORN_LOAD_16(right + i - q);
+        inLeft = _mm256_add_epi32(inLeft, _mm256_madd_epi16(sign, l));
+        inRight = _mm256_add_epi32(inRight, _mm256_madd_epi16(sign, r));
+        quadLeft = _mm256_add_epi32(quadLeft, _mm256_madd_epi16(sign, lq));
+        quadRight = _mm256_add_epi32(quadRight, _mm256_madd_epi16(sign, rq));
+        inLeft2 = _mm256_add_epi32(inLeft2, _mm256_madd_epi16(sign2, l));
+        inRight2 = _mm256_add_epi32(inRight2, _mm256_madd_epi16(sign2, r));
+        quadLeft2 = _mm256_add_epi32(quadLeft2, _mm256_madd_epi16(sign2, lq));
+        quadRight2 = _mm256_add_epi32(quadRight2, _mm256_madd_epi16(sign2, rq));
+    }
+    first = {LaneTotal(inLeft), LaneTotal(inRight), LaneTotal(quadLeft), LaneTotal(quadRight)};
+    second = {LaneTotal(inLeft2), LaneTotal(inRight2), LaneTotal(quadLeft2), LaneTotal(quadRight2)};
+}
 #undef VORN_LOAD_16
 #endif
 
@@ -123,6 +149,20 @@ CorrelationSums SumsOverSigns(const FrequencyPattern& pattern, const ChunkSample
 #endif
     (void)allowAvx2;
     return PortableSignSums(pattern.signs.data(), pattern.quarter, samples.Left(), samples.Right());
+}
+
+void SumsOverSignsPair(const FrequencyPattern& first, const FrequencyPattern& second,
+                       const ChunkSamples& samples, CorrelationSums& firstSums, CorrelationSums& secondSums,
+                       bool allowAvx2) {
+#ifdef VORN_HAS_AVX2_KERNEL
+    if (allowAvx2 && SignSumsUseAvx2() && first.quarter == second.quarter) {
+        Avx2SignSumsPair(first.signs.data(), second.signs.data(), first.quarter, samples.Left(),
+                         samples.Right(), firstSums, secondSums);
+        return;
+    }
+#endif
+    firstSums = SumsOverSigns(first, samples, allowAvx2);
+    secondSums = SumsOverSigns(second, samples, allowAvx2);
 }
 
 CorrelationSums MeasureCorrelation(const FrequencyPattern& pattern, const ChunkSamples& samples) {

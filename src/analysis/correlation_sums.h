@@ -49,6 +49,11 @@ CorrelationSums SumsOverRuns(const FrequencyPattern& pattern, const ChunkSamples
 CorrelationSums SumsOverSigns(const FrequencyPattern& pattern, const ChunkSamples& samples,
                               bool allowAvx2 = true);
 
+// SumsOverSigns of two frequencies at once (faster when they share q: the samples are read once).
+void SumsOverSignsPair(const FrequencyPattern& first, const FrequencyPattern& second,
+                       const ChunkSamples& samples, CorrelationSums& firstSums, CorrelationSums& secondSums,
+                       bool allowAvx2 = true);
+
 // True when SumsOverSigns takes the AVX2 path on this processor.
 bool SignSumsUseAvx2();
 

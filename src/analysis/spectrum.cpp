@@ -113,12 +113,24 @@ void SpectrumTaskRows(int task, int& first, int& last) {
 void MeasureSpectrumRows(const ChunkSamples& samples, int first, int last, ChunkSpectrum& out) {
     const std::vector<FrequencyPattern>& patterns = SpectrumPatterns();
     const double gain = SpectrumGain();
-    for (int row = first; row <= last; ++row) {
-        const size_t r = static_cast<size_t>(row);
-        const CorrelationSums sums = MeasureCorrelation(patterns[r], samples);
+    const auto store = [&](size_t r, const CorrelationSums& sums) {
         const int q = patterns[r].quarter;
         out.right[r] = CorrelationHundredths(sums.inRight, sums.quadRight, q, gain);
         out.left[r] = CorrelationHundredths(sums.inLeft, sums.quadLeft, q, gain);
+    };
+    for (int row = first; row <= last; ++row) {
+        const size_t r = static_cast<size_t>(row);
+        const FrequencyPattern& pattern = patterns[r];
+        if (row < last && pattern.useSigns && patterns[r + 1].useSigns &&
+            patterns[r + 1].quarter == pattern.quarter) {
+            CorrelationSums sums, next;
+            SumsOverSignsPair(pattern, patterns[r + 1], samples, sums, next);
+            store(r, sums);
+            store(r + 1, next);
+            ++row;
+            continue;
+        }
+        store(r, MeasureCorrelation(pattern, samples));
     }
 }
 

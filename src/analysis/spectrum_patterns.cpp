@@ -15,10 +15,10 @@ namespace {
 constexpr double kInversePi = 0.3183098861837907;
 
 // Measured costs in nanoseconds of one run boundary of the prefix-sum form (two scattered reads, two
-// additions) and of one 16-sample block of the sign form (four vector multiply-adds); a row takes the
-// cheaper form, which puts the border near 1.7 kHz.
+// additions) and of one 16-sample block of the sign form (four vector multiply-adds, rows taken in
+// pairs); a row takes the cheaper form, which puts the border near 1.4 kHz.
 constexpr double kBoundaryCost = 0.8;
-constexpr double kBlockCost = 1.0;
+constexpr double kBlockCost = 0.8;
 
 bool SignFormIsCheaper(size_t boundaries, int q) {
     const int blocks = (kSignTableLength - (q & ~31)) / 16;

@@ -70,7 +70,7 @@ std::vector<SampleCase> SampleCases() {
 }
 
 TEST(CorrelationSums, EveryFormEqualsThePlainLoop) {
-    const std::vector<int> rows = {1, 2, 137, 500, 620, 640, 660, 700, 824, 825, 900, 999, 1000};
+    const std::vector<int> rows = {1, 2, 137, 500, 620, 640, 660, 700, 824, 825, 900, 950, 999, 1000};
     for (const SampleCase& c : SampleCases()) {
         std::vector<std::int32_t> left(kChunkFrames + 1, 0), right(kChunkFrames + 1, 0);
         for (int i = 1; i <= kChunkFrames; ++i) {
@@ -89,6 +89,17 @@ TEST(CorrelationSums, EveryFormEqualsThePlainLoop) {
                 << where << (SignSumsUseAvx2() ? " (AVX2)" : " (portable)");
             EXPECT_EQ(MeasureCorrelation(MakeFrequencyPattern(FreqTable::Frequency(row)), samples), expected)
                 << where << " (chosen form)";
+            // Paired with the next row, whether or not the two share q.
+            if (row < 1000) {
+                const FrequencyPattern next = PatternWithSigns(row + 1);
+                const CorrelationSums nextExpected = PlainSums(FreqTable::Frequency(row + 1), left, right);
+                for (bool avx2 : {false, true}) {
+                    CorrelationSums sums, nextSums;
+                    SumsOverSignsPair(pattern, next, samples, sums, nextSums, avx2);
+                    EXPECT_EQ(sums, expected) << where << " (pair)";
+                    EXPECT_EQ(nextSums, nextExpected) << where << " (pair, second)";
+                }
+            }
         }
     }
 }
