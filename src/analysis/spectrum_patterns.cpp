@@ -89,18 +89,17 @@ FrequencyPattern MakeFrequencyPattern(double f, bool bothForms) {
     pattern.quarter = static_cast<int>(RoundHalfEven(11025 / f));
     const int q = pattern.quarter;
     std::vector<std::int8_t> signs = ReferenceSigns(f, q);
-    // A run start..end of sign s adds s * (P[end + 1] - P[start]): P[p] gets s[p - 1] - s[p].
-    const auto weightAt = [&](int p) {
-        const int before = p > std::max(q, 0) ? signs[static_cast<size_t>(p - 1)] : 0;
-        const int here = p <= kCorrelationEnd ? signs[static_cast<size_t>(p)] : 0;
-        return before - here;
-    };
-    std::size_t boundaries = 0;
-    for (int p = std::max(q, 0); p <= kCorrelationEnd + 1; ++p) boundaries += weightAt(p) != 0;
+    // A run start..end of sign s adds s * (P[end + 1] - P[start]): P[p] gets s[p - 1] - s[p], with the
+    // table's zeros below q and past 7500 standing for the ends.
+    const std::int8_t* sign = signs.data();
+    const int first = std::max(q, 1);
+    std::size_t boundaries = q == 0 && sign[0] != 0;
+    for (int p = first; p <= kCorrelationEnd + 1; ++p) boundaries += sign[p - 1] != sign[p];
     pattern.useSigns = SignFormIsCheaper(boundaries, q);
     if (!pattern.useSigns || bothForms) {
-        for (int p = std::max(q, 0); p <= kCorrelationEnd + 1; ++p) {
-            const int weight = weightAt(p);
+        if (q == 0 && sign[0] != 0) pattern.boundaries[sign[0] > 0 ? 3 : 2].push_back(0);
+        for (int p = first; p <= kCorrelationEnd + 1; ++p) {
+            const int weight = sign[p - 1] - sign[p];
             if (weight == 0) continue;
             const size_t group = weight == 2    ? 0
                                  : weight == -2 ? 1
