@@ -13,7 +13,7 @@ namespace {
 
 static_assert(kSignTableLength <= kChunkFrames + 1, "the sign loop reads x[i] only up to x[8000]");
 
-// The first index of the sign loop: q rounded down to a whole block (the signs below q are 0).
+// One frame's samples as a packed prefix-sum term.
 std::uint64_t Packed(std::int64_t left, std::int64_t right) {
     return static_cast<std::uint64_t>(left) + (static_cast<std::uint64_t>(right) << 32);
 }
@@ -24,6 +24,8 @@ void Unpack(std::uint64_t total, std::int64_t& left, std::int64_t& right) {
     right = static_cast<std::int64_t>(total - static_cast<std::uint64_t>(left)) >> 32;
 }
 
+// The first index of the sign loop: q rounded down to a whole block (the signs below q are 0, and
+// x[i - q] then starts at most 31 samples before x[0], inside the lead of zeros).
 int FirstBlock(int q) {
     return q & ~31;
 }
