@@ -158,6 +158,17 @@ Measurement RunMeasured(const std::vector<std::string>& job) {
     return m;
 }
 
+// The run with the least wall time of `runs` (on a shared machine the others waited for the processor).
+Measurement BestOf(int runs, const std::vector<std::string>& job) {
+    Measurement best = RunMeasured(job);
+    for (int i = 1; i < runs; ++i) {
+        const Measurement m = RunMeasured(job);
+        if (!m.ok) return m;
+        if (m.wall < best.wall) best = m;
+    }
+    return best;
+}
+
 // ---- Test audio --------------------------------------------------------------------------------
 
 // Writes a music-like stereo WAV of `minutes` in pieces (two sines per channel, noise, level steps).
@@ -286,21 +297,26 @@ bool ImportReport(const Options& o) {
     const std::string mainWav = MakeTestWav(folder, "main.wav", o.minutes);
     char label[64];
     std::snprintf(label, sizeof label, "%g min (%.0f MB)", o.minutes, FileMegabytes(mainWav));
-    const Measurement read = RunMeasured({"read", mainWav});
+    std::printf("  (best of 3 runs each; of 2 for the 1-hour file but its \"Best and Slowest\")\n");
+    const Measurement read = BestOf(3, {"read", mainWav});
     PrintRow(std::string("read the file once, ") + label, read);
-    const Measurement good = RunMeasured({"import", mainWav, folder.File("main.vrn"), "3"});
+    const Measurement good = BestOf(3, {"import", mainWav, folder.File("main.vrn"), "3"});
     PrintRow(std::string("import   Good and Slow, ") + label, good);
-    const Measurement best = RunMeasured({"import", mainWav, folder.File("main.vrn"), "4"});
+    const Measurement best = BestOf(3, {"import", mainWav, folder.File("main.vrn"), "4"});
     PrintRow(std::string("import   Best and Slowest, ") + label, best);
 
+    double hourRatio = 0;
     if (o.hour) {
         const std::string hourWav = RepeatWav(folder, mainWav, "hour.wav", static_cast<int>(60 / o.minutes));
         std::snprintf(label, sizeof label, "%g min (%.0f MB)", 60 / o.minutes * o.minutes,
                       FileMegabytes(hourWav));
-        PrintRow(std::string("import   Good and Slow, ") + label,
-                 RunMeasured({"import", hourWav, folder.File("hour.vrn"), "3"}));
+        const Measurement hourRead = BestOf(2, {"read", hourWav});
+        PrintRow(std::string("read the file once, ") + label, hourRead);
+        const Measurement hourGood = BestOf(2, {"import", hourWav, folder.File("hour.vrn"), "3"});
+        PrintRow(std::string("import   Good and Slow, ") + label, hourGood);
         PrintRow(std::string("import   Best and Slowest, ") + label,
                  RunMeasured({"import", hourWav, folder.File("hour.vrn"), "4"}));
+        hourRatio = hourGood.wall / hourRead.wall;
         std::filesystem::remove(hourWav);
     }
 
@@ -313,8 +329,10 @@ bool ImportReport(const Options& o) {
                 literalBest.wall * scale / best.wall, literalBest.Cpu() * scale / best.Cpu());
     std::printf("  on the same %s file: %.0f times faster in wall time\n", shortLabel.c_str(),
                 literalBest.wall / importShortBest.wall);
-    std::printf("Good and Slow against reading the file once: %.1f times the wall time\n",
-                good.wall / read.wall);
+    std::printf(
+        "Good and Slow against reading the file once: %.1f times the wall time, %.1f times the CPU time\n",
+        good.wall / read.wall, good.Cpu() / read.Cpu());
+    if (hourRatio > 0) std::printf("  for the 1-hour file: %.1f times the wall time\n", hourRatio);
     std::printf("Analyzer files identical to the literal form at every accuracy: %s\n\n",
                 allSame ? "yes" : "NO");
     return allSame && read.ok && good.ok && best.ok;

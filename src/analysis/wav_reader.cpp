@@ -87,17 +87,19 @@ std::int64_t WavFile::Read(std::int64_t offset, std::int64_t count, unsigned cha
 
 const unsigned char* WavFile::View(std::int64_t offset, std::int64_t count, std::int64_t& got) {
     got = 0;
+    if (window_.empty()) window_.resize(static_cast<size_t>(kWindowBytes));
     if (offset < 0 || offset >= length_ || count <= 0) return window_.data();
     count = std::min({count, kWindowBytes, length_ - offset});
-    const std::int64_t windowEnd = windowStart_ + static_cast<std::int64_t>(window_.size());
+    const std::int64_t windowEnd = windowStart_ + windowLength_;
     if (offset < windowStart_ || offset + count > windowEnd) {
-        window_.resize(static_cast<size_t>(std::min(kWindowBytes, length_ - offset)));
+        // Reading on from the window: a whole window ahead. A jump elsewhere (a pass with a large step):
+        // just the bytes asked for.
+        const bool readingOn = offset >= windowStart_ && offset <= windowEnd;
         windowStart_ = offset;
-        const std::int64_t read = Read(offset, static_cast<std::int64_t>(window_.size()), window_.data());
-        window_.resize(static_cast<size_t>(std::max<std::int64_t>(read, 0)));
+        windowLength_ = std::max<std::int64_t>(
+            Read(offset, std::min(readingOn ? kWindowBytes : count, length_ - offset), window_.data()), 0);
     }
-    got = std::min(count, windowStart_ + static_cast<std::int64_t>(window_.size()) - offset);
-    got = std::max<std::int64_t>(got, 0);
+    got = std::clamp<std::int64_t>(windowStart_ + windowLength_ - offset, 0, count);
     return window_.data() + (offset - windowStart_);
 }
 

@@ -23,8 +23,8 @@ class WavFile {
     // The byte at `offset`, or 0 outside the file.
     int ByteAt(std::int64_t offset);
     // Up to `count` (at most kWindowBytes) bytes from `offset`, valid until the next call; `got` says
-    // how many lie inside the file. The file is read ahead in windows of kWindowBytes, so reading it
-    // chunk after chunk costs one system call per window.
+    // how many lie inside the file. Read on from one call to the next, the file is read ahead in
+    // windows of kWindowBytes, so reading it chunk after chunk costs one system call per window.
     const unsigned char* View(std::int64_t offset, std::int64_t count, std::int64_t& got);
 
     static constexpr std::int64_t kWindowBytes = 1 << 20;
@@ -32,8 +32,9 @@ class WavFile {
   private:
     std::ifstream in_;
     std::int64_t length_ = 0;
-    std::vector<unsigned char> window_;  // bytes windowStart_ .. windowStart_ + window_.size() - 1
-    std::int64_t windowStart_ = 0;
+    std::vector<unsigned char> window_;  // kWindowBytes once used; the first windowLength_ bytes are
+    std::int64_t windowStart_ = 0;       // the file's bytes from windowStart_ on
+    std::int64_t windowLength_ = 0;
 };
 
 // Opens the file in `ws.currentPath`, shows its header fields on the About tab and checks its format.
