@@ -77,21 +77,38 @@ double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain) {
     return 20 * std::log10(level / (kChunkFrames - 1001));
 }
 
-void ChunkLevels(Workspace& ws, Host& host) {
+void PrepareChunkLevels(Workspace& ws) {
+    PrepareBandReference(ws);
+}
+
+ChunkLevelValues MeasureChunkLevels(const AnalysisState& state, const std::vector<std::int32_t>& left,
+                                    const std::vector<std::int32_t>& right) {
+    ChunkLevelValues values;
+    values.bandRight = BandLevel(right, state.bandSigns, state.bandQuarter, state.gain);
+    values.bandLeft = BandLevel(left, state.bandSigns, state.bandQuarter, state.gain);
+    values.meanLeft = MeanAbsoluteLevel(left, state.gain);
+    values.meanRight = MeanAbsoluteLevel(right, state.gain);
+    return values;
+}
+
+void ShowChunkLevels(Workspace& ws, Host& host, const ChunkLevelValues& values) {
     AnalysisState& state = ws.analysis;
     ws.run.busyFlag = 1.0f;
     ShowChunkStatus(ws, host);
     PrepareBandReference(ws);
-    state.bandRightText =
-        PatternText(BandLevel(state.right, state.bandSigns, state.bandQuarter, state.gain), "##.00");
+    state.bandRightText = PatternText(values.bandRight, "##.00");
     ws.ui.Text("txtRdB") = state.bandRightText;
-    state.bandLeftText =
-        PatternText(BandLevel(state.left, state.bandSigns, state.bandQuarter, state.gain), "##.00");
+    state.bandLeftText = PatternText(values.bandLeft, "##.00");
     ws.ui.Text("txtLdB") = state.bandLeftText;
-    state.meanLeft = MeanAbsoluteLevel(state.left, state.gain);
-    state.meanRight = MeanAbsoluteLevel(state.right, state.gain);
+    state.meanLeft = values.meanLeft;
+    state.meanRight = values.meanRight;
     ws.ui.Text("txtBBLdB") = PatternText(state.meanLeft, "##.00");
     ws.ui.Text("txtBBRdB") = PatternText(state.meanRight, "##.00");
+}
+
+void ChunkLevels(Workspace& ws, Host& host) {
+    PrepareBandReference(ws);
+    ShowChunkLevels(ws, host, MeasureChunkLevels(ws.analysis, ws.analysis.left, ws.analysis.right));
 }
 
 }  // namespace vorn

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "analysis/analysis_state.h"
+#include "analysis/chunk_levels.h"
 #include "analysis/correlation_sums.h"
+#include "analysis/level_pass_ahead.h"
 #include "analysis/spectrum.h"
 #include "analysis/spectrum_ahead.h"
 #include "analysis/wav_reader.h"
@@ -78,6 +80,50 @@ TEST(SpectrumAhead, EveryChunkGetsItsOwnSamplesAndLevels) {
             EXPECT_EQ(ws.analysis.right, expected.right) << where;
             EXPECT_EQ(ws.analysis.framesInChunk, expected.frames) << where;
             EXPECT_EQ(ws.analysis.chunkNumber, chunk) << where;
+        }
+    }
+}
+
+TEST(LevelPassAhead, EveryChunkGetsItsOwnSamplesAndLevels) {
+    TempFolder folder;
+    // 41.25 chunks: two batches of 32 and a short last chunk.
+    const std::string path = folder.Write("long.wav", MakeWav(MusicLikeFrames(330'000, 5000)));
+    std::vector<std::int64_t> inOrder;
+    for (std::int64_t c = 0; c <= 41; ++c) inOrder.push_back(c);
+    const std::vector<std::vector<std::int64_t>> orders = {
+        inOrder,
+        // Out of order: again, behind, ahead into the batch being measured, far ahead, past the end.
+        {0, 1, 1, 0, 2, 33, 3, 40, 45},
+    };
+    for (const std::vector<std::int64_t>& order : orders) {
+        for (int threads : {1, 2}) {
+            Workspace ws;
+            FakeHost host;
+            ws.currentPath = path;
+            WavFile file, alone;
+            ASSERT_TRUE(OpenWav(ws, host, file));
+            ASSERT_TRUE(alone.Open(path));
+            PrepareChunkLevels(ws);
+            Workspace reference;
+            reference.analysis = ws.analysis;
+            WorkerPool pool(threads);
+            LevelPassAhead ahead(ws, file, pool, 41);
+            for (std::int64_t chunk : order) {
+                const std::string where =
+                    "chunk " + std::to_string(chunk) + ", threads " + std::to_string(threads);
+                const int frames = LoadChunk(reference, alone, chunk);
+                const ChunkLevelValues expected =
+                    MeasureChunkLevels(reference.analysis, reference.analysis.left, reference.analysis.right);
+                const ChunkLevelValues& levels = ahead.LoadChunk(ws, chunk);
+                EXPECT_EQ(levels.bandLeft, expected.bandLeft) << where;
+                EXPECT_EQ(levels.bandRight, expected.bandRight) << where;
+                EXPECT_EQ(levels.meanLeft, expected.meanLeft) << where;
+                EXPECT_EQ(levels.meanRight, expected.meanRight) << where;
+                EXPECT_EQ(ws.analysis.left, reference.analysis.left) << where;
+                EXPECT_EQ(ws.analysis.right, reference.analysis.right) << where;
+                EXPECT_EQ(ws.analysis.framesInChunk, frames) << where;
+                EXPECT_EQ(ws.analysis.chunkNumber, chunk) << where;
+            }
         }
     }
 }
