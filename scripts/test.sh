@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds VORN and runs every test: a normal build, then a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then the fuzz targets of the file readers, each run briefly on its seed
+# corpus and its kept crash inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -12,4 +13,7 @@ if [ "${VORN_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --preset asan
   cmake --build --preset asan
   ctest --preset asan
+fi
+if [ "${VORN_SKIP_FUZZ:-0}" != "1" ]; then
+  scripts/fuzz.sh --check
 fi

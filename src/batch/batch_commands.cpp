@@ -22,7 +22,20 @@ std::string RefusedNameMessage(const std::string& name) {
     return "'" + name + "'  is not a file name of the listed folder: the row is skipped.";
 }
 
+void StartBatch(Workspace& ws, Host& host) {
+    if (ws.ui.Checked("AudioCheck")) {
+        RunAudioBatch(ws, host);
+    } else if (ws.ui.Checked("SourceCheck")) {
+        RunAverageBatch(ws, host, AverageKind::kSource);
+    } else if (ws.ui.Checked("ReferenceCheck")) {
+        RunAverageBatch(ws, host, AverageKind::kReference);
+    }
+    host.Yield();
+    ListingFolderChanged(ws, host);
+}
+
 void RegisterBatchCommands(CommandMap& map) {
+    map.Add("BatchStart_Click", StartBatch);
     map.Add("SaveBatchPreset1a1_Click", SaveBatchPreset);
     map.Add("LoadUserWavBatch11a1_Click", LoadBatchPreset);
 }

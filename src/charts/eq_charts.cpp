@@ -72,7 +72,8 @@ Canvas* BeginEqChart(Workspace& ws, Host& host, const EqChart& chart, double* sc
 double DrawEqTicks(Canvas& canvas, double labelScale, double boundShift, TickLabelPlace place) {
     const double span = 2 * labelScale;
     const double step = TickStepForSpan(span, boundShift);
-    if (span <= 0) return step;
+    // A scale grown to infinity by a damaged file would never end the tick loop.
+    if (!(span > 0) || !std::isfinite(span)) return step;
     for (double t = step; t <= span - 1; t += step) {
         const double y = canvas.height * t / span;
         canvas.Line(0, y, 10, y, kBlack);

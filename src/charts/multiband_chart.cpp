@@ -39,6 +39,7 @@ void DrawMultiCurves(Workspace& ws, Canvas& canvas, double scale) {
 double DrawMultiTicks(Canvas& canvas, double scale) {
     const double span = 2 * scale;
     const double step = TickStepForSpan(span, 0);
+    if (!(span > 0) || !std::isfinite(span)) return step;
     for (double i = 1; i <= span - 1; i += step) {
         const double y = canvas.height * i / span;
         canvas.Line(0, y, 7, y, kBlack);

@@ -8,6 +8,7 @@
 #include "core/command_map.h"
 #include "core/options.h"
 #include "core/workspace.h"
+#include "database/folder_scan.h"
 #include "database/listing.h"
 
 namespace vorn {
@@ -41,9 +42,10 @@ std::vector<std::string> IniFilesOf(const std::string& folder) {
     return names;
 }
 
-// The drive a folder is on.
-std::string DriveOf(const std::string&) {
-    return "/";
+// The drive a folder is on: the longest drive (mount point) of the machine that holds it.
+std::string DriveOf(Workspace& ws, const std::string& folder) {
+    if (ws.database.drives.empty()) ws.database.drives = ListDrives();
+    return DriveOfFolder(folder, ws.database.drives);
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ void RefreshProgramDirectoryLists(Workspace& ws) {
 }
 
 void ProgramDirectoryToProgramFolder(Workspace& ws) {
-    ws.ui.Text("Drive3") = DriveOf(ws.folders.program);
+    ws.ui.Text("Drive3") = DriveOf(ws, ws.folders.program);
     ws.ui.Text("Dir3") = ws.folders.program;
     RefreshProgramDirectoryLists(ws);
 }

@@ -58,6 +58,17 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string* e
         if (error) *error = "is a folder";
         return false;
     }
+    // Pipes and devices are refused before opening: a pipe without a writer would block the open for
+    // good, and a device such as /dev/zero never ends.
+    const fs::file_status status = fs::status(path, ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        if (error) *error = "is not a regular file";
+        return false;
+    }
+    if (!ec && fs::is_regular_file(status) && fs::file_size(path, ec) > maxBytes && !ec) {
+        if (error) *error = "file too large";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open";

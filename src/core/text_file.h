@@ -28,10 +28,11 @@ private:
 // failed write leaves the old file intact. Returns false and fills `error` when any step fails.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
 
-// Reads the whole file into `content`. Returns false (and fills `error`) when the file cannot be opened
-// or is larger than `maxBytes`.
+// Reads the whole file into `content`. Returns false (and fills `error`) when the file cannot be opened,
+// is not a regular file (a folder, pipe or device) or is larger than `maxBytes`. The default bound is far
+// above any text file the program writes, so that a hostile file cannot take the memory.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string* error = nullptr,
-                   std::uintmax_t maxBytes = std::uintmax_t{1} << 31);
+                   std::uintmax_t maxBytes = std::uintmax_t{64} << 20);
 
 // Reads the fields of a text file held in memory. Accepts CR LF, LF and CR line ends.
 class FieldReader {

@@ -6,6 +6,7 @@
 #include "database/directory_printout.h"
 #include "database/grid_selection.h"
 #include "database/listing.h"
+#include "database/listing_loads.h"
 
 namespace vorn {
 
@@ -43,6 +44,8 @@ void RegisterDatabaseCommands(CommandMap& map) {
     map.Add("Command5_Click", CycleMark);
     map.Add("MarkAll1_Click", MarkAllRows);
     map.Add("ComClearmark_Click", ClearMarks);
+    map.Add("loadin1_Click", LoadIn1Clicked);
+    map.Add("loadin2_Click", LoadIn2Clicked);
     map.Add("Database|Save Database Directory as textdocument", SaveDatabaseDirectory);
     RegisterMp3Commands(map);
 }

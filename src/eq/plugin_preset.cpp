@@ -177,7 +177,7 @@ void CalcPluginPreset(Workspace& ws, Host& host) {
         SetStatus(ws, host, "Calculate Plugin Preset");
         PrepareBandGrid(ws);
         CalcBandGains(ws, host);
-        DrawBandChart(ws);
+        ws.charts.graphicEqScale = DrawBandChart(ws);
         FillEqFinalGrid(ws);
         for (int b = 1; b <= std::min(ws.eq.bandCount, EqState::kMaxBands); ++b) FillBandGridRow(ws, b);
     }

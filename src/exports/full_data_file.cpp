@@ -198,20 +198,25 @@ std::string FullDataFileContent(Workspace& ws, Host& host) {
     return writer.Content();
 }
 
-void ReadFullDataFile(Workspace& ws, Host& host, const std::string& path) {
+bool ReadFullDataFields(Workspace& ws, Host& host, const std::string& path) {
     std::string content;
     std::string error;
     if (!ReadWholeFile(path, content, &error)) {
         RaiseError(ws, path + "  File not found or unreadable.");
-        return;
+        return false;
     }
     if (content.empty()) {
         RaiseError(ws, path + "  File Length is to short.");
         host.ShowMessage(path + "  File is corrupt and unreadable.");
-        return;
+        return false;
     }
     FullDataReader in(std::move(content));
     ReadBody(in, ws, host, path);
+    return true;
+}
+
+void ReadFullDataFile(Workspace& ws, Host& host, const std::string& path) {
+    if (!ReadFullDataFields(ws, host, path)) return;
     RecalcEqSuggestion(ws, host);
     host.Yield();
     CalcEqFinal(ws, host);

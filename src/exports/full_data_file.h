@@ -14,6 +14,10 @@ class Host;
 // The file content for the current workspace.
 std::string FullDataFileContent(Workspace& ws, Host& host);
 
+// Reads the fields of `path` into the workspace (errors through the error protocol) without recomputing
+// anything. False when the file was refused before anything changed (unreadable or empty).
+bool ReadFullDataFields(Workspace& ws, Host& host, const std::string& path);
+
 // Reads `path` into the workspace (errors through the error protocol), then recomputes the suggestion,
 // the EQ Final and the charts. An empty file is refused before anything changes.
 void ReadFullDataFile(Workspace& ws, Host& host, const std::string& path);

@@ -1,21 +1,34 @@
 #include "ui/run_window.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QMessageBox>
+
+#include "core/program_folders.h"
+#include "core/workspace.h"
+#include "ui/app_icon.h"
+#include "ui/main_window.h"
 
 namespace vorn {
 
-int RunWindow(const std::optional<std::string>&) {
+int RunWindow(const std::optional<std::string>& home) {
     int argc = 1;
     char name[] = "vorn";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("VORN Ostrevan");
-    window.setCentralWidget(new QLabel("VORN Ostrevan"));
-    window.resize(1000, 700);
+    QApplication::setApplicationName("VORN");
+    QApplication::setDesktopFileName("vorn");
+    QApplication::setWindowIcon(AppIcon());
+
+    auto ws = std::make_unique<Workspace>();
+    ws->folders = ResolveProgramFolders(home);
+    std::string error;
+    if (!CreateProgramFolders(ws->folders, &error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("VORN"), QString::fromStdString(error));
+        return 1;
+    }
+    MainWindow window(*ws);
     window.show();
+    window.StartUp();
     return app.exec();
 }
 

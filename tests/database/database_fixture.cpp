@@ -1,5 +1,6 @@
 #include "database/database_fixture.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "core/command_map.h"
@@ -31,6 +32,18 @@ std::string WavHeaderBytes(int channels, int bits, int sampleRate, size_t dataBy
     PutLittleEndian(bytes, 34, static_cast<unsigned>(bits), 2);
     bytes.replace(36, 4, "data");
     PutLittleEndian(bytes, 40, static_cast<unsigned>(dataBytes), 4);
+    return bytes;
+}
+
+std::string ToneWavBytes(size_t frames, int bits) {
+    std::string bytes = WavHeaderBytes(2, 16, 44100, frames * 4);
+    PutLittleEndian(bytes, 34, static_cast<unsigned>(bits), 2);
+    for (size_t i = 0; i < frames; ++i) {
+        const double phase = 2.0 * 3.14159265358979323846 * 1000.0 * static_cast<double>(i) / 44100.0;
+        const auto sample = static_cast<unsigned>(static_cast<int>(16000.0 * std::sin(phase)) & 0xFFFF);
+        PutLittleEndian(bytes, 44 + 4 * i, sample, 2);
+        PutLittleEndian(bytes, 46 + 4 * i, sample, 2);
+    }
     return bytes;
 }
 

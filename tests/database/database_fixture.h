@@ -15,6 +15,10 @@ namespace vorn::testing {
 // The bytes of a 44-byte WAV header with the given fields (plus `dataBytes` zero bytes after it).
 std::string WavHeaderBytes(int channels, int bits, int sampleRate, size_t dataBytes = 0);
 
+// A 16-bit stereo 44100 Hz WAV file of `frames` frames of a 1 kHz tone at half scale (header `bits`
+// field as given, so 24 makes a file the import refuses).
+std::string ToneWavBytes(size_t frames, int bits = 16);
+
 // A whole analyzer file: every spectrum row's Left and Right value is `left` and `right`, every signal
 // value `signal`; the descriptive texts as given.
 struct AnalyzerTexts {

@@ -153,6 +153,7 @@ TEST_F(PluginPresetTest, BandChartStaggersLabelsAndDrawsTheChosenMarks) {
         found |= op.kind == DrawOp::Kind::kText && op.x1 == 80 && op.y1 == 5 &&
                  op.text == SignedPlainText(std::floor(largest + 2));
     EXPECT_TRUE(found);
+    EXPECT_EQ(ws.charts.graphicEqScale, std::floor(largest + 2));
 }
 
 }  // namespace

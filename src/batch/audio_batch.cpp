@@ -1,0 +1,70 @@
+// The audio batch: each marked WAV file of the listing imported and saved as an analyzer file next to it.
+#include "analysis/load_wav_file.h"
+#include "analysis/spectrum.h"
+#include "batch/batch_runner.h"
+#include "core/host.h"
+#include "core/program_log.h"
+#include "core/workspace.h"
+#include "database/analyzer_file.h"
+#include "database/folder_scan.h"
+#include "database/listing.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kAudioMarkColumn = 7;
+
+void WriteAudioMark(Workspace& ws, Host& host, int row, const char* text) {
+    GridCell& cell = ws.ui.GridOf(kListingGrid).At(row, kAudioMarkColumn);
+    cell.text = text;
+    cell.align = CellAlign::kLeft;
+    host.Yield();
+}
+
+// The analyzer file's name: the WAV name without its last four characters (the extension) + ".vrn".
+std::string AnalyzerNameFor(const std::string& wavName) {
+    return (wavName.size() > 4 ? wavName.substr(0, wavName.size() - 4) : std::string()) + ".vrn";
+}
+
+// Imports one WAV file of the listed folder; true when its analyzer file was saved.
+bool ImportListedWav(Workspace& ws, Host& host, const std::string& name) {
+    ws.currentPath = PathInListedFolder(ws, name);
+    ws.run.chunkSeconds = 0;
+    LoadWavFile(ws, host);
+    FinishSpectrum(ws, host);
+    const LocalDateTime now = host.Now();
+    ws.ui.Text("NewDateName1") = DateText(now) + "  " + TimeText(now);
+    ws.ui.Text("NewFileName1") = name;
+    if (ws.run.importFailed != 0) return false;
+    const std::string analyzerName = AnalyzerNameFor(name);
+    SetStatus(ws, host, "Saving " + name + ".vrn");
+    ws.ui.Text("NewFileName1") = analyzerName.substr(0, analyzerName.size() - 4);
+    ws.currentPath = PathInListedFolder(ws, analyzerName);
+    return SaveAnalyzerFile(ws, host, ws.currentPath);
+}
+
+}  // namespace
+
+void RunAudioBatch(Workspace& ws, Host& host) {
+    ws.run.importFailed = 0;
+    SetStatus(ws, host, "Loading Audio Batch");
+    Grid& grid = ws.ui.GridOf(kListingGrid);
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const std::string name = grid.Text(row, 1);
+        if (name.empty() || grid.Text(row, kAudioMarkColumn) != "C1") continue;
+        if (!IsPlainFileName(name)) {
+            RaiseError(ws, RefusedNameMessage(name));
+            WriteAudioMark(ws, host, row, "Error ");
+            continue;
+        }
+        WriteAudioMark(ws, host, row, "Busy ");
+        const bool saved = ImportListedWav(ws, host, name);
+        WriteAudioMark(ws, host, row, saved ? "Pass " : "Error ");
+        ws.run.importFailed = 0;
+    }
+    ws.run.busyFlag = 0;
+    host.Yield();
+    SetStatus(ws, host, "Finished Audio Batch");
+}
+
+}  // namespace vorn

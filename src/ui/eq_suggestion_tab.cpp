@@ -1,0 +1,61 @@
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/workspace.h"
+#include "ui/chart_widget.h"
+#include "ui/layout_helpers.h"
+#include "ui/tab_pages.h"
+#include "ui/view_binder.h"
+
+namespace vorn {
+
+EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
+    auto* layout = new QVBoxLayout(this);
+    auto* upperTitle = new QHBoxLayout;
+    upperTitle->addWidget(view.Label("Chart8label"), 1);
+    upperTitle->addWidget(view.Label("PicEQ1freqlabel"));
+    layout->addLayout(upperTitle);
+    layout->addWidget(view.Chart("PicEQ1"), 1);
+    auto* lowerTitle = new QHBoxLayout;
+    lowerTitle->addWidget(view.Label("Chart7label"), 1);
+    lowerTitle->addWidget(view.Label("PicEQ2freqlabel"));
+    layout->addLayout(lowerTitle);
+    layout->addWidget(view.Chart("PicEQ2"), 1);
+    // The layout toggles give the two panes their heights; the panes follow them in proportion.
+    const int upperIndex = layout->indexOf(layout->itemAt(1)->widget());
+    const int lowerIndex = layout->indexOf(layout->itemAt(3)->widget());
+    Workspace& ws = view.ws();
+    view.OnRefresh([layout, upperIndex, lowerIndex, &ws](bool) {
+        const double upper = ws.ui.CanvasOf("PicEQ1").layoutHeightTwips;
+        const double lower = ws.ui.CanvasOf("PicEQ2").layoutHeightTwips;
+        if (upper <= 0 || lower <= 0) return;
+        const int upperStretch = static_cast<int>(upper / 15), lowerStretch = static_cast<int>(lower / 15);
+        if (layout->stretch(upperIndex) != upperStretch) layout->setStretch(upperIndex, upperStretch);
+        if (layout->stretch(lowerIndex) != lowerStretch) layout->setStretch(lowerIndex, lowerStretch);
+    });
+
+    const QColor left(255, 128, 128), right(128, 128, 255);
+    QLineEdit* q = view.TextBox("QFinal");
+    q->setMaximumWidth(80);
+    QLineEdit* deviation = view.TextBox("DFG");
+    deviation->setMaximumWidth(80);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(
+        Frame("Curves", Row({view.Toggle("EQsuggLeft", "Left", left),
+                             view.Toggle("EQsuggRight", "Right", right), view.Toggle("EQsuggMono", "Mono")},
+                            false)));
+    controls->addWidget(
+        Frame("Layout", Row({view.Toggle("EQsuggALL", "ALL"), view.Toggle("EQprSuggEQ", "EQ Suggestion"),
+                             view.Toggle("EQprFinalEQ", "EQ Final")},
+                            false)));
+    controls->addWidget(view.Caption("Smooth Q"));
+    controls->addWidget(q);
+    controls->addWidget(view.Button("RenderEQagain", "Render Again"));
+    controls->addWidget(view.Caption("Corrected Diviation"));
+    controls->addWidget(deviation);
+    controls->addStretch(1);
+    layout->addLayout(controls);
+}
+
+}  // namespace vorn

@@ -1,0 +1,42 @@
+#include "ui/main_menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vorn {
+
+const std::vector<std::pair<QString, std::vector<QString>>>& MenuItems() {
+    static const std::vector<std::pair<QString, std::vector<QString>>> items = {
+        {"File",
+         {"Load Full Data", "Save Full Data", "Load Source", "Load Reference", "Import Audio File",
+          "Covert Audio MP3 WAV", "Exit VORN"}},
+        {"Database", {"Save Database Directory as textdocument"}},
+        {"Snapshot",
+         {"Save Spectrum Analyzer as BMP Picture", "Save EQ Suggestion as BMP Picture",
+          "Save EQ Final as BMP Picture", "Save EQ Preset as BMP Picture", "Save Multiband as BMP Picture",
+          "Save Signals as BMP picture"}},
+        {"Print", {"Print Mastering Document", "Print Current Screen"}},
+    };
+    return items;
+}
+
+std::vector<MenuCommand> BuildMainMenus(QMenuBar* bar, const std::function<void(const std::string&)>& run,
+                                        const std::function<void()>& showAbout) {
+    std::vector<MenuCommand> commands;
+    for (const auto& [title, items] : MenuItems()) {
+        QMenu* menu = bar->addMenu(title);
+        for (const QString& item : items) {
+            if (item == "Exit VORN") menu->addSeparator();
+            QAction* action = menu->addAction(item);
+            const std::string command = (title + "|" + item).toStdString();
+            QObject::connect(action, &QAction::triggered, [run, command] { run(command); });
+            commands.push_back({action, command});
+        }
+    }
+    QAction* about = bar->addAction(QStringLiteral("About"));
+    QObject::connect(about, &QAction::triggered, showAbout);
+    return commands;
+}
+
+}  // namespace vorn

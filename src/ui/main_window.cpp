@@ -1,0 +1,183 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/startup.h"
+#include "core/startup_steps.h"
+#include "core/timer_tick.h"
+#include "core/workspace.h"
+#include "ui/app_icon.h"
+#include "ui/qt_host.h"
+#include "ui/queued_answer_host.h"
+#include "ui/tab_pages.h"
+#include "ui/view_binder.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kExitCommand = "File|Exit VORN";
+
+template <typename Tab>
+void AddTab(QTabWidget* tabs, ViewBinder& view, const char* caption) {
+    auto* tab = new Tab(view);
+    tab->setObjectName(caption);
+    tabs->addTab(tab, caption);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(BuildCommandMap()) {
+    setObjectName("MAIN");
+    setWindowTitle("VORN Ostrevan");
+    setWindowIcon(AppIcon());
+    setAcceptDrops(true);
+    ownHost_ = std::make_unique<QtHost>(this, [this] { ShowProgress(); });
+    queuedHost_ = std::make_unique<QueuedAnswerHost>(hostOverride ? *hostOverride : *ownHost_);
+    host_ = queuedHost_.get();
+    ViewBinder::Callbacks callbacks;
+    callbacks.runCommand = [this](const std::string& name) { RunCommand(name); };
+    callbacks.chartResized = [this] { chartsResized_ = true; };
+    callbacks.readoutChanged = [this] { view_->Refresh(false); };
+    view_ = std::make_unique<ViewBinder>(ws_, commands_, callbacks);
+    BuildTabs();
+    BuildStatusArea();
+    menuCommands_ = BuildMainMenus(
+        menuBar(), [this](const std::string& name) { RunCommand(name); },
+        [this] { tabs_->setCurrentIndex(tabs_->count() - 1); });
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer1");
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &MainWindow::Tick);
+    resize(1020, 760);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildTabs() {
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("SSTab1");
+    ViewBinder& view = *view_;
+    AddTab<QuickStartTab>(tabs_, view, kTabCaptions[0]);
+    AddTab<DatabaseTab>(tabs_, view, kTabCaptions[1]);
+    AddTab<DbInfoTab>(tabs_, view, kTabCaptions[2]);
+    AddTab<SpectrumTab>(tabs_, view, kTabCaptions[3]);
+    AddTab<EqSuggestionTab>(tabs_, view, kTabCaptions[4]);
+    AddTab<EqPresetTab>(tabs_, view, kTabCaptions[5]);
+    AddTab<MultibandTab>(tabs_, view, kTabCaptions[6]);
+    AddTab<SignalsTab>(tabs_, view, kTabCaptions[7]);
+    AddTab<ProcessTab>(tabs_, view, kTabCaptions[8]);
+    AddTab<OptionsTab>(tabs_, view, kTabCaptions[9]);
+    AddTab<AboutTab>(tabs_, view, kTabCaptions[10]);
+}
+
+void MainWindow::BuildStatusArea() {
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(tabs_, 1);
+    status_ = new QLabel;
+    status_->setObjectName("Progress1");
+    status_->setTextFormat(Qt::PlainText);
+    status_->setFrameShape(QFrame::Panel);
+    status_->setFrameShadow(QFrame::Sunken);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(status_);
+    progress_ = new QProgressBar;
+    progress_->setObjectName("ProgressBar1");
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(14);
+    layout->addWidget(progress_);
+    setCentralWidget(central);
+}
+
+void MainWindow::StartUp() {
+    SetBusy(true);
+    vorn::StartUp(ws_, *host_);
+    SetBusy(false);
+    ShowState(true);
+    timer_->start();
+}
+
+void MainWindow::ShowProgress() {
+    const QString status = QString::fromStdString(ws_.ui.Text("Progress1"));
+    if (status_->text() != status) status_->setText(status);
+    const int value = static_cast<int>(ws_.run.progress * 10 + 0.5);
+    if (progress_->value() != value) progress_->setValue(value);
+    const std::string& caption = ws_.ui.Text("MAIN");
+    const QString title = caption.empty() ? QStringLiteral("VORN Ostrevan") : QString::fromStdString(caption);
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+void MainWindow::ShowState(bool withData) {
+    view_->Refresh(withData);
+    for (const MenuCommand& item : menuCommands_)
+        item.action->setEnabled(!busy_ && (item.command == kExitCommand || commands_.Has(item.command)));
+    ShowProgress();
+}
+
+void MainWindow::SetBusy(bool busy) {
+    busy_ = busy;
+    view_->SetBusy(busy);
+    for (const MenuCommand& item : menuCommands_)
+        item.action->setEnabled(!busy && (item.command == kExitCommand || commands_.Has(item.command)));
+}
+
+bool MainWindow::RunCommand(const std::string& name) {
+    if (busy_) return false;
+    if (name == kExitCommand) {
+        ExitWithoutSaving();
+        return true;
+    }
+    if (!commands_.Has(name)) return false;
+    SetBusy(true);
+    commands_.Run(name, ws_, *host_);
+    SetBusy(false);
+    ShowState(true);
+    if (closeRequested_) close();
+    return true;
+}
+
+void MainWindow::Tick() {
+    if (inTick_) return;
+    inTick_ = true;
+    if (chartsResized_ && !busy_) {
+        chartsResized_ = false;
+        ws_.run.refreshPending = true;
+    }
+    const bool refreshes = ws_.run.refreshPending && !busy_;
+    const bool wasBusy = busy_;
+    if (refreshes) SetBusy(true);
+    if (!ws_.run.refreshPending || refreshes) TimerTick(ws_, *host_);
+    if (refreshes) SetBusy(wasBusy);
+    ShowState(refreshes || !busy_);
+    inTick_ = false;
+    if (closeRequested_ && !busy_) close();
+}
+
+void MainWindow::ExitWithoutSaving() {
+    exitWithoutSaving_ = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    timer_->stop();
+    if (!exitWithoutSaving_) SaveSettings(ws_, *host_);
+    event->accept();
+}
+
+}  // namespace vorn

@@ -1,0 +1,84 @@
+#pragma once
+// The main window `MAIN`: the tab control `SSTab1` with its eleven tabs, the status line `Progress1`,
+// the progress bar `ProgressBar1`, the menus and the one-second timer `Timer1`. A thin view: every user
+// action runs a command of the core by name, and the view then shows the core's state again.
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/command_map.h"
+#include "ui/main_menus.h"
+
+class QLabel;
+class QProgressBar;
+class QTabWidget;
+class QTimer;
+
+namespace vorn {
+
+struct Workspace;
+class Host;
+class QtHost;
+class QueuedAnswerHost;
+class ViewBinder;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // `hostOverride` replaces the window's own host (tests script the dialogs with it).
+    explicit MainWindow(Workspace& ws, Host* hostOverride = nullptr);
+    ~MainWindow() override;
+
+    // Start-up of the program (what the window does when it loads), then the first view of the state.
+    void StartUp();
+    // Runs a command of the core by name, with every command disabled until it ends; then shows the
+    // state. Unknown names and calls while a command runs do nothing. Returns whether it ran.
+    bool RunCommand(const std::string& name);
+    // One tick of the one-second timer.
+    void Tick();
+    // File > "Exit VORN": ends at once without writing the settings file.
+    void ExitWithoutSaving();
+
+    // Opens dropped files: WAV files are imported, an analyzer file is loaded as source or reference
+    // (`asReference`: asked when not given).
+    void OpenDroppedFiles(const QStringList& paths);
+
+    QTabWidget* Tabs() const { return tabs_; }
+    Host& host() { return *host_; }
+    ViewBinder& view() { return *view_; }
+    bool Busy() const { return busy_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void BuildTabs();
+    void BuildStatusArea();
+    void ShowState(bool withData);
+    void ShowProgress();
+    void SetBusy(bool busy);
+    void RunWithQueuedFile(const std::string& command, const QString& path);
+
+    Workspace& ws_;
+    CommandMap commands_;
+    std::unique_ptr<QtHost> ownHost_;
+    std::unique_ptr<QueuedAnswerHost> queuedHost_;
+    Host* host_;
+    std::unique_ptr<ViewBinder> view_;
+    QTabWidget* tabs_ = nullptr;
+    QLabel* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QTimer* timer_ = nullptr;
+    std::vector<MenuCommand> menuCommands_;
+    bool busy_ = false;
+    bool inTick_ = false;
+    bool chartsResized_ = false;
+    bool closeRequested_ = false;
+    bool exitWithoutSaving_ = false;
+};
+
+}  // namespace vorn

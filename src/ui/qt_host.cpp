@@ -1,0 +1,201 @@
+#include "ui/qt_host.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+
+#include "core/canvas.h"
+#include "ui/canvas_painter.h"
+
+namespace vorn {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+qint64 MonotonicMs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+
+// Lines of text on pages of `printer`, in a fixed-pitch font, a new page whenever one is full.
+void PaintLines(QPrinter& printer, const std::vector<std::string>& lines) {
+    QPainter painter(&printer);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(10);
+    painter.setFont(font);
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    int y = lineHeight;
+    for (const std::string& line : lines) {
+        if (y > page.height()) {
+            printer.newPage();
+            y = lineHeight;
+        }
+        painter.drawText(0, y, Q(line));
+        y += lineHeight;
+    }
+}
+
+void PaintImageOnOnePage(QPrinter& printer, const QPixmap& image) {
+    QPainter painter(&printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize fitted = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), fitted), image);
+}
+
+}  // namespace
+
+QStringList NameFiltersOf(const std::string& filter) {
+    const QStringList parts = Q(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString pattern = parts[i + 1].trimmed();
+        if (description.isEmpty() && pattern.isEmpty()) continue;
+        const QString patterns = QString(pattern).replace(';', ' ');
+        if (!description.contains('(')) description += " (" + patterns + ")";
+        filters << description;
+    }
+    if (filters.isEmpty()) filters << QStringLiteral("All Files (*)");
+    return filters;
+}
+
+QString DefaultSuffixOf(const std::string& filter) {
+    const QStringList parts = Q(filter).split('|');
+    if (parts.size() < 2) return {};
+    const QString pattern = parts[1].trimmed().section(';', 0, 0);
+    if (!pattern.startsWith("*.") || pattern.count('*') != 1 || pattern.size() < 3) return {};
+    return pattern.mid(2);
+}
+
+QtHost::QtHost(QWidget* window, std::function<void()> repaintProgress)
+    : window_(window), repaintProgress_(std::move(repaintProgress)) {}
+
+FileDialogResult QtHost::ShowFileDialog(const FileDialogRequest& request) {
+    FileDialogResult result;
+    QFileDialog dialog(window_, request.title.empty() ? QStringLiteral("VORN") : Q(request.title),
+                       Q(request.startFolder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters(NameFiltersOf(request.filter));
+    if (request.mode == FileDialogRequest::Mode::kSave) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(DefaultSuffixOf(request.filter));
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::ReadOnly, true);
+    }
+    if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+    result.status = FileDialogResult::Status::kOk;
+    result.path = dialog.selectedFiles().first().toStdString();
+    return result;
+}
+
+void QtHost::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("VORN"), Q(text), QMessageBox::Ok, window_);
+    box.exec();
+}
+
+std::string QtHost::AskInput(const std::string& prompt, const std::string& defaultAnswer, int x, int y) {
+    QInputDialog dialog(window_);
+    dialog.setWindowTitle(QStringLiteral("VORN"));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(defaultAnswer));
+    if (x >= 0 && y >= 0) dialog.move(x / 15, y / 15);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.textValue().toStdString();
+}
+
+void QtHost::Yield() {
+    const qint64 now = MonotonicMs();
+    if (now - lastYieldMs_ < 40) return;
+    lastYieldMs_ = now;
+    if (repaintProgress_) repaintProgress_();
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QString QtHost::AskForPdfPath(const QString& proposedName) {
+    const auto answer =
+        QMessageBox::question(window_, QStringLiteral("VORN"),
+                              QStringLiteral("No printer is installed. Save the page as a PDF file instead?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes) return {};
+    return QFileDialog::getSaveFileName(window_, QStringLiteral("Save as PDF"), proposedName,
+                                        QStringLiteral("PDF File (*.pdf)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+bool QtHost::PrintLines(const std::vector<std::string>& lines, std::string* error) {
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        QString path = AskForPdfPath(QStringLiteral("Mastering Document.pdf"));
+        if (path.isEmpty()) {
+            if (error) *error = "No printer is installed.";
+            return false;
+        }
+        if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    }
+    PaintLines(printer, lines);
+    return true;
+}
+
+bool QtHost::PrintWindowImage(std::string* error) {
+    if (!window_) {
+        if (error) *error = "No window to print.";
+        return false;
+    }
+    const QPixmap image = window_->grab();
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        QString path = AskForPdfPath(QStringLiteral("VORN Screen.pdf"));
+        if (path.isEmpty()) {
+            if (error) *error = "No printer is installed.";
+            return false;
+        }
+        if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    }
+    printer.setPageOrientation(QPageLayout::Landscape);
+    PaintImageOnOnePage(printer, image);
+    return true;
+}
+
+ProgramStart QtHost::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const std::string& argument : arguments) list << Q(argument);
+    ProgramStart start;
+    start.started = QProcess::startDetached(Q(program), list);
+    if (!start.started) start.error = program + "  could not be started.";
+    return start;
+}
+
+LocalDateTime QtHost::Now() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().year(), now.date().month(),  now.date().day(),
+            now.time().hour(), now.time().minute(), now.time().second()};
+}
+
+bool QtHost::SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) {
+    return WriteCanvasBmpFile(canvas, path, error);
+}
+
+}  // namespace vorn

@@ -1,0 +1,51 @@
+#pragma once
+// A host that answers the next file dialogs from a queue of paths before asking the host it wraps, so a
+// command can run with a file the user already chose (a file dropped on the window). Everything else goes
+// to the wrapped host.
+
+#include <deque>
+#include <string>
+
+#include "core/host.h"
+
+namespace vorn {
+
+class QueuedAnswerHost : public Host {
+  public:
+    explicit QueuedAnswerHost(Host& inner) : inner_(inner) {}
+
+    void QueueDialogAnswer(const std::string& path) { answers_.push_back(path); }
+    void ClearQueuedAnswers() { answers_.clear(); }
+
+    FileDialogResult ShowFileDialog(const FileDialogRequest& request) override {
+        if (answers_.empty()) return inner_.ShowFileDialog(request);
+        FileDialogResult result;
+        result.status = FileDialogResult::Status::kOk;
+        result.path = answers_.front();
+        answers_.pop_front();
+        return result;
+    }
+    void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
+    std::string AskInput(const std::string& prompt, const std::string& defaultAnswer, int x, int y) override {
+        return inner_.AskInput(prompt, defaultAnswer, x, y);
+    }
+    void Yield() override { inner_.Yield(); }
+    bool PrintLines(const std::vector<std::string>& lines, std::string* error) override {
+        return inner_.PrintLines(lines, error);
+    }
+    ProgramStart StartProgram(const std::string& program,
+                              const std::vector<std::string>& arguments) override {
+        return inner_.StartProgram(program, arguments);
+    }
+    LocalDateTime Now() override { return inner_.Now(); }
+    bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override {
+        return inner_.SaveCanvasAsBmp(canvas, path, error);
+    }
+    bool PrintWindowImage(std::string* error) override { return inner_.PrintWindowImage(error); }
+
+  private:
+    Host& inner_;
+    std::deque<std::string> answers_;
+};
+
+}  // namespace vorn

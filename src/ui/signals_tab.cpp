@@ -1,0 +1,23 @@
+#include <QLabel>
+
+#include "ui/chart_widget.h"
+#include "ui/grid_model.h"
+#include "ui/layout_helpers.h"
+#include "ui/tab_pages.h"
+#include "ui/view_binder.h"
+
+namespace vorn {
+
+SignalsTab::SignalsTab(ViewBinder& view) {
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QHBoxLayout;
+    title->addWidget(view.Label("Signal1label1"), 1);
+    title->addWidget(view.Label("PicSigFreqlabel"));
+    layout->addLayout(title);
+    layout->addWidget(view.Chart("PicSig"), 9495);
+    layout->addLayout(Row({view.Toggle("SignalSource", "Source"), view.Toggle("SignalReference", "Reference"),
+                           view.Toggle("SignalRMS", "RMS")}));
+    layout->addWidget(view.Grid("MSFlexGrid5"), 1500);
+}
+
+}  // namespace vorn

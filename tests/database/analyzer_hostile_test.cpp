@@ -1,0 +1,88 @@
+// Analyzer files holding numbers at the edges of the reading in every cell, lines of megabytes, or lying
+// at hostile paths: they load as source and reference and every derived figure and chart stays finite.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/text_file.h"
+#include "core/workspace.h"
+#include "database/analyzer_file.h"
+#include "database/source_reference_loading.h"
+#include "eq/comparison_fixture.h"
+#include "support/fake_host.h"
+#include "support/hostile_inputs.h"
+#include "support/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+std::string AnalyzerWithEveryCell(const std::string& cell, const std::string& artist = "Artist") {
+    TextFileWriter out;
+    for (const std::string& line : {std::string("VORN ANALYZER FILE 1.2"), std::string("f.wav"), artist,
+                                    std::string("Album"), std::string("Song"), std::string("Style"),
+                                    std::string("12-11-2026  18:46:05"), std::string("TEXT!"),
+                                    std::string("Info"), std::string("BUFFER!")})
+        out.WriteText(line);
+    out.WriteNumber(1002);
+    out.WriteNumber(4);
+    for (int row = 0; row <= 1001; ++row) {
+        out.WriteText(row == 0 || row == 1001 ? cell : std::to_string(row * 19.99));
+        out.WriteText(cell);
+        out.WriteText(cell);
+    }
+    out.WriteText("SIGNALS!");
+    for (int i = 0; i < 1001 * 4; ++i) out.WriteText(cell);
+    out.WriteText("END!");
+    return out.Content();
+}
+
+TEST(AnalyzerHostile, EdgeNumbersInEveryCellLoadAndGiveFiniteFigures) {
+    testing::TempFolder folder;
+    for (const std::string& number : testing::HostileNumberTexts()) {
+        Workspace ws;
+        testing::FakeHost host;
+        testing::FillAxis(ws, host);
+        const std::string source = folder.Write("source.vrn", AnalyzerWithEveryCell(number));
+        const std::string reference = folder.Write("reference.vrn", AnalyzerWithEveryCell(" 3"));
+        host.AnswerDialog(source);
+        LoadSourceFromDialog(ws, host);
+        host.AnswerDialog(reference);
+        LoadReferenceFromDialog(ws, host);
+        for (int row = 1; row <= 1000; row += 37) {
+            for (int column : {kSource, kEQS, kEQF, kMulti})
+                EXPECT_TRUE(std::isfinite(ws.spectrum.Value(row, kLeft, column))) << number << " row " << row;
+            EXPECT_TRUE(std::isfinite(ws.signals.Value(row, kRmsLeft, kSignalSource))) << number;
+        }
+    }
+}
+
+TEST(AnalyzerHostile, AHeaderLineOfMegabytesIsReadWhole) {
+    testing::TempFolder folder;
+    const std::string artist(6 << 20, 'a');
+    const std::string path = folder.Write("long.vrn", AnalyzerWithEveryCell(" 1", artist));
+    Workspace ws;
+    testing::FakeHost host;
+    EXPECT_TRUE(ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kHeaderOnly));
+    EXPECT_EQ(ws.ui.Text("NewArtistName1").size(), artist.size());
+    EXPECT_TRUE(ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kFull));
+    EXPECT_EQ(ws.spectrum.Text(500, kLeft, kBuffer), "1");
+}
+
+TEST(AnalyzerHostile, FilesAtHostilePathsAreSavedAndReadBack) {
+    testing::TempFolder folder;
+    Workspace ws;
+    testing::FakeHost host;
+    ws.spectrum.SetText(10, kLeft, kBuffer, "-12.5");
+    for (const std::string& name : testing::HostileFileNames()) {
+        const std::string path = folder.File(name + ".vrn");
+        ASSERT_TRUE(SaveAnalyzerFile(ws, host, path)) << name;
+        Workspace other;
+        EXPECT_TRUE(ReadAnalyzerFile(other, host, path, AnalyzerReadMode::kFull)) << name;
+        EXPECT_EQ(other.spectrum.Text(10, kLeft, kBuffer), "-12.5") << name;
+    }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,163 @@
+// The main road in the window: import two WAV files, load one as source and one as reference, and look
+// at what every tab shows. With VORN_SCREENSHOT_DIR set, a picture of every tab is saved there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QTabWidget>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "core/command_map.h"
+#include "ui/chart_widget.h"
+#include "ui/grid_model.h"
+#include "ui/tab_pages.h"
+#include "window_fixture.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+using testing::WindowRun;
+
+void PutLe(std::string& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 255);
+}
+
+// A 16-bit stereo 44100 Hz WAV file: a bass tone, a mid tone and a little treble, at the given gains.
+std::string WriteWav(const TempFolder& folder, const std::string& name, double bass, double mid,
+                     double treble) {
+    const int frames = 44100 * 4;
+    std::string data;
+    for (int n = 0; n < frames; ++n) {
+        const double t = n / 44100.0;
+        const double envelope = 0.6 + 0.4 * std::sin(2 * M_PI * 0.5 * t);
+        const double left =
+            envelope * (bass * std::sin(2 * M_PI * 80 * t) + mid * std::sin(2 * M_PI * 1000 * t) +
+                        treble * std::sin(2 * M_PI * 9000 * t));
+        const double right =
+            envelope * (bass * std::sin(2 * M_PI * 82 * t) + mid * std::sin(2 * M_PI * 1200 * t) +
+                        treble * std::sin(2 * M_PI * 8000 * t));
+        PutLe(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(left * 32767)), 2);
+        PutLe(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(right * 32767)), 2);
+    }
+    std::string wav = "RIFF";
+    PutLe(wav, static_cast<std::uint32_t>(36 + data.size()), 4);
+    wav += "WAVEfmt ";
+    PutLe(wav, 16, 4);
+    PutLe(wav, 1, 2);
+    PutLe(wav, 2, 2);
+    PutLe(wav, 44100, 4);
+    PutLe(wav, 44100 * 4, 4);
+    PutLe(wav, 4, 2);
+    PutLe(wav, 16, 2);
+    wav += "data";
+    PutLe(wav, static_cast<std::uint32_t>(data.size()), 4);
+    return folder.Write(name, wav + data);
+}
+
+void SaveTabPictures(WindowRun& run) {
+    const char* folder = std::getenv("VORN_SCREENSHOT_DIR");
+    if (!folder) return;
+    QDir().mkpath(folder);
+    run.window->resize(1280, 900);
+    run.window->show();
+    run.window->RunCommand("Dir2_Change");
+    QTabWidget* tabs = run.window->Tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        for (int tick = 0; tick < 2; ++tick) {
+            QApplication::processEvents();
+            run.window->Tick();
+        }
+        QApplication::processEvents();
+        const QString name = tabs->tabText(i).toLower().replace(' ', '-');
+        EXPECT_TRUE(run.window->grab().save(QString(folder) + "/tab-" + name + ".png")) << name.toStdString();
+    }
+}
+
+TEST(MainRoad, ImportLoadAndReadTheAdvice) {
+    TempFolder home;
+    TempFolder audio;
+    const std::string mix = WriteWav(audio, "My Mix.wav", 0.15, 0.3, 0.05);
+    const std::string master = WriteWav(audio, "Master.wav", 0.35, 0.3, 0.15);
+    WindowRun run(home.Path());
+    const std::string mixVrn = run.ws.folders.sources + "My Mix.vrn";
+    const std::string masterVrn = run.ws.folders.references + "@Master.vrn";
+    for (const auto& [wav, vrn] : {std::pair{mix, mixVrn}, std::pair{master, masterVrn}}) {
+        run.host.AnswerDialog(wav);
+        run.host.AnswerDialog(vrn);
+        run.Click("Command1aaaddded");
+        ASSERT_TRUE(QFile::exists(QString::fromStdString(vrn))) << vrn;
+    }
+    run.host.AnswerDialog(mixVrn);
+    run.Click("Command1aaa1234556");
+    run.host.AnswerDialog(masterVrn);
+    run.Click("Command1eefrde");
+    run.window->Tick();
+
+    EXPECT_EQ(run.Find<QLabel>("Chart1Label")->text().toStdString(), "Source : " + mixVrn);
+    EXPECT_EQ(run.Find<QLabel>("Chart7label")->text(), "EQ Final : Parametric Equalizer");
+    for (const char* chart : {"PicDSP", "PicEQ", "PicEQ1", "PicEQ2", "PicEQ3", "PicSig", "PicBD"})
+        EXPECT_FALSE(run.ws.ui.CanvasOf(chart).ops.empty()) << chart << " has no drawing";
+    for (const char* grid : {"MSFlexGrid1", "MSFlexGrid4", "MSFlexGrid5", "MSFlexGrid7", "MSFlexGrid9"}) {
+        auto* view = run.Find<GridWidget>(grid);
+        ASSERT_NE(view, nullptr) << grid;
+        const Grid& data = run.ws.ui.GridOf(grid);
+        ASSERT_EQ(view->model()->rowCount(), data.Rows()) << grid;
+        ASSERT_GT(data.Rows(), 1) << grid;
+        EXPECT_EQ(view->model()->index(1, 1).data().toString().toStdString(), data.Text(1, 1)) << grid;
+    }
+
+    // A layout of fifteen bands, then the mastering document of the comparison.
+    run.Click("PluginBand16eq");
+    const Grid& bands = run.ws.ui.GridOf("MSFlexGrid7");
+    EXPECT_EQ(bands.Text(1, 0), " 20");
+    EXPECT_EQ(bands.Text(15, 0), " 16000");
+    EXPECT_EQ(bands.Text(16, 0), "");
+    EXPECT_EQ(run.Find<GridWidget>("MSFlexGrid7")->model()->index(15, 2).data().toString().toStdString(),
+              bands.Text(15, 2));
+    run.Click("SaveToTextDOc111ad");
+    ASSERT_EQ(run.host.printed.size(), 1u);
+    EXPECT_GT(run.host.printed[0].size(), 15u);
+
+    // The Database tab: the sources listed, every one marked, and averaged by the batch.
+    const std::string average = run.ws.folders.sources + "Average.vrn";
+    run.host.AnswerDialog(average);
+    run.Click("SourceCheck");  // on already: the click turns it off and the timer lists the mode again
+    run.window->Tick();
+    EXPECT_TRUE(run.Find<QAbstractButton>("SourceCheck")->isChecked());
+    EXPECT_EQ(run.ws.ui.GridOf("MSFlexGrid2").Text(1, 1), "My Mix.vrn");
+    run.Click("MarkAll1");
+    run.Click("BatchStart");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(average)));
+    EXPECT_EQ(run.Find<QLabel>("PassLabel")->text(), "1");
+    EXPECT_TRUE(run.ws.run.errorsRaised.empty()) << run.ws.run.errorMessage;
+    SaveTabPictures(run);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(MainRoad, ADroppedWavFileIsImported) {
+    TempFolder home;
+    TempFolder audio;
+    const std::string wav = WriteWav(audio, "Dropped.wav", 0.2, 0.2, 0.1);
+    WindowRun run(home.Path());
+    const std::string vrn = run.ws.folders.sources + "Dropped.vrn";
+    run.host.AnswerDialog(vrn);  // only the save dialog is shown: the dropped file answers the open dialog
+    run.window->OpenDroppedFiles({QString::fromStdString(wav)});
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(vrn)));
+    ASSERT_EQ(run.host.dialogsShown.size(), 1u);
+    EXPECT_EQ(run.host.dialogsShown[0].mode, FileDialogRequest::Mode::kSave);
+    EXPECT_TRUE(run.host.dialogAnswers.empty());
+}
+
+}  // namespace
+}  // namespace vorn
