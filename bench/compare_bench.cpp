@@ -94,4 +94,4 @@ BENCHMARK_TEMPLATE(BM_Step, RefreshCharts)->Arg(9)->Unit(benchmark::kMillisecond
 }  // namespace
 }  // namespace vorn
 
-BENCHMARK_MAIN();
+// main() is in import_bench.cpp: it runs these after the import report (--compare-only skips that).

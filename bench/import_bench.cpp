@@ -1,17 +1,30 @@
 // Import benchmark: generates its own WAV files, runs the literal oracle and the program's import side by
-// side, checks that the analyzer files are identical byte for byte, and prints the ratio, the wall times
-// and the peak memory. Then Google Benchmark times the import at each accuracy.
+// side, checks that the analyzer files are identical byte for byte, and prints the ratio, the wall and
+// CPU times and the peak memory. Every measurement runs in a child process of its own (this program
+// started again with --child), so peaks and times never mix. The comparison benchmarks (Google
+// Benchmark) follow unless --import-only is given.
 //
-//   cmake --preset bench && cmake --build --preset bench && ./build-bench/vorn_bench
+//   cmake --preset bench && cmake --build build-bench --target vorn_bench && ./build-bench/vorn_bench
+//
+// Options: --minutes M (length of the main file, default 10), --literal-seconds S (length of the file
+// the literal form is timed on, default 20; its time is scaled to M minutes), --no-hour (skip the
+// 1-hour memory check), --import-only (no comparison benchmarks), --compare-only (no import report).
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/import_commands.h"
 #include "core/workspace.h"
@@ -25,17 +38,20 @@ namespace {
 using namespace vorn;
 using namespace vorn::testing;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+struct Accuracy {
+    const char* name;
+    int baseStep;
+    int toggle;  // 1..4: ChunksFast1..ChunksFast4
+};
 
-// Peak resident memory of the process so far, in MB (VmHWM).
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-    return 0;
+constexpr Accuracy kFast{"Fast but Inaccurate", 100, 1};
+constexpr Accuracy kAverage{"Average", 10, 2};
+constexpr Accuracy kGood{"Good and Slow", 3, 3};
+constexpr Accuracy kBest{"Best and Slowest", 1, 4};
+
+const Accuracy& AccuracyOf(int toggle) {
+    static const Accuracy all[] = {kFast, kAverage, kGood, kBest};
+    return all[toggle - 1];
 }
 
 std::string ReadFile(const std::string& path) {
@@ -45,22 +61,118 @@ std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
-// One import of `wav` by the program with the accuracy's base step; returns the analyzer file.
-std::string ProgramImport(const TempFolder& folder, const std::string& wav, int baseStep, bool best) {
-    Workspace ws;
-    FakeHost host;
-    ws.ui.Text("Dir2") = folder.Path();
-    ws.settings.chunkBaseStep = baseStep;
-    ws.ui.Value("ChunksFast3") = best ? 0 : 1;
-    ws.ui.Value("ChunksFast4") = best ? 1 : 0;
-    const std::string out = folder.File("bench.vrn");
-    ImportWavFile(ws, host, wav, out);
-    return ReadFile(out);
+std::string BaseNameOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
 }
 
-// Writes a music-like stereo WAV of `minutes` in pieces, so that even an hour needs little memory.
-std::string MakeTestWav(const TempFolder& folder, const std::string& name, double minutes) {
-    const std::string path = folder.File(name);
+// ---- What a child process measures -------------------------------------------------------------
+
+// Reads the whole file once in 1 MB pieces.
+int ChildRead(const std::string& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> buffer(1 << 20);
+    std::uint64_t total = 0, check = 0;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        total += static_cast<std::uint64_t>(in.gcount());
+        check += static_cast<unsigned char>(buffer[0]);
+    }
+    return total > 0 && check != 1 ? 0 : 1;
+}
+
+// The program's import of `wav` into `out` at one accuracy, as the Options tab would hold it.
+int ChildImport(const std::string& wav, const std::string& out, const Accuracy& accuracy) {
+    Workspace ws;
+    FakeHost host;
+    ws.settings.chunkBaseStep = accuracy.baseStep;
+    for (int t = 1; t <= 4; ++t) ws.ui.Value("ChunksFast" + std::to_string(t)) = t == accuracy.toggle ? 1 : 0;
+    return ImportWavFile(ws, host, wav, out) ? 0 : 1;
+}
+
+// The literal steps on the same file; writes what the program would write for it.
+int ChildLiteral(const std::string& wav, const std::string& out, const Accuracy& accuracy) {
+    LiteralImportOptions options;
+    options.baseStep = accuracy.baseStep;
+    options.best = accuracy.toggle == 4;
+    options.fileNameText = BaseNameOf(wav);
+    const std::optional<std::string> content = LiteralImport(ReadFile(wav), options).Run();
+    if (!content) return 1;
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(content->data(), static_cast<std::streamsize>(content->size()));
+    return file ? 0 : 1;
+}
+
+std::string MakeTestWavAt(const std::string& path, double minutes);
+
+int RunChild(int argc, char** argv) {
+    const std::string what = argc > 0 ? argv[0] : "";
+    if (what == "read" && argc == 2) return ChildRead(argv[1]);
+    // Writes a test file to profile the import on by hand: --child make PATH MINUTES.
+    if (what == "make" && argc == 3) return MakeTestWavAt(argv[1], std::atof(argv[2])).empty() ? 1 : 0;
+    if ((what == "import" || what == "literal") && argc == 4) {
+        const Accuracy& accuracy = AccuracyOf(std::atoi(argv[3]));
+        return what == "import" ? ChildImport(argv[1], argv[2], accuracy)
+                                : ChildLiteral(argv[1], argv[2], accuracy);
+    }
+    std::fprintf(stderr, "vorn_bench: unknown child job\n");
+    return 2;
+}
+
+// ---- Measuring in child processes ------------------------------------------------------------
+
+struct Measurement {
+    double wall = 0;    // s
+    double user = 0;    // s
+    double system = 0;  // s
+    double peakMb = 0;  // resident set of the child at its peak
+    bool ok = false;
+    double Cpu() const { return user + system; }
+};
+
+double TimeOf(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+Measurement RunMeasured(const std::vector<std::string>& job) {
+    std::vector<std::string> args = {"/proc/self/exe", "--child"};
+    args.insert(args.end(), job.begin(), job.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Measurement m;
+    if (child < 0) return m;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return m;
+    m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.user = TimeOf(usage.ru_utime);
+    m.system = TimeOf(usage.ru_stime);
+    m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
+    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return m;
+}
+
+// The run with the least wall time of `runs` (on a shared machine the others waited for the processor).
+Measurement BestOf(int runs, const std::vector<std::string>& job) {
+    Measurement best = RunMeasured(job);
+    for (int i = 1; i < runs; ++i) {
+        const Measurement m = RunMeasured(job);
+        if (!m.ok) return m;
+        if (m.wall < best.wall) best = m;
+    }
+    return best;
+}
+
+// ---- Test audio --------------------------------------------------------------------------------
+
+// Writes a music-like stereo WAV of `minutes` in pieces (two sines per channel, noise, level steps).
+std::string MakeTestWavAt(const std::string& path, double minutes) {
     const std::int64_t frames = static_cast<std::int64_t>(minutes * 60 * 44100);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string header = WavHeader(2, 44100, 16, static_cast<std::uint32_t>(frames * 4));
@@ -81,86 +193,161 @@ std::string MakeTestWav(const TempFolder& folder, const std::string& name, doubl
         }
     }
     out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    return out ? path : "";
+}
+
+std::string MakeTestWav(const TempFolder& folder, const std::string& name, double minutes) {
+    return MakeTestWavAt(folder.File(name), minutes);
+}
+
+// A long file made of `copies` copies of the audio of `wav` (quick to write, same kind of content).
+std::string RepeatWav(const TempFolder& folder, const std::string& wav, const std::string& name, int copies) {
+    const std::string source = ReadFile(wav);
+    const std::string audio = source.substr(44);
+    const std::string path = folder.File(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string header =
+        WavHeader(2, 44100, 16, static_cast<std::uint32_t>(audio.size() * static_cast<size_t>(copies)));
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    for (int i = 0; i < copies; ++i) out.write(audio.data(), static_cast<std::streamsize>(audio.size()));
     return path;
 }
 
-// The oracle check: the literal steps against the import on one file, same bytes, with the times.
-bool CompareWithOracle(const TempFolder& folder, const std::string& wavPath, double minutes, int baseStep,
-                       bool best, const char* accuracy) {
-    auto start = std::chrono::steady_clock::now();
-    const std::string actual = ProgramImport(folder, wavPath, baseStep, best);
-    const double programSeconds = Seconds(start);
-    LiteralImportOptions options;
-    options.baseStep = baseStep;
-    options.best = best;
-    options.fileNameText = "bench";
-    start = std::chrono::steady_clock::now();
-    const std::optional<std::string> expected = LiteralImport(ReadFile(wavPath), options).Run();
-    const double literalSeconds = Seconds(start);
-    const bool same = expected && *expected == actual;
-    std::printf("%-18s %5.2f min  literal %8.2f s  import %7.3f s  ratio %7.1f  identical: %s\n", accuracy,
-                minutes, literalSeconds, programSeconds, literalSeconds / programSeconds,
-                same ? "yes" : "NO");
+double FileMegabytes(const std::string& path) {
+    return static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+void PrintRow(const std::string& what, const Measurement& m, const std::string& note = "") {
+    std::printf("  %-44s %8.3f %8.3f %8.0f  %s%s\n", what.c_str(), m.wall, m.Cpu(), m.peakMb,
+                m.ok ? "" : "FAILED ", note.c_str());
+}
+
+// Imports `wav` with both the literal steps and the program at `accuracy` and compares the files.
+bool SameAsLiteral(const TempFolder& folder, const std::string& wav, const std::string& label,
+                   const Accuracy& accuracy, Measurement* literalTime, Measurement* importTime) {
+    const std::string toggle = std::to_string(accuracy.toggle);
+    const std::string expected = folder.File("literal.vrn"), actual = folder.File("import.vrn");
+    const Measurement literal = RunMeasured({"literal", wav, expected, toggle});
+    const Measurement program = RunMeasured({"import", wav, actual, toggle});
+    const bool same = literal.ok && program.ok && ReadFile(expected) == ReadFile(actual);
+    PrintRow(std::string("literal  ") + accuracy.name + ", " + label, literal);
+    PrintRow(std::string("import   ") + accuracy.name + ", " + label, program,
+             same ? "identical: yes" : "identical: NO");
+    if (literalTime) *literalTime = literal;
+    if (importTime) *importTime = program;
     return same;
 }
 
-void BM_Import(benchmark::State& state, double minutes, int baseStep, bool best) {
-    static TempFolder folder;
-    const std::string name = "bm" + std::to_string(static_cast<int>(minutes * 100)) + ".wav";
-    static std::string lastName, lastPath;
-    if (lastName != name) {
-        lastPath = MakeTestWav(folder, name, minutes);
-        lastName = name;
+struct Options {
+    double minutes = 10;
+    double literalSeconds = 20;
+    bool hour = true;
+    bool importOnly = false;
+    bool compareOnly = false;
+};
+
+// Reads the bench's own options and leaves the rest for Google Benchmark.
+Options ReadOptions(int& argc, char** argv) {
+    Options o;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--minutes" && i + 1 < argc)
+            o.minutes = std::atof(argv[++i]);
+        else if (a == "--literal-seconds" && i + 1 < argc)
+            o.literalSeconds = std::atof(argv[++i]);
+        else if (a == "--no-hour")
+            o.hour = false;
+        else if (a == "--import-only")
+            o.importOnly = true;
+        else if (a == "--compare-only")
+            o.compareOnly = true;
+        else
+            argv[kept++] = argv[i];
     }
-    for (auto _ : state) benchmark::DoNotOptimize(ProgramImport(folder, lastPath, baseStep, best));
-    state.counters["peak_MB"] = PeakMegabytes();
+    argc = kept;
+    return o;
 }
 
-void BM_ReadFileOnce(benchmark::State& state) {
+bool ImportReport(const Options& o) {
     TempFolder folder;
-    const std::string path = MakeTestWav(folder, "read.wav", 10);
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string buffer(1 << 20, '\0');
-        std::size_t total = 0;
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-            total += static_cast<std::size_t>(in.gcount());
-        benchmark::DoNotOptimize(total);
+    std::printf("Import benchmark: generated 44.1 kHz 16-bit stereo audio, %ld cores, load average %s\n",
+                sysconf(_SC_NPROCESSORS_ONLN), LoadAverage().c_str());
+    std::printf("Each row is a child process of its own; the file is in the page cache (warm).\n");
+    std::printf("  %-44s %8s %8s %8s\n", "", "wall s", "CPU s", "peak MB");
+    bool allSame = true;
+
+    // Identity at every accuracy against the literal steps, on short files.
+    const std::string minute = MakeTestWav(folder, "minute.wav", 1);
+    for (const Accuracy* a : {&kFast, &kAverage, &kGood})
+        allSame &= SameAsLiteral(folder, minute, "1 min", *a, nullptr, nullptr);
+    const std::string shortWav = MakeTestWav(folder, "short.wav", o.literalSeconds / 60);
+    Measurement literalBest, importShortBest;
+    const std::string shortLabel = std::to_string(static_cast<int>(o.literalSeconds)) + " s";
+    allSame &= SameAsLiteral(folder, shortWav, shortLabel, kBest, &literalBest, &importShortBest);
+
+    // The main file: read once, then the import at "Good and Slow" and "Best and Slowest".
+    const std::string mainWav = MakeTestWav(folder, "main.wav", o.minutes);
+    char label[64];
+    std::snprintf(label, sizeof label, "%g min (%.0f MB)", o.minutes, FileMegabytes(mainWav));
+    std::printf("  (best of 3 runs each; of 2 for the 1-hour file but its \"Best and Slowest\")\n");
+    const Measurement read = BestOf(3, {"read", mainWav});
+    PrintRow(std::string("read the file once, ") + label, read);
+    const Measurement good = BestOf(3, {"import", mainWav, folder.File("main.vrn"), "3"});
+    PrintRow(std::string("import   Good and Slow, ") + label, good);
+    const Measurement best = BestOf(3, {"import", mainWav, folder.File("main.vrn"), "4"});
+    PrintRow(std::string("import   Best and Slowest, ") + label, best);
+
+    double hourRatio = 0;
+    if (o.hour) {
+        const std::string hourWav = RepeatWav(folder, mainWav, "hour.wav", static_cast<int>(60 / o.minutes));
+        std::snprintf(label, sizeof label, "%g min (%.0f MB)", 60 / o.minutes * o.minutes,
+                      FileMegabytes(hourWav));
+        const Measurement hourRead = BestOf(2, {"read", hourWav});
+        PrintRow(std::string("read the file once, ") + label, hourRead);
+        const Measurement hourGood = BestOf(2, {"import", hourWav, folder.File("hour.vrn"), "3"});
+        PrintRow(std::string("import   Good and Slow, ") + label, hourGood);
+        PrintRow(std::string("import   Best and Slowest, ") + label,
+                 RunMeasured({"import", hourWav, folder.File("hour.vrn"), "4"}));
+        hourRatio = hourGood.wall / hourRead.wall;
+        std::filesystem::remove(hourWav);
     }
+
+    const double scale = o.minutes * 60 / o.literalSeconds;
+    std::printf("\nBest and Slowest, literal form timed on the %s file and scaled by %.0f to %g minutes:\n",
+                shortLabel.c_str(), scale, o.minutes);
+    std::printf("  literal %.1f s wall (%.1f s CPU)  import %.3f s wall (%.3f s CPU)\n",
+                literalBest.wall * scale, literalBest.Cpu() * scale, best.wall, best.Cpu());
+    std::printf("  ratio: %.0f times faster in wall time, %.0f times in CPU time\n",
+                literalBest.wall * scale / best.wall, literalBest.Cpu() * scale / best.Cpu());
+    std::printf("  on the same %s file: %.0f times faster in wall time\n", shortLabel.c_str(),
+                literalBest.wall / importShortBest.wall);
+    std::printf(
+        "Good and Slow against reading the file once: %.1f times the wall time, %.1f times the CPU time\n",
+        good.wall / read.wall, good.Cpu() / read.Cpu());
+    if (hourRatio > 0) std::printf("  for the 1-hour file: %.1f times the wall time\n", hourRatio);
+    std::printf("Analyzer files identical to the literal form at every accuracy: %s\n\n",
+                allSame ? "yes" : "NO");
+    return allSame && read.ok && good.ok && best.ok;
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Import, ten_minutes_good, 10.0, 3, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Import, ten_minutes_best, 10.0, 1, true)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 int main(int argc, char** argv) {
-    TempFolder folder;
-    // Peak memory of imports alone: a 1-hour file at "Good and Slow" (imports read the audio in pieces).
-    const double before = PeakMegabytes();
-    {
-        const std::string hour = MakeTestWav(folder, "hour.wav", 60);
-        const auto start = std::chrono::steady_clock::now();
-        ProgramImport(folder, hour, 3, false);
-        std::printf(
-            "1-hour file (635 MB), Good and Slow: import %.2f s; peak memory of the process %.0f MB "
-            "before it, %.0f MB after it\n",
-            Seconds(start), before, PeakMegabytes());
-        std::remove(hour.c_str());
-    }
-    std::printf("Literal oracle against the import (analyzer files compared byte for byte):\n");
-    bool allSame = true;
-    const std::string oneMinute = MakeTestWav(folder, "one.wav", 1.0);
-    allSame &= CompareWithOracle(folder, oneMinute, 1.0, 3, false, "Good and Slow");
-    allSame &= CompareWithOracle(folder, oneMinute, 1.0, 10, false, "Average");
-    const std::string short20 = MakeTestWav(folder, "short.wav", 1.0 / 3);
-    allSame &= CompareWithOracle(folder, short20, 1.0 / 3, 1, true, "Best and Slowest");
-
-    if (!allSame) {
-        std::printf("MISMATCH: the import differs from the literal oracle\n");
+    if (argc > 1 && std::string(argv[1]) == "--child") return RunChild(argc - 2, argv + 2);
+    const Options options = ReadOptions(argc, argv);
+    if (!options.compareOnly && !ImportReport(options)) {
+        std::printf("FAILED: an import failed or differs from the literal form\n");
         return 1;
     }
+    if (options.importOnly) return 0;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

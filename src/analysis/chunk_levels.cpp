@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/analysis_state.h"
+#include "analysis/sample_kernels.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
@@ -59,12 +60,8 @@ int BandQuarter(double rate) {
 
 double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8_t>& signs, int q,
                  double gain) {
-    std::int64_t inPhase = 0, quadrature = 0;
-    for (int i = std::max(q, 0); i <= kCorrelationEnd; ++i) {
-        const int s = signs[static_cast<size_t>(i)];
-        inPhase += s * x[static_cast<size_t>(i)];
-        quadrature += s * x[static_cast<size_t>(i - q)];
-    }
+    std::int32_t inPhase = 0, quadrature = 0;
+    BandSums(x.data(), signs.data(), std::max(q, 0), kCorrelationEnd, q, inPhase, quadrature);
     double in = static_cast<double>(inPhase), quad = static_cast<double>(quadrature);
     in = in / (kChunkFrames - q - 501);
     in = in / 32768;
@@ -74,28 +71,44 @@ double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8
 }
 
 double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain) {
-    std::int64_t sum = 0;
-    for (int i = 500; i <= kCorrelationEnd; ++i) sum += std::abs(x[static_cast<size_t>(i)]);
+    const std::int32_t sum = AbsoluteSum(x.data(), 500, kCorrelationEnd);
     double level = sum == 0 ? 1e-12 : static_cast<double>(sum);
     level = gain * level / 32768;
     return 20 * std::log10(level / (kChunkFrames - 1001));
 }
 
-void ChunkLevels(Workspace& ws, Host& host) {
+void PrepareChunkLevels(Workspace& ws) {
+    PrepareBandReference(ws);
+}
+
+ChunkLevelValues MeasureChunkLevels(const AnalysisState& state, const std::vector<std::int32_t>& left,
+                                    const std::vector<std::int32_t>& right) {
+    ChunkLevelValues values;
+    values.bandRight = BandLevel(right, state.bandSigns, state.bandQuarter, state.gain);
+    values.bandLeft = BandLevel(left, state.bandSigns, state.bandQuarter, state.gain);
+    values.meanLeft = MeanAbsoluteLevel(left, state.gain);
+    values.meanRight = MeanAbsoluteLevel(right, state.gain);
+    return values;
+}
+
+void ShowChunkLevels(Workspace& ws, Host& host, const ChunkLevelValues& values) {
     AnalysisState& state = ws.analysis;
     ws.run.busyFlag = 1.0f;
     ShowChunkStatus(ws, host);
     PrepareBandReference(ws);
-    state.bandRightText =
-        PatternText(BandLevel(state.right, state.bandSigns, state.bandQuarter, state.gain), "##.00");
+    state.bandRightText = PatternText(values.bandRight, "##.00");
     ws.ui.Text("txtRdB") = state.bandRightText;
-    state.bandLeftText =
-        PatternText(BandLevel(state.left, state.bandSigns, state.bandQuarter, state.gain), "##.00");
+    state.bandLeftText = PatternText(values.bandLeft, "##.00");
     ws.ui.Text("txtLdB") = state.bandLeftText;
-    state.meanLeft = MeanAbsoluteLevel(state.left, state.gain);
-    state.meanRight = MeanAbsoluteLevel(state.right, state.gain);
+    state.meanLeft = values.meanLeft;
+    state.meanRight = values.meanRight;
     ws.ui.Text("txtBBLdB") = PatternText(state.meanLeft, "##.00");
     ws.ui.Text("txtBBRdB") = PatternText(state.meanRight, "##.00");
+}
+
+void ChunkLevels(Workspace& ws, Host& host) {
+    PrepareBandReference(ws);
+    ShowChunkLevels(ws, host, MeasureChunkLevels(ws.analysis, ws.analysis.left, ws.analysis.right));
 }
 
 }  // namespace vorn

@@ -8,8 +8,11 @@
 #include "analysis/chunk_levels.h"
 #include "analysis/chunk_plan.h"
 #include "analysis/import_texts.h"
+#include "analysis/level_pass_ahead.h"
 #include "analysis/signals_timeline.h"
 #include "analysis/spectrum.h"
+#include "analysis/spectrum_ahead.h"
+#include "analysis/spectrum_patterns.h"
 #include "analysis/wav_reader.h"
 #include "analysis/worker_pool.h"
 #include "charts/pipeline_steps.h"
@@ -64,12 +67,14 @@ void ShowChunkProgress(Workspace& ws, std::int64_t chunk) {
     if (span != 0) ws.run.progress = static_cast<double>(chunk) / span * 99.9;
 }
 
-void RmsPass(Workspace& ws, Host& host, WavFile& file) {
+void RmsPass(Workspace& ws, Host& host, WavFile& file, WorkerPool& pool) {
     AnalysisState& state = ws.analysis;
+    PrepareChunkLevels(ws);
+    LevelPassAhead ahead(ws, file, pool, state.lastChunk);
     for (std::int64_t chunk = 0; chunk <= state.lastChunk; ++chunk) {
-        LoadChunk(ws, file, chunk);
+        const ChunkLevelValues& levels = ahead.LoadChunk(ws, chunk);
         ShowChunkProgress(ws, chunk);
-        ChunkLevels(ws, host);
+        ShowChunkLevels(ws, host, levels);
         WriteChunkToTimeLine(ws);
         ws.run.chunkSeconds = 0;
         state.analysedChunks += 1;
@@ -78,16 +83,16 @@ void RmsPass(Workspace& ws, Host& host, WavFile& file) {
     CompleteTimeLine(ws);
 }
 
-void SpectrumPass(Workspace& ws, Host& host, WavFile& file) {
+void SpectrumPass(Workspace& ws, Host& host, WavFile& file, WorkerPool& pool) {
     AnalysisState& state = ws.analysis;
-    WorkerPool pool(state.workerThreads);
+    SpectrumAhead ahead(ws, file, pool, state.step, state.lastChunk);
     const double k = static_cast<double>(state.step);
     for (std::int64_t chunk = 0; chunk <= state.lastChunk; chunk += state.step) {
-        LoadChunk(ws, file, chunk);
+        const ChunkSpectrum& levels = ahead.LoadChunk(ws, chunk);
         ShowChunkProgress(ws, chunk);
         ChunkLevels(ws, host);
         PrepareSpectrum(ws, host);
-        AnalyseChunk(ws, host, pool);
+        AddChunkSpectrum(ws, host, levels);
         state.remainingSeconds = static_cast<double>(
             RoundHalfEven((state.chunkCount / k - static_cast<double>(chunk) / k - 1) * ws.run.chunkSeconds));
         ws.run.chunkSeconds = 0;
@@ -106,12 +111,16 @@ void AnalyseAudio(Workspace& ws, Host& host, WavFile& file) {
     ws.analysis.right.assign(kChunkFrames + 1, 0);
     SetStatus(ws, host, "Loading 16Bit Stereo Wav File");
     SetStatus(ws, host, "RMS Hunting Full Audio");
-    RmsPass(ws, host, file);
+    WorkerPool pool(ws.analysis.workerThreads);
+    {
+        const SpectrumPatternsAhead patterns;  // made on a second thread during the level pass
+        RmsPass(ws, host, file, pool);
+    }
     SetStatus(
         ws, host,
         "Spectrum Hunting Chunked Audio (" + SignedPlainText(static_cast<double>(ws.analysis.step)) + ") ");
     ws.analysis.analysedChunks = 0;
-    SpectrumPass(ws, host, file);
+    SpectrumPass(ws, host, file, pool);
 }
 
 }  // namespace

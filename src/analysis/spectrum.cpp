@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "analysis/analysis_state.h"
+#include "analysis/correlation_sums.h"
 #include "analysis/spectrum_patterns.h"
 #include "analysis/worker_pool.h"
+#include "core/freq_table.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
@@ -17,46 +19,22 @@ namespace vorn {
 namespace {
 
 constexpr int kRows = 1000;
-constexpr int kRowsPerTask = 25;
+constexpr int kRowsPerTask = kRows / kSpectrumTasks;
 
-// Prefix sums of both channels side by side: P[j] = x[0] + ... + x[j - 1], j = 0..8001.
-struct PrefixPair {
-    std::int32_t left;
-    std::int32_t right;
-};
-
-std::vector<PrefixPair> PrefixSums(const AnalysisState& state) {
-    std::vector<PrefixPair> prefix(kChunkFrames + 2);
-    prefix[0] = {0, 0};
-    for (size_t j = 0; j <= kChunkFrames; ++j)
-        prefix[j + 1] = {prefix[j].left + state.left[j], prefix[j].right + state.right[j]};
-    return prefix;
+// G = 10^(0 / 20), as PrepareSpectrum sets it.
+double SpectrumGain() {
+    return std::pow(10.0, 0.0 / 20);
 }
 
-struct RowLevels {
-    std::int64_t left = 0;  // hundredths
-    std::int64_t right = 0;
-};
-
-RowLevels MeasureRow(const FrequencyPattern& pattern, const std::vector<PrefixPair>& prefix, double gain) {
-    std::int64_t inLeft = 0, inRight = 0, quadLeft = 0, quadRight = 0;
-    const int q = pattern.quarter;
-    const size_t count = pattern.positions.size();
-    for (size_t k = 0; k < count; ++k) {
-        const int w = pattern.weights[k];
-        const PrefixPair& at = prefix[static_cast<size_t>(pattern.positions[k])];
-        const PrefixPair& shifted = prefix[static_cast<size_t>(pattern.positions[k] - q)];
-        inLeft += w * at.left;
-        inRight += w * at.right;
-        quadLeft += w * shifted.left;
-        quadRight += w * shifted.right;
-    }
-    RowLevels levels;
-    levels.right = LevelHundredths(
-        CorrelationLevel(static_cast<double>(inRight), static_cast<double>(quadRight), q, gain));
-    levels.left = LevelHundredths(
-        CorrelationLevel(static_cast<double>(inLeft), static_cast<double>(quadLeft), q, gain));
-    return levels;
+// The short number texts of FreqTable's 1000 frequencies (the same in every import).
+const std::vector<std::string>& FrequencyTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all(kRows + 1);
+        for (int row = 1; row <= kRows; ++row)
+            all[static_cast<size_t>(row)] = ShortNumberText(FreqTable::Frequency(row));
+        return all;
+    }();
+    return texts;
 }
 
 void ShowAnalysingStatus(Workspace& ws, Host& host) {
@@ -92,36 +70,91 @@ double CorrelationLevel(double inPhase, double quadrature, int q, double gain) {
     return 20 * std::log10(m);
 }
 
+std::int64_t CorrelationHundredths(std::int64_t inPhase, std::int64_t quadrature, int q, double gain) {
+    if (gain == 1) {
+        double in = static_cast<double>(inPhase) / (kChunkFrames - q - 501);
+        in = in / 32768;
+        double quad = static_cast<double>(quadrature) / (kChunkFrames - q - 501);
+        quad = quad / 32768;
+        const double power = in * in + quad * quad;  // m^2, between 1e-17 and 2 when not 0
+        if (power > 0) {
+            // 2000 log10(m) = 1000 log10(m^2), from the single-precision logarithm: within 0.002 of the
+            // double one (0.82 ulp of a value below 60, times 434), so away from a half it decides alone.
+            const double approximate =
+                434.29448190325182 * static_cast<double>(std::log(static_cast<float>(power)));
+            const double below = std::floor(approximate);
+            const double fraction = approximate - below;
+            if (std::fabs(fraction - 0.5) > 0.02)
+                return static_cast<std::int64_t>(fraction < 0.5 ? below : below + 1);
+        }
+    }
+    return LevelHundredths(
+        CorrelationLevel(static_cast<double>(inPhase), static_cast<double>(quadrature), q, gain));
+}
+
 void PrepareSpectrum(Workspace& ws, Host& host) {
     ws.ui.Text("Progress1") = "Updating 1";
     host.Yield();
-    ws.analysis.gain = std::pow(10.0, 0.0 / 20);
+    ws.analysis.gain = SpectrumGain();
     ws.freq.Fill();
+    const std::vector<std::string>& texts = FrequencyTexts();
     for (int row = 1; row <= kRows; ++row) {
-        const std::string text = ShortNumberText(ws.freq[row]);
+        const std::string& text = texts[static_cast<size_t>(row)];
         if (ws.spectrum.Text(row, kFrequency, kBuffer) != text)
             ws.spectrum.SetText(row, kFrequency, kBuffer, text);
     }
 }
 
+void SpectrumTaskRows(int task, int& first, int& last) {
+    first = (kSpectrumTasks - 1 - task) * kRowsPerTask + 1;
+    last = first + kRowsPerTask - 1;
+}
+
+void MeasureSpectrumRows(const ChunkSamples& samples, int first, int last, ChunkSpectrum& out) {
+    const std::vector<FrequencyPattern>& patterns = SpectrumPatterns();
+    const double gain = SpectrumGain();
+    const auto store = [&](size_t r, const CorrelationSums& sums) {
+        const int q = patterns[r].quarter;
+        out.right[r] = CorrelationHundredths(sums.inRight, sums.quadRight, q, gain);
+        out.left[r] = CorrelationHundredths(sums.inLeft, sums.quadLeft, q, gain);
+    };
+    for (int row = first; row <= last; ++row) {
+        const size_t r = static_cast<size_t>(row);
+        const FrequencyPattern& pattern = patterns[r];
+        if (row < last && pattern.useSigns && patterns[r + 1].useSigns &&
+            patterns[r + 1].quarter == pattern.quarter) {
+            CorrelationSums sums, next;
+            SumsOverSignsPair(pattern, patterns[r + 1], samples, sums, next);
+            store(r, sums);
+            store(r + 1, next);
+            ++row;
+            continue;
+        }
+        store(r, MeasureCorrelation(pattern, samples));
+    }
+}
+
 void AnalyseChunk(Workspace& ws, Host& host, WorkerPool& pool) {
+    ChunkSamples samples;
+    samples.Fill(ws.analysis.left, ws.analysis.right);
+    ChunkSpectrum levels;
+    pool.ParallelFor(kSpectrumTasks, [&](int task) {
+        int first = 0, last = 0;
+        SpectrumTaskRows(task, first, last);
+        MeasureSpectrumRows(samples, first, last, levels);
+    });
+    AddChunkSpectrum(ws, host, levels);
+}
+
+void AddChunkSpectrum(Workspace& ws, Host& host, const ChunkSpectrum& levels) {
     AnalysisState& state = ws.analysis;
     ShowAnalysingStatus(ws, host);
-    const std::vector<FrequencyPattern>& patterns = SpectrumPatterns();
-    const std::vector<PrefixPair> prefix = PrefixSums(state);
-    std::array<RowLevels, kRows + 1> levels{};
-    const double gain = state.gain;
-    pool.ParallelFor(kRows / kRowsPerTask, [&](int task) {
-        for (int row = task * kRowsPerTask + 1; row <= (task + 1) * kRowsPerTask; ++row)
-            levels[static_cast<size_t>(row)] = MeasureRow(patterns[static_cast<size_t>(row)], prefix, gain);
-    });
     const bool first = state.analysedChunks == 0;
     for (int row = 1; row <= kRows; ++row) {
         ws.run.progress = row / 1000.0 * 99.9;
-        const RowLevels& level = levels[static_cast<size_t>(row)];
         const size_t r = static_cast<size_t>(row);
-        state.initLeft[r] = first ? level.left : state.initLeft[r] + level.left;
-        state.initRight[r] = first ? level.right : state.initRight[r] + level.right;
+        state.initLeft[r] = first ? levels.left[r] : state.initLeft[r] + levels.left[r];
+        state.initRight[r] = first ? levels.right[r] : state.initRight[r] + levels.right[r];
         host.Yield();
     }
 }

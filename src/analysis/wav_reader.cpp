@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "analysis/sample_kernels.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
@@ -84,6 +85,24 @@ std::int64_t WavFile::Read(std::int64_t offset, std::int64_t count, unsigned cha
     return in_.gcount();
 }
 
+const unsigned char* WavFile::View(std::int64_t offset, std::int64_t count, std::int64_t& got) {
+    got = 0;
+    if (window_.empty()) window_.resize(static_cast<size_t>(kWindowBytes));
+    if (offset < 0 || offset >= length_ || count <= 0) return window_.data();
+    count = std::min({count, kWindowBytes, length_ - offset});
+    const std::int64_t windowEnd = windowStart_ + windowLength_;
+    if (offset < windowStart_ || offset + count > windowEnd) {
+        // Reading on from the window: a whole window ahead. A jump elsewhere (a pass with a large step):
+        // just the bytes asked for.
+        const bool readingOn = offset >= windowStart_ && offset <= windowEnd;
+        windowStart_ = offset;
+        windowLength_ = std::max<std::int64_t>(
+            Read(offset, std::min(readingOn ? kWindowBytes : count, length_ - offset), window_.data()), 0);
+    }
+    got = std::clamp<std::int64_t>(windowStart_ + windowLength_ - offset, 0, count);
+    return window_.data() + (offset - windowStart_);
+}
+
 int WavFile::ByteAt(std::int64_t offset) {
     unsigned char byte = 0;
     return Read(offset, 1, &byte) == 1 ? byte : 0;
@@ -132,29 +151,32 @@ bool OpenWav(Workspace& ws, Host& host, WavFile& file) {
     return true;
 }
 
-int LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk) {
-    AnalysisState& state = ws.analysis;
+int ReadChunkSamples(const Workspace& ws, WavFile& file, std::int64_t chunk, std::vector<std::int32_t>& left,
+                     std::vector<std::int32_t>& right) {
+    const AnalysisState& state = ws.analysis;
     const std::int64_t firstFrame = static_cast<std::int64_t>(kChunkFrames) * chunk;
     const std::int64_t frames = std::clamp<std::int64_t>(state.wholeFrames - firstFrame, 0, kChunkFrames);
-    std::vector<unsigned char> bytes(static_cast<size_t>(frames * state.frameBytes));
     const std::int64_t start =
         static_cast<std::int64_t>(state.dataOffset) - 1 + firstFrame * state.frameBytes;
-    const std::int64_t got = file.Read(start, static_cast<std::int64_t>(bytes.size()), bytes.data());
+    std::int64_t got = 0;
+    const unsigned char* bytes = frames > 0 ? file.View(start, frames * state.frameBytes, got) : nullptr;
     const int framesRead = static_cast<int>(got / state.frameBytes);
-    for (int i = 0; i < framesRead; ++i) {
-        const unsigned char* frame =
-            bytes.data() + static_cast<size_t>(i) * static_cast<size_t>(state.frameBytes);
-        const int leftSample = DecodeSample(frame[0], frame[1]);
-        state.left[static_cast<size_t>(i) + 1] = leftSample;
-        state.right[static_cast<size_t>(i) + 1] =
-            state.frameBytes == 2 ? leftSample : DecodeSample(frame[2], frame[3]);
+    std::int32_t* l = left.data() + 1;
+    std::int32_t* r = right.data() + 1;
+    if (state.frameBytes == 2) {
+        for (int i = 0; i < framesRead; ++i) l[i] = r[i] = DecodeSample(bytes[2 * i], bytes[2 * i + 1]);
+    } else {
+        DecodeStereo(bytes, framesRead, l, r);
     }
-    for (int i = framesRead; i < kChunkFrames; ++i) {
-        state.left[static_cast<size_t>(i) + 1] = 0;
-        state.right[static_cast<size_t>(i) + 1] = 0;
-    }
-    state.left[0] = 0;
-    state.right[0] = 0;
+    for (int i = framesRead; i < kChunkFrames; ++i) l[i] = r[i] = 0;
+    left[0] = 0;
+    right[0] = 0;
+    return framesRead;
+}
+
+int LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk) {
+    AnalysisState& state = ws.analysis;
+    const int framesRead = ReadChunkSamples(ws, file, chunk, state.left, state.right);
     state.chunkNumber = chunk;
     state.framesInChunk = framesRead;
     return framesRead;

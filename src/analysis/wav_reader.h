@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -21,10 +22,19 @@ class WavFile {
     std::int64_t Read(std::int64_t offset, std::int64_t count, unsigned char* out);
     // The byte at `offset`, or 0 outside the file.
     int ByteAt(std::int64_t offset);
+    // Up to `count` (at most kWindowBytes) bytes from `offset`, valid until the next call; `got` says
+    // how many lie inside the file. Read on from one call to the next, the file is read ahead in
+    // windows of kWindowBytes, so reading it chunk after chunk costs one system call per window.
+    const unsigned char* View(std::int64_t offset, std::int64_t count, std::int64_t& got);
+
+    static constexpr std::int64_t kWindowBytes = 1 << 20;
 
   private:
     std::ifstream in_;
     std::int64_t length_ = 0;
+    std::vector<unsigned char> window_;  // kWindowBytes once used; the first windowLength_ bytes are
+    std::int64_t windowStart_ = 0;       // the file's bytes from windowStart_ on
+    std::int64_t windowLength_ = 0;
 };
 
 // Opens the file in `ws.currentPath`, shows its header fields on the About tab and checks its format.
@@ -34,6 +44,11 @@ bool OpenWav(Workspace& ws, Host& host, WavFile& file);
 // Fills the sample buffers with frames 8000*c .. 8000*c + 7999 (indices 1..8000); frames that do not lie
 // wholly inside the file read as 0. Returns the number of whole frames read.
 int LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk);
+
+// The same samples into `left` and `right` (8001 entries each, index 0 = 0) without touching the
+// workspace, for chunks analysed ahead of their turn.
+int ReadChunkSamples(const Workspace& ws, WavFile& file, std::int64_t chunk, std::vector<std::int32_t>& left,
+                     std::vector<std::int32_t>& right);
 
 // The signed 16-bit sample of two little-endian bytes.
 inline int DecodeSample(unsigned char low, unsigned char high) {

@@ -54,10 +54,11 @@ void WorkerPool::WorkerLoop() {
 }
 
 void WorkerPool::ParallelFor(int count, const std::function<void(int)>& body) {
-    if (workers_.empty() || count <= 1) {
-        for (int i = 0; i < count; ++i) body(i);
-        return;
-    }
+    Start(count, body);
+    Finish();
+}
+
+void WorkerPool::Start(int count, const std::function<void(int)>& body) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         body_ = &body;
@@ -65,11 +66,16 @@ void WorkerPool::ParallelFor(int count, const std::function<void(int)>& body) {
         next_ = 0;
         ++generation_;
     }
-    wake_.notify_all();
+    if (!workers_.empty() && count > 1) wake_.notify_all();
+}
+
+void WorkerPool::Finish() {
     RunItems();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return busy_ == 0 && next_ >= count_; });
     body_ = nullptr;
+    count_ = 0;
+    next_ = 0;
 }
 
 }  // namespace vorn

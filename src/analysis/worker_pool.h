@@ -1,6 +1,8 @@
 #pragma once
 // A small pool of worker threads that runs one loop at a time: ParallelFor(count, body) calls body(i) for
 // i = 0..count-1 on the workers and the calling thread, and returns when every call has finished.
+// Start and Finish split that in two, so the calling thread can do other work while the workers run the
+// loop: Start hands the loop to the workers, Finish runs what is left on the calling thread and waits.
 
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +23,9 @@ class WorkerPool {
 
     int Threads() const { return static_cast<int>(workers_.size()) + 1; }
     void ParallelFor(int count, const std::function<void(int)>& body);
+    // `body` must stay alive until Finish returns; every Start needs its Finish before the next Start.
+    void Start(int count, const std::function<void(int)>& body);
+    void Finish();
 
     static int CoreCount();
 

@@ -1,0 +1,88 @@
+#include "analysis/spectrum_ahead.h"
+
+#include "analysis/analysis_state.h"
+#include "analysis/wav_reader.h"
+#include "analysis/worker_pool.h"
+#include "core/workspace.h"
+
+namespace vorn {
+
+SpectrumAhead::SpectrumAhead(const Workspace& ws, WavFile& file, WorkerPool& pool, std::int64_t step,
+                             std::int64_t lastChunk)
+    : ws_(ws),
+      file_(file),
+      pool_(pool),
+      step_(step < 1 ? 1 : step),
+      lastChunk_(lastChunk),
+      shown_(std::make_unique<Batch>()),
+      measuring_(std::make_unique<Batch>()) {
+    // One task is one block of rows for every chunk of the batch: each row's pattern is read once per
+    // batch and stays in cache across its chunks.
+    task_ = [this](int task) {
+        int first = 0, last = 0;
+        SpectrumTaskRows(task, first, last);
+        for (int i = 0; i < measuring_->count; ++i) {
+            Entry& entry = measuring_->entries[static_cast<size_t>(i)];
+            MeasureSpectrumRows(entry.samples, first, last, entry.levels);
+        }
+    };
+    if (lastChunk_ >= 0) StartBatch(0);
+}
+
+SpectrumAhead::~SpectrumAhead() {
+    StopMeasuring();
+}
+
+void SpectrumAhead::Read(std::int64_t chunk, Entry& entry) {
+    entry.frames = ReadChunkSamples(ws_, file_, chunk, entry.left, entry.right);
+    entry.samples.Fill(entry.left, entry.right);
+}
+
+void SpectrumAhead::StartBatch(std::int64_t firstChunk) {
+    Batch& batch = *measuring_;
+    batch.firstChunk = firstChunk;
+    batch.count = 0;
+    for (std::int64_t chunk = firstChunk; chunk <= lastChunk_ && batch.count < kBatchChunks; chunk += step_)
+        Read(chunk, batch.entries[static_cast<size_t>(batch.count++)]);
+    pool_.Start(kSpectrumTasks, task_);
+    running_ = true;
+}
+
+void SpectrumAhead::StopMeasuring() {
+    if (running_) pool_.Finish();
+    running_ = false;
+}
+
+SpectrumAhead::Entry* SpectrumAhead::Find(std::int64_t chunk) {
+    const Batch& batch = *shown_;
+    if (batch.firstChunk < 0 || chunk < batch.firstChunk) return nullptr;
+    const std::int64_t offset = chunk - batch.firstChunk;
+    if (offset % step_ != 0 || offset / step_ >= batch.count) return nullptr;
+    return &shown_->entries[static_cast<size_t>(offset / step_)];
+}
+
+const ChunkSpectrum& SpectrumAhead::LoadChunk(Workspace& ws, std::int64_t chunk) {
+    Entry* entry = Find(chunk);
+    if (!entry && running_) {
+        StopMeasuring();
+        std::swap(shown_, measuring_);
+        const std::int64_t next = shown_->firstChunk + step_ * shown_->count;
+        if (next <= lastChunk_) StartBatch(next);
+        entry = Find(chunk);
+    }
+    if (!entry) {
+        StopMeasuring();
+        if (!alone_) alone_ = std::make_unique<Entry>();
+        entry = alone_.get();
+        Read(chunk, *entry);
+        MeasureSpectrumRows(entry->samples, 1, 1000, entry->levels);
+    }
+    AnalysisState& state = ws.analysis;
+    state.left = entry->left;
+    state.right = entry->right;
+    state.chunkNumber = chunk;
+    state.framesInChunk = entry->frames;
+    return entry->levels;
+}
+
+}  // namespace vorn

@@ -1,0 +1,67 @@
+#pragma once
+// The spectrum pass measured ahead: while the calling thread shows the statuses, progress and sums of
+// one batch of chunks in order, the worker pool measures the next batch. The file is read once for
+// both; memory stays at two batches whatever the file's length.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "analysis/analysis_state.h"
+#include "analysis/correlation_sums.h"
+#include "analysis/spectrum.h"
+
+namespace vorn {
+
+struct Workspace;
+class WavFile;
+class WorkerPool;
+
+class SpectrumAhead {
+  public:
+    // The pass over chunks 0, step, 2 * step, ... up to lastChunk of `file`.
+    SpectrumAhead(const Workspace& ws, WavFile& file, WorkerPool& pool, std::int64_t step,
+                  std::int64_t lastChunk);
+    ~SpectrumAhead();
+    SpectrumAhead(const SpectrumAhead&) = delete;
+    SpectrumAhead& operator=(const SpectrumAhead&) = delete;
+
+    // Fills the sample buffers with `chunk` as LoadChunk does and returns its levels. Asked in the
+    // pass's order, chunks come from batches measured ahead; a chunk asked out of that order is read
+    // and measured on its own.
+    const ChunkSpectrum& LoadChunk(Workspace& ws, std::int64_t chunk);
+
+    static constexpr int kBatchChunks = 8;
+
+  private:
+    struct Entry {
+        std::vector<std::int32_t> left = std::vector<std::int32_t>(kChunkFrames + 1, 0);
+        std::vector<std::int32_t> right = std::vector<std::int32_t>(kChunkFrames + 1, 0);
+        int frames = 0;
+        ChunkSamples samples;
+        ChunkSpectrum levels;
+    };
+    struct Batch {
+        std::int64_t firstChunk = -1;  // chunk of entry 0; entries follow at `step`
+        int count = 0;
+        std::vector<Entry> entries = std::vector<Entry>(kBatchChunks);
+    };
+
+    void StartBatch(std::int64_t firstChunk);
+    void StopMeasuring();
+    void Read(std::int64_t chunk, Entry& entry);
+    Entry* Find(std::int64_t chunk);
+
+    const Workspace& ws_;
+    WavFile& file_;
+    WorkerPool& pool_;
+    std::int64_t step_;
+    std::int64_t lastChunk_;
+    std::unique_ptr<Batch> shown_, measuring_;  // the batch being shown and the one being measured
+    bool running_ = false;
+    std::function<void(int)> task_;
+    std::unique_ptr<Entry> alone_;
+};
+
+}  // namespace vorn
