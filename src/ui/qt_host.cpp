@@ -141,18 +141,22 @@ QString QtHost::AskForPdfPath(const QString& proposedName) {
                                         QFileDialog::DontUseNativeDialog);
 }
 
+bool QtHost::ChoosePrinterOrPdf(QPrinter& printer, const QString& proposedName, std::string* error) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) return true;
+    QString path = AskForPdfPath(proposedName);
+    if (path.isEmpty()) {
+        if (error) *error = "No printer is installed.";
+        return false;
+    }
+    if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return true;
+}
+
 bool QtHost::PrintLines(const std::vector<std::string>& lines, std::string* error) {
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        QString path = AskForPdfPath(QStringLiteral("Mastering Document.pdf"));
-        if (path.isEmpty()) {
-            if (error) *error = "No printer is installed.";
-            return false;
-        }
-        if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-    }
+    if (!ChoosePrinterOrPdf(printer, QStringLiteral("Mastering Document.pdf"), error)) return false;
     PaintLines(printer, lines);
     return true;
 }
@@ -164,16 +168,7 @@ bool QtHost::PrintWindowImage(std::string* error) {
     }
     const QPixmap image = window_->grab();
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        QString path = AskForPdfPath(QStringLiteral("VORN Screen.pdf"));
-        if (path.isEmpty()) {
-            if (error) *error = "No printer is installed.";
-            return false;
-        }
-        if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-    }
+    if (!ChoosePrinterOrPdf(printer, QStringLiteral("VORN Screen.pdf"), error)) return false;
     printer.setPageOrientation(QPageLayout::Landscape);
     PaintImageOnOnePage(printer, image);
     return true;

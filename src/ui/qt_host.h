@@ -3,6 +3,7 @@
 // printing (with a PDF file offered where no printer is installed), pictures of charts and starting
 // outside programs.
 
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -35,6 +36,9 @@ class QtHost : public Host {
   private:
     // Where no printer is installed: asks whether to save a PDF file instead; "" when declined.
     QString AskForPdfPath(const QString& proposedName);
+    // Points the printer at the default printer or, where none is installed, at a PDF file the user
+    // names. False (with `error`) when the user declines.
+    bool ChoosePrinterOrPdf(QPrinter& printer, const QString& proposedName, std::string* error);
 
     QWidget* window_;
     std::function<void()> repaintProgress_;
