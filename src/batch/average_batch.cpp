@@ -28,30 +28,26 @@ void AddToErrorCount(Workspace& ws) {
     ws.ui.Text("Errorscount1") = PlainText(Val(ws.ui.Text("Errorscount1")) + 1);
 }
 
-// Adds the Buffer columns just read to the running sums. The first file's texts are taken as they
-// stand; later sums are kept at full precision as signed plain texts.
+// One running sum: the first file's text is taken as it stands; later sums are kept at full precision
+// as signed plain texts.
+template <typename Table>
+void AddToSum(Table& table, bool first, int row, int record, int buffer, int sum) {
+    if (first) {
+        table.SetText(row, record, sum, table.Text(row, record, buffer));
+    } else {
+        table.SetText(row, record, sum,
+                      SignedPlainText(table.Value(row, record, buffer) + table.Value(row, record, sum)));
+    }
+}
+
+// Adds the Buffer columns just read to the running sums.
 void AddBufferToSums(Workspace& ws) {
     const bool first = ws.batch.batchPasses == 1;
     for (int n = 1; n <= 1000; ++n) {
         ws.spectrum.SetText(n, kFrequency, kInit, ws.spectrum.Text(n, kFrequency, kBuffer));
-        for (int channel : {kLeft, kRight}) {
-            if (first) {
-                ws.spectrum.SetText(n, channel, kInit, ws.spectrum.Text(n, channel, kBuffer));
-            } else {
-                ws.spectrum.SetText(n, channel, kInit,
-                                    SignedPlainText(ws.spectrum.Value(n, channel, kBuffer) +
-                                                    ws.spectrum.Value(n, channel, kInit)));
-            }
-        }
-        for (int signal = 0; signal < kSignalRecords; ++signal) {
-            if (first) {
-                ws.signals.SetText(n, signal, kSignalMulti, ws.signals.Text(n, signal, kSignalBuffer));
-            } else {
-                ws.signals.SetText(n, signal, kSignalMulti,
-                                   SignedPlainText(ws.signals.Value(n, signal, kSignalBuffer) +
-                                                   ws.signals.Value(n, signal, kSignalMulti)));
-            }
-        }
+        for (int channel : {kLeft, kRight}) AddToSum(ws.spectrum, first, n, channel, kBuffer, kInit);
+        for (int signal = 0; signal < kSignalRecords; ++signal)
+            AddToSum(ws.signals, first, n, signal, kSignalBuffer, kSignalMulti);
     }
 }
 
