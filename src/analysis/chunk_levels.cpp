@@ -58,10 +58,7 @@ int BandQuarter(double rate) {
     return static_cast<int>(RoundHalfEven(((rate / 44100) * 11025) / 200));
 }
 
-double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8_t>& signs, int q,
-                 double gain) {
-    std::int32_t inPhase = 0, quadrature = 0;
-    BandSums(x.data(), signs.data(), std::max(q, 0), kCorrelationEnd, q, inPhase, quadrature);
+double BandLevelOfSums(std::int32_t inPhase, std::int32_t quadrature, int q, double gain) {
     double in = static_cast<double>(inPhase), quad = static_cast<double>(quadrature);
     in = in / (kChunkFrames - q - 501);
     in = in / 32768;
@@ -70,11 +67,30 @@ double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8
     return Decibels(std::sqrt(in * in + quad * quad) * gain);
 }
 
-double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain) {
-    const std::int32_t sum = AbsoluteSum(x.data(), 500, kCorrelationEnd);
+double MeanLevelOfSum(std::int32_t sum, double gain) {
     double level = sum == 0 ? 1e-12 : static_cast<double>(sum);
     level = gain * level / 32768;
     return 20 * std::log10(level / (kChunkFrames - 1001));
+}
+
+double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8_t>& signs, int q,
+                 double gain) {
+    std::int32_t inPhase = 0, quadrature = 0;
+    BandSums(x.data(), signs.data(), std::max(q, 0), kCorrelationEnd, q, inPhase, quadrature);
+    return BandLevelOfSums(inPhase, quadrature, q, gain);
+}
+
+double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain) {
+    return MeanLevelOfSum(AbsoluteSum(x.data(), 500, kCorrelationEnd), gain);
+}
+
+ChunkLevelValues LevelsOfSums(const LevelSums& sums, int q, double gain) {
+    ChunkLevelValues values;
+    values.bandRight = BandLevelOfSums(sums.inRight, sums.quadRight, q, gain);
+    values.bandLeft = BandLevelOfSums(sums.inLeft, sums.quadLeft, q, gain);
+    values.meanLeft = MeanLevelOfSum(sums.absoluteLeft, gain);
+    values.meanRight = MeanLevelOfSum(sums.absoluteRight, gain);
+    return values;
 }
 
 void PrepareChunkLevels(Workspace& ws) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/sample_kernels.h"
+
 namespace vorn {
 
 struct Workspace;
@@ -35,6 +37,9 @@ double BandLevel(const std::vector<std::int32_t>& x, const std::vector<std::int8
 
 // Mean absolute level in dB of 16-bit samples x[500..7500].
 double MeanAbsoluteLevel(const std::vector<std::int32_t>& x, double gain);
+
+// The levels of a chunk from its integer sums (what BandLevel and MeanAbsoluteLevel compute from them).
+ChunkLevelValues LevelsOfSums(const LevelSums& sums, int q, double gain);
 
 // The 200 Hz reference signs sgn(32768 * sin(((2 pi * 200) * a) / rate)) for a = 0..7500, and the quarter
 // period ((rate / 44100) * 11025) / 200 rounded half to even.

@@ -1,12 +1,13 @@
 #pragma once
 // The level pass measured ahead: while the calling thread shows the statuses, level texts and time line
-// of one batch of chunks in order, the worker pool reads, decodes and measures the next batch. Memory
-// stays at two batches whatever the file's length.
+// of one batch of chunks in order, the worker pool reads and measures the next batch. Each task reads a
+// few neighbouring chunks with one read and measures them straight from their bytes; only the levels are
+// kept, so memory stays at a few read buffers whatever the file's length.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "analysis/analysis_state.h"
@@ -20,48 +21,52 @@ class WorkerPool;
 
 class LevelPassAhead {
   public:
-    // The pass over chunks 0..lastChunk of `file`; the 200 Hz reference and gain are taken from `ws`
-    // now (PrepareChunkLevels first).
-    LevelPassAhead(const Workspace& ws, WavFile& file, WorkerPool& pool, std::int64_t lastChunk);
+    // The pass over chunks 0..lastChunk of `file`; the 200 Hz reference, gain and file layout are taken
+    // from `ws` now (PrepareChunkLevels first).
+    LevelPassAhead(const Workspace& ws, const WavFile& file, WorkerPool& pool, std::int64_t lastChunk);
     ~LevelPassAhead();
     LevelPassAhead(const LevelPassAhead&) = delete;
     LevelPassAhead& operator=(const LevelPassAhead&) = delete;
 
-    // Fills the sample buffers with `chunk` as LoadChunk does and returns its levels. Asked in order
-    // (0, 1, 2, ...), chunks come from batches measured ahead; another chunk (or one asked again) is
-    // read and measured on its own.
-    const ChunkLevelValues& LoadChunk(Workspace& ws, std::int64_t chunk);
+    // The levels of `chunk`, with the chunk number and frame count set as LoadChunk sets them. Asked in
+    // order (0, 1, 2, ...), chunks come from batches measured ahead; another chunk (or one asked again) is
+    // read and measured on its own. The sample buffers get the samples of the pass's last chunk and of
+    // chunks measured on their own: the chunk in hand once the pass is over, as in a plain run.
+    ChunkLevelValues LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk);
 
-    static constexpr int kBatchChunks = 32;
+    static constexpr int kTaskChunks = 4;
+    static constexpr int kBatchTasks = 16;
+    static constexpr int kBatchChunks = kTaskChunks * kBatchTasks;
 
   private:
-    struct Entry {
-        std::vector<std::int32_t> left = std::vector<std::int32_t>(kChunkFrames + 1, 0);
-        std::vector<std::int32_t> right = std::vector<std::int32_t>(kChunkFrames + 1, 0);
-        int frames = 0;
-        ChunkLevelValues levels;
-        bool taken = false;  // its samples went to the sample buffers
-    };
     struct Batch {
         std::int64_t firstChunk = -1;
         int count = 0;
-        std::vector<Entry> entries = std::vector<Entry>(kBatchChunks);
+        std::array<ChunkLevelValues, kBatchChunks> levels;
+        std::array<int, kBatchChunks> frames{};
+        std::array<bool, kBatchChunks> taken{};
     };
 
     void StartBatch(std::int64_t firstChunk);
     void StopMeasuring();
-    void Measure(std::int64_t chunk, Entry& entry);
+    void MeasureTask(int task);
+    const Batch* BatchHolding(std::int64_t chunk) const;
 
-    const Workspace& ws_;
-    WavFile& file_;
-    std::mutex fileMutex_;  // the file is read by one thread at a time
+    const WavFile& file_;
     WorkerPool& pool_;
     std::int64_t lastChunk_;
-    AnalysisState reference_;  // the band reference and gain
+    // The file layout and the 200 Hz reference.
+    std::int64_t dataStart_;  // byte offset of frame 0
+    std::int64_t wholeFrames_;
+    int frameBytes_;
+    std::vector<std::int8_t> bandSigns_;
+    int bandQuarter_;
+    double gain_;
+
     std::unique_ptr<Batch> shown_, measuring_;
     bool running_ = false;
     std::function<void(int)> task_;
-    Entry alone_;
+    std::vector<std::unique_ptr<unsigned char[]>> buffers_;  // one per task: kTaskChunks chunks of bytes
 };
 
 }  // namespace vorn

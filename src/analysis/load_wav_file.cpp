@@ -72,7 +72,7 @@ void RmsPass(Workspace& ws, Host& host, WavFile& file, WorkerPool& pool) {
     PrepareChunkLevels(ws);
     LevelPassAhead ahead(ws, file, pool, state.lastChunk);
     for (std::int64_t chunk = 0; chunk <= state.lastChunk; ++chunk) {
-        const ChunkLevelValues& levels = ahead.LoadChunk(ws, chunk);
+        const ChunkLevelValues levels = ahead.LoadChunk(ws, file, chunk);
         ShowChunkProgress(ws, chunk);
         ShowChunkLevels(ws, host, levels);
         WriteChunkToTimeLine(ws);

@@ -1,7 +1,9 @@
 #include "analysis/sample_kernels.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "analysis/analysis_state.h"
 #include "analysis/wav_reader.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -68,7 +70,108 @@ __attribute__((target("avx2"))) void Avx2DecodeStereo(const unsigned char* bytes
 }
 #endif
 
+// x[i] of one channel of a chunk held as bytes (see ChunkLevelSums).
+struct ChunkBytes {
+    const unsigned char* bytes;
+    int frameBytes;
+    int frames;
+    int Sample(int i, int channel) const {
+        if (i < 1 || i > frames) return 0;
+        const unsigned char* frame = bytes + static_cast<std::ptrdiff_t>(i - 1) * frameBytes;
+        const int offset = frameBytes == 4 ? 2 * channel : 0;
+        return DecodeSample(frame[offset], frame[offset + 1]);
+    }
+};
+
+// Adds the band terms i = from..to of both channels.
+void AddBandTerms(const ChunkBytes& x, const std::int8_t* s, int from, int to, int q, LevelSums& sums) {
+    for (int i = from; i <= to; ++i) {
+        sums.inLeft += s[i] * x.Sample(i, 0);
+        sums.quadLeft += s[i] * x.Sample(i - q, 0);
+        sums.inRight += s[i] * x.Sample(i, 1);
+        sums.quadRight += s[i] * x.Sample(i - q, 1);
+    }
+}
+
+void AddAbsoluteTerms(const ChunkBytes& x, int from, int to, LevelSums& sums) {
+    for (int i = from; i <= to; ++i) {
+        sums.absoluteLeft += std::abs(x.Sample(i, 0));
+        sums.absoluteRight += std::abs(x.Sample(i, 1));
+    }
+}
+
+LevelSums PlainChunkLevelSums(const ChunkBytes& x, const std::int8_t* s, int q) {
+    LevelSums sums;
+    AddBandTerms(x, s, std::max(q, 0), kCorrelationEnd, q, sums);
+    AddAbsoluteTerms(x, 500, kCorrelationEnd, sums);
+    return sums;
+}
+
+#ifdef VORN_HAS_AVX2_KERNEL
+// Eight stereo frames from `frame` as left and right lanes.
+__attribute__((target("avx2"))) void LoadFrames(const unsigned char* frame, __m256i& left, __m256i& right) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frame));
+    left = _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);
+    right = _mm256_srai_epi32(v, 16);
+}
+
+// A whole stereo chunk (8000 frames) with 0 <= q <= 7500. The terms whose x[i - q] is x[0] or x[i] is
+// x[0] are taken one by one, then eight at a time, then the tail one by one.
+__attribute__((target("avx2"))) LevelSums Avx2ChunkLevelSums(const ChunkBytes& x, const std::int8_t* s,
+                                                             int q) {
+    LevelSums sums;
+    int i = q;
+    const int head = std::min(std::max(q + 1, 1), kCorrelationEnd + 1);
+    AddBandTerms(x, s, i, head - 1, q, sums);
+    i = head;
+    __m256i inLeft = _mm256_setzero_si256(), inRight = inLeft, quadLeft = inLeft, quadRight = inLeft;
+    for (; i + 7 <= kCorrelationEnd; i += 8) {
+        std::int64_t packed;
+        __builtin_memcpy(&packed, s + i, 8);
+        const __m256i sign = _mm256_cvtepi8_epi32(_mm_cvtsi64_si128(packed));
+        __m256i left, right, shiftedLeft, shiftedRight;
+        LoadFrames(x.bytes + 4 * (i - 1), left, right);
+        LoadFrames(x.bytes + 4 * (i - q - 1), shiftedLeft, shiftedRight);
+        inLeft = _mm256_add_epi32(inLeft, _mm256_sign_epi32(left, sign));
+        inRight = _mm256_add_epi32(inRight, _mm256_sign_epi32(right, sign));
+        quadLeft = _mm256_add_epi32(quadLeft, _mm256_sign_epi32(shiftedLeft, sign));
+        quadRight = _mm256_add_epi32(quadRight, _mm256_sign_epi32(shiftedRight, sign));
+    }
+    LevelSums tail;
+    AddBandTerms(x, s, i, kCorrelationEnd, q, tail);
+    sums.inLeft += LaneTotal(inLeft) + tail.inLeft;
+    sums.inRight += LaneTotal(inRight) + tail.inRight;
+    sums.quadLeft += LaneTotal(quadLeft) + tail.quadLeft;
+    sums.quadRight += LaneTotal(quadRight) + tail.quadRight;
+
+    __m256i absoluteLeft = _mm256_setzero_si256(), absoluteRight = absoluteLeft;
+    i = 500;
+    for (; i + 7 <= kCorrelationEnd; i += 8) {
+        __m256i left, right;
+        LoadFrames(x.bytes + 4 * (i - 1), left, right);
+        absoluteLeft = _mm256_add_epi32(absoluteLeft, _mm256_abs_epi32(left));
+        absoluteRight = _mm256_add_epi32(absoluteRight, _mm256_abs_epi32(right));
+    }
+    AddAbsoluteTerms(x, i, kCorrelationEnd, sums);
+    sums.absoluteLeft += LaneTotal(absoluteLeft);
+    sums.absoluteRight += LaneTotal(absoluteRight);
+    return sums;
+}
+#endif
+
 }  // namespace
+
+LevelSums ChunkLevelSums(const unsigned char* bytes, int frameBytes, int frames, const std::int8_t* s, int q,
+                         bool allowAvx2) {
+    const ChunkBytes x{bytes, frameBytes, frames};
+#ifdef VORN_HAS_AVX2_KERNEL
+    if (allowAvx2 && ProcessorHasAvx2() && frameBytes == 4 && frames == kChunkFrames && q >= 0 &&
+        q <= kCorrelationEnd)
+        return Avx2ChunkLevelSums(x, s, q);
+#endif
+    (void)allowAvx2;
+    return PlainChunkLevelSums(x, s, q);
+}
 
 bool ProcessorHasAvx2() {
 #ifdef VORN_HAS_AVX2_KERNEL

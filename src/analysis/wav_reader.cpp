@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "analysis/sample_kernels.h"
 #include "core/host.h"
@@ -66,29 +69,46 @@ bool HasWavExtension(const std::string& path) {
 
 }  // namespace
 
-bool WavFile::Open(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return false;
-    in_.open(path, std::ios::binary);
-    length_ = static_cast<std::int64_t>(size);
-    return static_cast<bool>(in_);
+WavFile::~WavFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-std::int64_t WavFile::Read(std::int64_t offset, std::int64_t count, unsigned char* out) {
-    if (offset < 0 || offset >= length_ || count <= 0) return 0;
+bool WavFile::Open(const std::string& path) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    // Not blocking, so that a named pipe given as the file cannot hold the import up; only regular files
+    // are read (where the flag changes nothing).
+    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = -1;
+        return false;
+    }
+    length_ = static_cast<std::int64_t>(status.st_size);
+    windowStart_ = 0;
+    windowLength_ = 0;
+    return true;
+}
+
+std::int64_t WavFile::Read(std::int64_t offset, std::int64_t count, unsigned char* out) const {
+    if (descriptor_ < 0 || offset < 0 || offset >= length_ || count <= 0) return 0;
     const std::int64_t available = std::min(count, length_ - offset);
-    in_.clear();
-    in_.seekg(offset);
-    in_.read(reinterpret_cast<char*>(out), available);
-    return in_.gcount();
+    std::int64_t done = 0;
+    while (done < available) {
+        const ssize_t got = ::pread(descriptor_, out + done, static_cast<size_t>(available - done),
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // the end of a file that shrank, or a read error: what was read so far
+        done += got;
+    }
+    return done;
 }
 
 const unsigned char* WavFile::View(std::int64_t offset, std::int64_t count, std::int64_t& got) {
     got = 0;
-    if (window_.empty()) window_.resize(static_cast<size_t>(kWindowBytes));
-    if (offset < 0 || offset >= length_ || count <= 0) return window_.data();
+    if (!window_)
+        window_ = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(kWindowBytes));
+    if (offset < 0 || offset >= length_ || count <= 0) return window_.get();
     count = std::min({count, kWindowBytes, length_ - offset});
     const std::int64_t windowEnd = windowStart_ + windowLength_;
     if (offset < windowStart_ || offset + count > windowEnd) {
@@ -97,10 +117,10 @@ const unsigned char* WavFile::View(std::int64_t offset, std::int64_t count, std:
         const bool readingOn = offset >= windowStart_ && offset <= windowEnd;
         windowStart_ = offset;
         windowLength_ = std::max<std::int64_t>(
-            Read(offset, std::min(readingOn ? kWindowBytes : count, length_ - offset), window_.data()), 0);
+            Read(offset, std::min(readingOn ? kWindowBytes : count, length_ - offset), window_.get()), 0);
     }
     got = std::clamp<std::int64_t>(windowStart_ + windowLength_ - offset, 0, count);
-    return window_.data() + (offset - windowStart_);
+    return window_.get() + (offset - windowStart_);
 }
 
 int WavFile::ByteAt(std::int64_t offset) {

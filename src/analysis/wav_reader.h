@@ -4,7 +4,7 @@
 // The file is read in pieces, one chunk at a time, so memory stays flat whatever its length.
 
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +15,17 @@ class Host;
 
 class WavFile {
   public:
+    WavFile() = default;
+    ~WavFile();
+    WavFile(const WavFile&) = delete;
+    WavFile& operator=(const WavFile&) = delete;
+
     // Opens `path`; false when it cannot be opened.
     bool Open(const std::string& path);
     std::int64_t Length() const { return length_; }
-    // Copies up to `count` bytes from `offset` into `out`; returns how many lie inside the file.
-    std::int64_t Read(std::int64_t offset, std::int64_t count, unsigned char* out);
+    // Copies up to `count` bytes from `offset` into `out`; returns how many were read (0 outside the
+    // file or on a read error). Reads at a position of its own, so threads may call it at once.
+    std::int64_t Read(std::int64_t offset, std::int64_t count, unsigned char* out) const;
     // The byte at `offset`, or 0 outside the file.
     int ByteAt(std::int64_t offset);
     // Up to `count` (at most kWindowBytes) bytes from `offset`, valid until the next call; `got` says
@@ -30,10 +36,10 @@ class WavFile {
     static constexpr std::int64_t kWindowBytes = 1 << 20;
 
   private:
-    std::ifstream in_;
+    int descriptor_ = -1;
     std::int64_t length_ = 0;
-    std::vector<unsigned char> window_;  // kWindowBytes once used; the first windowLength_ bytes are
-    std::int64_t windowStart_ = 0;       // the file's bytes from windowStart_ on
+    std::unique_ptr<unsigned char[]> window_;  // kWindowBytes once used; the first windowLength_ bytes are
+    std::int64_t windowStart_ = 0;             // the file's bytes from windowStart_ on
     std::int64_t windowLength_ = 0;
 };
 

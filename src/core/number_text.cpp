@@ -1,9 +1,12 @@
 #include "core/number_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace vorn {
@@ -14,19 +17,54 @@ struct DecimalText {
     bool negative = false;
     std::string whole;     // no leading zeros; empty for 0
     std::string fraction;  // exactly the requested number of digits
-    bool IsZero() const {
-        return whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
-    }
+    bool IsZero() const { return whole.empty() && fraction.find_first_not_of('0') == std::string::npos; }
 };
+
+constexpr double kPowersOfTen[] = {1, 10, 100};
+
+// The whole number nearest to |value| * 10^decimals, when the 15-digit decimal form cannot round
+// differently: below 1e6 that form lies within 5e-8 of the value at a scale of up to 100, so away from a
+// half (by more than 1e-6) the nearest whole number of the scaled double is the result. Otherwise none.
+std::optional<std::int64_t> QuickScaledWhole(double value, int decimals) {
+    if (decimals < 0 || decimals > 2) return std::nullopt;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e6)) return std::nullopt;
+    const double scaled = magnitude * kPowersOfTen[decimals];
+    const double below = std::floor(scaled);
+    const double fraction = scaled - below;
+    if (std::fabs(fraction - 0.5) <= 1e-6) return std::nullopt;
+    return static_cast<std::int64_t>(fraction < 0.5 ? below : below + 1);
+}
+
+std::string DigitsOf(std::int64_t whole) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, whole).ptr;
+    return std::string(buffer, end);
+}
+
+// The decimal form of the whole number `scaled` / 10^decimals.
+DecimalText ScaledDecimal(bool negative, std::int64_t scaled, int decimals) {
+    DecimalText out;
+    std::int64_t divisor = 1;
+    for (int i = 0; i < decimals; ++i) divisor *= 10;
+    const std::int64_t whole = scaled / divisor;
+    if (whole > 0) out.whole = DigitsOf(whole);
+    out.fraction = DigitsOf(scaled % divisor + divisor).substr(1);  // with its leading zeros
+    out.negative = negative && scaled != 0;
+    return out;
+}
 
 // The value's 15-significant-digit decimal form rounded to `decimals` places, halves away from zero.
 DecimalText RoundDecimal(double value, int decimals) {
+    if (const std::optional<std::int64_t> scaled = QuickScaledWhole(value, decimals))
+        return ScaledDecimal(value < 0, *scaled, decimals);
     DecimalText out;
     out.fraction.assign(static_cast<size_t>(decimals), '0');
     if (value == 0.0 || !std::isfinite(value)) return out;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    std::string text(buffer);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    std::string text(buffer, written.ptr);
     out.negative = text[0] == '-';
     if (out.negative) text.erase(0, 1);
     const size_t ePos = text.find('e');
@@ -83,8 +121,12 @@ std::string PadLeft(std::string text, size_t width) {
     return text;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Collects the leading number of `text` (blanks skipped) into `out`; returns the index after it, or
 // npos where there is no number. `requireDigits` mirrors strtod's need for at least one digit.
@@ -151,8 +193,18 @@ double ParseCollected(const std::string& collected) {
 std::string SignedPlainText(double value) {
     if (value == 0.0) return " 0";
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    std::string text(buffer);
+    char* end;
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        // A whole number of at most 15 digits: %.15G writes its digits.
+        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+    } else if (std::isfinite(value)) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+        for (char* c = buffer; c != end; ++c)
+            if (*c == 'e') *c = 'E';
+    } else {
+        end = buffer + std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    }
+    std::string text(buffer, end);
     if (text.rfind("0.", 0) == 0) text.erase(0, 1);
     if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
     if (text[0] != '-') text.insert(0, 1, ' ');
@@ -167,11 +219,26 @@ std::string PlainText(double value) {
 
 double RoundToDecimals(double value, int decimals) {
     if (!std::isfinite(value)) return value;
+    if (const std::optional<std::int64_t> scaled = QuickScaledWhole(value, decimals)) {
+        // The nearest double to the decimal, as reading its text would give.
+        const double magnitude = static_cast<double>(*scaled) / kPowersOfTen[decimals];
+        return (value < 0 ? -magnitude : magnitude) + 0.0;
+    }
     return ToDouble(RoundDecimal(value, decimals)) + 0.0;
 }
 
 std::string ShortNumberText(double value) {
     if (!std::isfinite(value)) return SignedPlainText(value);
+    if (const std::optional<std::int64_t> scaled = QuickScaledWhole(value, 2)) {
+        // At most eight digits, which %.15G writes as they are, without trailing zeros.
+        if (*scaled == 0) return " 0";
+        DecimalText d = ScaledDecimal(value < 0, *scaled, 2);
+        while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.pop_back();
+        std::string text(1, d.negative ? '-' : ' ');
+        text += d.whole;
+        if (!d.fraction.empty()) text += "." + d.fraction;
+        return text;
+    }
     return SignedPlainText(RoundToDecimals(value, 2));
 }
 

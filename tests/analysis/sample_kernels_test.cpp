@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_state.h"
 #include "analysis/sample_kernels.h"
 
 namespace vorn {
@@ -80,6 +81,52 @@ TEST(SampleKernels, StereoFramesDecodeToSignedSamples) {
                 EXPECT_EQ(right[0], 32767);
                 EXPECT_EQ(left[1], -1);
                 EXPECT_EQ(right[1], 0);
+            }
+        }
+    }
+}
+
+// The level sums read straight from a chunk's bytes equal the sums of the decoded sample buffers, for
+// stereo and mono, whole and short chunks, and quarter periods at and around the edges of the range.
+TEST(SampleKernels, ChunkLevelSumsFromBytesEqualTheDecodedSums) {
+    std::mt19937 random(17);
+    std::vector<unsigned char> noise(4 * 8000), extremes(4 * 8000);
+    for (unsigned char& b : noise) b = static_cast<unsigned char>(random());
+    for (size_t i = 0; i < extremes.size(); i += 2) {
+        const bool low = (i / 2) % 3 == 0;
+        extremes[i] = low ? 0x00 : 0xff;
+        extremes[i + 1] = low ? 0x80 : 0x7f;
+    }
+    std::vector<std::int8_t> signs(kCorrelationEnd + 1);
+    for (std::int8_t& s : signs) s = static_cast<std::int8_t>(static_cast<int>(random() % 3) - 1);
+    for (const std::vector<unsigned char>* bytes : {&noise, &extremes}) {
+        for (int frameBytes : {4, 2}) {
+            for (int frames : {8000, 7999, 7501, 4000, 499, 0}) {
+                // The decoded buffers x[0..8000] as the level pass held them.
+                std::vector<std::int32_t> left(8001, 0), right(8001, 0);
+                for (int i = 1; i <= frames; ++i) {
+                    const size_t b = static_cast<size_t>(i - 1) * static_cast<size_t>(frameBytes);
+                    left[static_cast<size_t>(i)] =
+                        static_cast<std::int16_t>((*bytes)[b] | (*bytes)[b + 1] << 8);
+                    right[static_cast<size_t>(i)] =
+                        frameBytes == 2 ? left[static_cast<size_t>(i)]
+                                        : static_cast<std::int16_t>((*bytes)[b + 2] | (*bytes)[b + 3] << 8);
+                }
+                for (int q : {0, 1, 7, 55, 56, 500, 7493, 7499, 7500, 7501, 9000}) {
+                    LevelSums expected;
+                    BandSums(left.data(), signs.data(), q, kCorrelationEnd, q, expected.inLeft,
+                             expected.quadLeft, false);
+                    BandSums(right.data(), signs.data(), q, kCorrelationEnd, q, expected.inRight,
+                             expected.quadRight, false);
+                    expected.absoluteLeft = AbsoluteSum(left.data(), 500, kCorrelationEnd, false);
+                    expected.absoluteRight = AbsoluteSum(right.data(), 500, kCorrelationEnd, false);
+                    for (bool avx2 : {false, true}) {
+                        const LevelSums got =
+                            ChunkLevelSums(bytes->data(), frameBytes, frames, signs.data(), q, avx2);
+                        EXPECT_TRUE(got == expected) << "frame bytes " << frameBytes << ", frames " << frames
+                                                     << ", q " << q << ", avx2 " << avx2;
+                    }
+                }
             }
         }
     }

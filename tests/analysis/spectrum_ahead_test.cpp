@@ -84,45 +84,60 @@ TEST(SpectrumAhead, EveryChunkGetsItsOwnSamplesAndLevels) {
     }
 }
 
-TEST(LevelPassAhead, EveryChunkGetsItsOwnSamplesAndLevels) {
+TEST(LevelPassAhead, EveryChunkGetsItsOwnLevelsAndTheLastItsSamples) {
     TempFolder folder;
-    // 41.25 chunks: two batches of 32 and a short last chunk.
-    const std::string path = folder.Write("long.wav", MakeWav(MusicLikeFrames(330'000, 5000)));
-    std::vector<std::int64_t> inOrder;
-    for (std::int64_t c = 0; c <= 41; ++c) inOrder.push_back(c);
-    const std::vector<std::vector<std::int64_t>> orders = {
-        inOrder,
-        // Out of order: again, behind, ahead into the batch being measured, far ahead, past the end.
-        {0, 1, 1, 0, 2, 33, 3, 40, 45},
+    // 131.25 chunks: two whole batches, a short one and a short last chunk; in stereo and in mono (each
+    // mono frame is two bytes, so the same bytes make twice the chunks).
+    const std::vector<std::int16_t> frames = MusicLikeFrames(1'050'000, 5000);
+    struct File {
+        std::string path;
+        std::int64_t lastChunk;
     };
-    for (const std::vector<std::int64_t>& order : orders) {
-        for (int threads : {1, 2}) {
-            Workspace ws;
-            FakeHost host;
-            ws.currentPath = path;
-            WavFile file, alone;
-            ASSERT_TRUE(OpenWav(ws, host, file));
-            ASSERT_TRUE(alone.Open(path));
-            PrepareChunkLevels(ws);
-            Workspace reference;
-            reference.analysis = ws.analysis;
-            WorkerPool pool(threads);
-            LevelPassAhead ahead(ws, file, pool, 41);
-            for (std::int64_t chunk : order) {
-                const std::string where =
-                    "chunk " + std::to_string(chunk) + ", threads " + std::to_string(threads);
-                const int frames = LoadChunk(reference, alone, chunk);
-                const ChunkLevelValues expected =
-                    MeasureChunkLevels(reference.analysis, reference.analysis.left, reference.analysis.right);
-                const ChunkLevelValues& levels = ahead.LoadChunk(ws, chunk);
-                EXPECT_EQ(levels.bandLeft, expected.bandLeft) << where;
-                EXPECT_EQ(levels.bandRight, expected.bandRight) << where;
-                EXPECT_EQ(levels.meanLeft, expected.meanLeft) << where;
-                EXPECT_EQ(levels.meanRight, expected.meanRight) << where;
-                EXPECT_EQ(ws.analysis.left, reference.analysis.left) << where;
-                EXPECT_EQ(ws.analysis.right, reference.analysis.right) << where;
-                EXPECT_EQ(ws.analysis.framesInChunk, frames) << where;
-                EXPECT_EQ(ws.analysis.chunkNumber, chunk) << where;
+    const std::vector<File> files = {
+        {folder.Write("stereo.wav", MakeWav(frames)), 131},
+        {folder.Write("mono.wav",
+                      MakeWav(std::vector<std::int16_t>(frames.begin(), frames.begin() + 600'000), 1)),
+         74},
+    };
+    for (const File& f : files) {
+        std::vector<std::int64_t> inOrder;
+        for (std::int64_t c = 0; c <= f.lastChunk; ++c) inOrder.push_back(c);
+        const std::vector<std::vector<std::int64_t>> orders = {
+            inOrder,
+            // Out of order: again, behind, ahead into the batch being measured, far ahead, past the end.
+            {0, 1, 1, 0, 2, 70, 3, 72, 150},
+        };
+        for (const std::vector<std::int64_t>& order : orders) {
+            for (int threads : {1, 2}) {
+                Workspace ws;
+                FakeHost host;
+                ws.currentPath = f.path;
+                WavFile file, alone;
+                ASSERT_TRUE(OpenWav(ws, host, file));
+                ASSERT_TRUE(alone.Open(f.path));
+                PrepareChunkLevels(ws);
+                Workspace reference;
+                reference.analysis = ws.analysis;
+                WorkerPool pool(threads);
+                LevelPassAhead ahead(ws, file, pool, f.lastChunk);
+                for (std::int64_t chunk : order) {
+                    const std::string where =
+                        f.path + ", chunk " + std::to_string(chunk) + ", threads " + std::to_string(threads);
+                    const int frameCount = LoadChunk(reference, alone, chunk);
+                    const ChunkLevelValues expected = MeasureChunkLevels(
+                        reference.analysis, reference.analysis.left, reference.analysis.right);
+                    const ChunkLevelValues levels = ahead.LoadChunk(ws, file, chunk);
+                    EXPECT_EQ(levels.bandLeft, expected.bandLeft) << where;
+                    EXPECT_EQ(levels.bandRight, expected.bandRight) << where;
+                    EXPECT_EQ(levels.meanLeft, expected.meanLeft) << where;
+                    EXPECT_EQ(levels.meanRight, expected.meanRight) << where;
+                    EXPECT_EQ(ws.analysis.framesInChunk, frameCount) << where;
+                    EXPECT_EQ(ws.analysis.chunkNumber, chunk) << where;
+                }
+                if (order == inOrder) {
+                    EXPECT_EQ(ws.analysis.left, reference.analysis.left) << "the last chunk's samples";
+                    EXPECT_EQ(ws.analysis.right, reference.analysis.right) << "the last chunk's samples";
+                }
             }
         }
     }
