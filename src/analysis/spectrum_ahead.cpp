@@ -22,7 +22,7 @@ SpectrumAhead::SpectrumAhead(const Workspace& ws, WavFile& file, WorkerPool& poo
         int first = 0, last = 0;
         SpectrumTaskRows(task, first, last);
         for (int i = 0; i < measuring_->count; ++i) {
-            Entry& entry = measuring_->entries[static_cast<size_t>(i)];
+            Entry& entry = *measuring_->entries[static_cast<size_t>(i)];
             MeasureSpectrumRows(entry.samples, first, last, entry.levels);
         }
     };
@@ -42,8 +42,11 @@ void SpectrumAhead::StartBatch(std::int64_t firstChunk) {
     Batch& batch = *measuring_;
     batch.firstChunk = firstChunk;
     batch.count = 0;
-    for (std::int64_t chunk = firstChunk; chunk <= lastChunk_ && batch.count < kBatchChunks; chunk += step_)
-        Read(chunk, batch.entries[static_cast<size_t>(batch.count++)]);
+    for (std::int64_t chunk = firstChunk; chunk <= lastChunk_ && batch.count < kBatchChunks; chunk += step_) {
+        std::unique_ptr<Entry>& entry = batch.entries[static_cast<size_t>(batch.count++)];
+        if (!entry) entry = std::make_unique<Entry>();
+        Read(chunk, *entry);
+    }
     pool_.Start(kSpectrumTasks, task_);
     running_ = true;
 }
@@ -58,7 +61,7 @@ SpectrumAhead::Entry* SpectrumAhead::Find(std::int64_t chunk) {
     if (batch.firstChunk < 0 || chunk < batch.firstChunk) return nullptr;
     const std::int64_t offset = chunk - batch.firstChunk;
     if (offset % step_ != 0 || offset / step_ >= batch.count) return nullptr;
-    return &shown_->entries[static_cast<size_t>(offset / step_)];
+    return shown_->entries[static_cast<size_t>(offset / step_)].get();
 }
 
 const ChunkSpectrum& SpectrumAhead::LoadChunk(Workspace& ws, std::int64_t chunk) {

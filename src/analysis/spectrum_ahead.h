@@ -45,7 +45,8 @@ class SpectrumAhead {
     struct Batch {
         std::int64_t firstChunk = -1;  // chunk of entry 0; entries follow at `step`
         int count = 0;
-        std::vector<Entry> entries = std::vector<Entry>(kBatchChunks);
+        // Made when first needed, so that a short pass holds only the entries it uses.
+        std::vector<std::unique_ptr<Entry>> entries = std::vector<std::unique_ptr<Entry>>(kBatchChunks);
     };
 
     void StartBatch(std::int64_t firstChunk);

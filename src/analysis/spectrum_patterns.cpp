@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "analysis/analysis_state.h"
@@ -42,6 +43,26 @@ int HalfPeriodSign(double halfPeriods) {
     return (static_cast<std::int64_t>(halfPeriods) & 1) == 0 ? 1 : -1;
 }
 
+// Calls change(p) for every p in first..last where sign[p - 1] != sign[p], in order, passing over eight
+// equal signs at a time (runs are long below a few kHz).
+template <typename Change>
+void ForEachSignChange(const std::int8_t* sign, int first, int last, Change change) {
+    int p = first;
+    while (p <= last) {
+        if (p + 7 <= last) {
+            std::uint64_t before, here;
+            std::memcpy(&before, sign + p - 1, 8);
+            std::memcpy(&here, sign + p, 8);
+            if (before == here) {
+                p += 8;
+                continue;
+            }
+        }
+        if (sign[p - 1] != sign[p]) change(p);
+        ++p;
+    }
+}
+
 }  // namespace
 
 int ReferenceSign(double f, int i) {
@@ -79,7 +100,8 @@ std::vector<std::int8_t> ReferenceSigns(double f, int q) {
                (std::floor(HalfPeriods(f, last)) != whole || NearMultipleOfPi(HalfPeriods(f, last))))
             --last;
         const auto sign = static_cast<std::int8_t>(HalfPeriodSign(here));
-        for (; i <= last; ++i) signs[static_cast<size_t>(i)] = sign;
+        std::fill(signs.begin() + i, signs.begin() + last + 1, sign);
+        i = last + 1;
     }
     return signs;
 }
@@ -94,19 +116,18 @@ FrequencyPattern MakeFrequencyPattern(double f, bool bothForms) {
     const std::int8_t* sign = signs.data();
     const int first = std::max(q, 1);
     std::size_t boundaries = q == 0 && sign[0] != 0;
-    for (int p = first; p <= kCorrelationEnd + 1; ++p) boundaries += sign[p - 1] != sign[p];
+    ForEachSignChange(sign, first, kCorrelationEnd + 1, [&](int) { ++boundaries; });
     pattern.useSigns = SignFormIsCheaper(boundaries, q);
     if (!pattern.useSigns || bothForms) {
         if (q == 0 && sign[0] != 0) pattern.boundaries[sign[0] > 0 ? 3 : 2].push_back(0);
-        for (int p = first; p <= kCorrelationEnd + 1; ++p) {
+        ForEachSignChange(sign, first, kCorrelationEnd + 1, [&](int p) {
             const int weight = sign[p - 1] - sign[p];
-            if (weight == 0) continue;
             const size_t group = weight == 2    ? 0
                                  : weight == -2 ? 1
                                  : weight == 1  ? 2
                                                 : 3;  // kBoundaryWeights
             pattern.boundaries[group].push_back(p);
-        }
+        });
     }
     if (pattern.useSigns || bothForms) pattern.signs = std::move(signs);
     return pattern;
