@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,8 +68,15 @@ std::string BaseNameOf(const std::string& path) {
 
 // ---- What a child process measures -------------------------------------------------------------
 
+// The seconds the operation itself took inside the child, for the parent to read: its first line of output.
+void ReportOperationTime(std::chrono::steady_clock::time_point start) {
+    std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::fflush(stdout);
+}
+
 // Reads the whole file once in 1 MB pieces.
 int ChildRead(const std::string& wav) {
+    const auto start = std::chrono::steady_clock::now();
     std::ifstream in(wav, std::ios::binary);
     std::vector<char> buffer(1 << 20);
     std::uint64_t total = 0, check = 0;
@@ -76,6 +84,7 @@ int ChildRead(const std::string& wav) {
         total += static_cast<std::uint64_t>(in.gcount());
         check += static_cast<unsigned char>(buffer[0]);
     }
+    ReportOperationTime(start);
     return total > 0 && check != 1 ? 0 : 1;
 }
 
@@ -85,7 +94,10 @@ int ChildImport(const std::string& wav, const std::string& out, const Accuracy& 
     FakeHost host;
     ws.settings.chunkBaseStep = accuracy.baseStep;
     for (int t = 1; t <= 4; ++t) ws.ui.Value("ChunksFast" + std::to_string(t)) = t == accuracy.toggle ? 1 : 0;
-    return ImportWavFile(ws, host, wav, out) ? 0 : 1;
+    const auto start = std::chrono::steady_clock::now();
+    const bool imported = ImportWavFile(ws, host, wav, out);
+    ReportOperationTime(start);
+    return imported ? 0 : 1;
 }
 
 // The literal steps on the same file; writes what the program would write for it.
@@ -120,10 +132,11 @@ int RunChild(int argc, char** argv) {
 // ---- Measuring in child processes ------------------------------------------------------------
 
 struct Measurement {
-    double wall = 0;    // s
-    double user = 0;    // s
-    double system = 0;  // s
-    double peakMb = 0;  // resident set of the child at its peak
+    double wall = 0;       // s, the whole child process
+    double operation = 0;  // s, the read or the import inside it (0 when the child did not say)
+    double user = 0;       // s
+    double system = 0;     // s
+    double peakMb = 0;     // resident set of the child at its peak
     bool ok = false;
     double Cpu() const { return user + system; }
 };
@@ -139,18 +152,33 @@ Measurement RunMeasured(const std::vector<std::string>& job) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::fflush(nullptr);
+    int output[2];
+    Measurement m;
+    if (pipe(output) != 0) return m;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        close(output[1]);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    Measurement m;
-    if (child < 0) return m;
+    close(output[1]);
+    if (child < 0) {
+        close(output[0]);
+        return m;
+    }
+    std::string said;
+    char piece[256];
+    for (ssize_t n; (n = read(output[0], piece, sizeof piece)) > 0;)
+        said.append(piece, static_cast<size_t>(n));
+    close(output[0]);
     int status = 0;
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child) return m;
     m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.operation = std::atof(said.c_str());
     m.user = TimeOf(usage.ru_utime);
     m.system = TimeOf(usage.ru_stime);
     m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
@@ -158,14 +186,18 @@ Measurement RunMeasured(const std::vector<std::string>& job) {
     return m;
 }
 
-// The run with the least wall time of `runs` (on a shared machine the others waited for the processor).
+// The run with the least wall time of `runs`, with the least operation time of any run (on a shared
+// machine the others waited for the processor).
 Measurement BestOf(int runs, const std::vector<std::string>& job) {
     Measurement best = RunMeasured(job);
+    double operation = best.operation;
     for (int i = 1; i < runs; ++i) {
         const Measurement m = RunMeasured(job);
         if (!m.ok) return m;
         if (m.wall < best.wall) best = m;
+        operation = std::min(operation, m.operation);
     }
+    best.operation = operation;
     return best;
 }
 
@@ -225,8 +257,8 @@ std::string LoadAverage() {
 }
 
 void PrintRow(const std::string& what, const Measurement& m, const std::string& note = "") {
-    std::printf("  %-44s %8.3f %8.3f %8.0f  %s%s\n", what.c_str(), m.wall, m.Cpu(), m.peakMb,
-                m.ok ? "" : "FAILED ", note.c_str());
+    std::printf("  %-44s %8.3f %8.3f %8.3f %8.0f  %s%s\n", what.c_str(), m.wall, m.operation, m.Cpu(),
+                m.peakMb, m.ok ? "" : "FAILED ", note.c_str());
 }
 
 // Imports `wav` with both the literal steps and the program at `accuracy` and compares the files.
@@ -281,7 +313,10 @@ bool ImportReport(const Options& o) {
     std::printf("Import benchmark: generated 44.1 kHz 16-bit stereo audio, %ld cores, load average %s\n",
                 sysconf(_SC_NPROCESSORS_ONLN), LoadAverage().c_str());
     std::printf("Each row is a child process of its own; the file is in the page cache (warm).\n");
-    std::printf("  %-44s %8s %8s %8s\n", "", "wall s", "CPU s", "peak MB");
+    std::printf(
+        "wall s: the whole process; in-op s: the read or the import alone, timed inside it (without the\n"
+        "process start and the workspace a running program already has); CPU s: the whole process.\n");
+    std::printf("  %-44s %8s %8s %8s %8s\n", "", "wall s", "in-op s", "CPU s", "peak MB");
     bool allSame = true;
 
     // Identity at every accuracy against the literal steps, on short files.
@@ -297,26 +332,30 @@ bool ImportReport(const Options& o) {
     const std::string mainWav = MakeTestWav(folder, "main.wav", o.minutes);
     char label[64];
     std::snprintf(label, sizeof label, "%g min (%.0f MB)", o.minutes, FileMegabytes(mainWav));
-    std::printf("  (best of 3 runs each; of 2 for the 1-hour file but its \"Best and Slowest\")\n");
-    const Measurement read = BestOf(3, {"read", mainWav});
+    std::printf(
+        "  (best of 5 runs for the read and \"Good and Slow\", 3 otherwise; of 3 for the 1-hour file but "
+        "its\n"
+        "  \"Best and Slowest\", which runs once)\n");
+    const Measurement read = BestOf(5, {"read", mainWav});
     PrintRow(std::string("read the file once, ") + label, read);
-    const Measurement good = BestOf(3, {"import", mainWav, folder.File("main.vrn"), "3"});
+    const Measurement good = BestOf(5, {"import", mainWav, folder.File("main.vrn"), "3"});
     PrintRow(std::string("import   Good and Slow, ") + label, good);
     const Measurement best = BestOf(3, {"import", mainWav, folder.File("main.vrn"), "4"});
     PrintRow(std::string("import   Best and Slowest, ") + label, best);
 
-    double hourRatio = 0;
+    double hourRatio = 0, hourOperationRatio = 0;
     if (o.hour) {
         const std::string hourWav = RepeatWav(folder, mainWav, "hour.wav", static_cast<int>(60 / o.minutes));
         std::snprintf(label, sizeof label, "%g min (%.0f MB)", 60 / o.minutes * o.minutes,
                       FileMegabytes(hourWav));
-        const Measurement hourRead = BestOf(2, {"read", hourWav});
+        const Measurement hourRead = BestOf(3, {"read", hourWav});
         PrintRow(std::string("read the file once, ") + label, hourRead);
-        const Measurement hourGood = BestOf(2, {"import", hourWav, folder.File("hour.vrn"), "3"});
+        const Measurement hourGood = BestOf(3, {"import", hourWav, folder.File("hour.vrn"), "3"});
         PrintRow(std::string("import   Good and Slow, ") + label, hourGood);
         PrintRow(std::string("import   Best and Slowest, ") + label,
                  RunMeasured({"import", hourWav, folder.File("hour.vrn"), "4"}));
         hourRatio = hourGood.wall / hourRead.wall;
+        hourOperationRatio = hourGood.operation / hourRead.operation;
         std::filesystem::remove(hourWav);
     }
 
@@ -330,9 +369,14 @@ bool ImportReport(const Options& o) {
     std::printf("  on the same %s file: %.0f times faster in wall time\n", shortLabel.c_str(),
                 literalBest.wall / importShortBest.wall);
     std::printf(
-        "Good and Slow against reading the file once: %.1f times the wall time, %.1f times the CPU time\n",
-        good.wall / read.wall, good.Cpu() / read.Cpu());
-    if (hourRatio > 0) std::printf("  for the 1-hour file: %.1f times the wall time\n", hourRatio);
+        "Good and Slow against reading the file once: %.1f times the time inside the process, %.1f times\n"
+        "  the wall time of the whole process, %.1f times the CPU time\n",
+        good.operation / read.operation, good.wall / read.wall, good.Cpu() / read.Cpu());
+    if (hourRatio > 0)
+        std::printf(
+            "  for the 1-hour file: %.1f times the time inside the process, %.1f times the process wall "
+            "time\n",
+            hourOperationRatio, hourRatio);
     std::printf("Analyzer files identical to the literal form at every accuracy: %s\n\n",
                 allSame ? "yes" : "NO");
     return allSame && read.ok && good.ok && best.ok;

@@ -26,6 +26,9 @@ SpectrumAhead::SpectrumAhead(const Workspace& ws, WavFile& file, WorkerPool& poo
             MeasureSpectrumRows(entry.samples, first, last, entry.levels);
         }
     };
+    readTask_ = [this](int i) {
+        Read(measuring_->firstChunk + step_ * i, *measuring_->entries[static_cast<size_t>(i)]);
+    };
     if (lastChunk_ >= 0) StartBatch(0);
 }
 
@@ -33,8 +36,8 @@ SpectrumAhead::~SpectrumAhead() {
     StopMeasuring();
 }
 
-void SpectrumAhead::Read(std::int64_t chunk, Entry& entry) {
-    entry.frames = ReadChunkSamples(ws_, file_, chunk, entry.left, entry.right);
+void SpectrumAhead::Read(std::int64_t chunk, Entry& entry) const {
+    entry.frames = ReadChunkSamplesAt(ws_.analysis, file_, chunk, entry.bytes.get(), entry.left, entry.right);
     entry.samples.Fill(entry.left, entry.right);
 }
 
@@ -45,8 +48,8 @@ void SpectrumAhead::StartBatch(std::int64_t firstChunk) {
     for (std::int64_t chunk = firstChunk; chunk <= lastChunk_ && batch.count < kBatchChunks; chunk += step_) {
         std::unique_ptr<Entry>& entry = batch.entries[static_cast<size_t>(batch.count++)];
         if (!entry) entry = std::make_unique<Entry>();
-        Read(chunk, *entry);
     }
+    pool_.ParallelFor(batch.count, readTask_);
     pool_.Start(kSpectrumTasks, task_);
     running_ = true;
 }

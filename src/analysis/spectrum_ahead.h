@@ -39,6 +39,8 @@ class SpectrumAhead {
         std::vector<std::int32_t> left = std::vector<std::int32_t>(kChunkFrames + 1, 0);
         std::vector<std::int32_t> right = std::vector<std::int32_t>(kChunkFrames + 1, 0);
         int frames = 0;
+        std::unique_ptr<unsigned char[]> bytes =
+            std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(kChunkFrames) * 4);
         ChunkSamples samples;
         ChunkSpectrum levels;
     };
@@ -51,7 +53,7 @@ class SpectrumAhead {
 
     void StartBatch(std::int64_t firstChunk);
     void StopMeasuring();
-    void Read(std::int64_t chunk, Entry& entry);
+    void Read(std::int64_t chunk, Entry& entry) const;
     Entry* Find(std::int64_t chunk);
 
     const Workspace& ws_;
@@ -62,6 +64,7 @@ class SpectrumAhead {
     std::unique_ptr<Batch> shown_, measuring_;  // the batch being shown and the one being measured
     bool running_ = false;
     std::function<void(int)> task_;
+    std::function<void(int)> readTask_;  // reads entry i of the batch being measured
     std::unique_ptr<Entry> alone_;
 };
 

@@ -171,15 +171,19 @@ bool OpenWav(Workspace& ws, Host& host, WavFile& file) {
     return true;
 }
 
-int ReadChunkSamples(const Workspace& ws, WavFile& file, std::int64_t chunk, std::vector<std::int32_t>& left,
-                     std::vector<std::int32_t>& right) {
-    const AnalysisState& state = ws.analysis;
+namespace {
+
+// Where chunk `chunk` lies in the file: its first byte and the bytes of its frames that lie inside the data.
+void ChunkBytes(const AnalysisState& state, std::int64_t chunk, std::int64_t& start, std::int64_t& count) {
     const std::int64_t firstFrame = static_cast<std::int64_t>(kChunkFrames) * chunk;
     const std::int64_t frames = std::clamp<std::int64_t>(state.wholeFrames - firstFrame, 0, kChunkFrames);
-    const std::int64_t start =
-        static_cast<std::int64_t>(state.dataOffset) - 1 + firstFrame * state.frameBytes;
-    std::int64_t got = 0;
-    const unsigned char* bytes = frames > 0 ? file.View(start, frames * state.frameBytes, got) : nullptr;
+    start = static_cast<std::int64_t>(state.dataOffset) - 1 + firstFrame * state.frameBytes;
+    count = frames * state.frameBytes;
+}
+
+// The `got` bytes of a chunk into the sample buffers; returns the whole frames among them.
+int DecodeChunk(const AnalysisState& state, const unsigned char* bytes, std::int64_t got,
+                std::vector<std::int32_t>& left, std::vector<std::int32_t>& right) {
     const int framesRead = static_cast<int>(got / state.frameBytes);
     std::int32_t* l = left.data() + 1;
     std::int32_t* r = right.data() + 1;
@@ -192,6 +196,25 @@ int ReadChunkSamples(const Workspace& ws, WavFile& file, std::int64_t chunk, std
     left[0] = 0;
     right[0] = 0;
     return framesRead;
+}
+
+}  // namespace
+
+int ReadChunkSamples(const Workspace& ws, WavFile& file, std::int64_t chunk, std::vector<std::int32_t>& left,
+                     std::vector<std::int32_t>& right) {
+    std::int64_t start = 0, count = 0, got = 0;
+    ChunkBytes(ws.analysis, chunk, start, count);
+    const unsigned char* bytes = count > 0 ? file.View(start, count, got) : nullptr;
+    return DecodeChunk(ws.analysis, bytes, got, left, right);
+}
+
+int ReadChunkSamplesAt(const AnalysisState& state, const WavFile& file, std::int64_t chunk,
+                       unsigned char* bytes, std::vector<std::int32_t>& left,
+                       std::vector<std::int32_t>& right) {
+    std::int64_t start = 0, count = 0;
+    ChunkBytes(state, chunk, start, count);
+    const std::int64_t got = count > 0 ? file.Read(start, count, bytes) : 0;
+    return DecodeChunk(state, bytes, got, left, right);
 }
 
 int LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk) {

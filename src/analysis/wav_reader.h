@@ -11,6 +11,7 @@
 namespace vorn {
 
 struct Workspace;
+struct AnalysisState;
 class Host;
 
 class WavFile {
@@ -55,6 +56,12 @@ int LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk);
 // workspace, for chunks analysed ahead of their turn.
 int ReadChunkSamples(const Workspace& ws, WavFile& file, std::int64_t chunk, std::vector<std::int32_t>& left,
                      std::vector<std::int32_t>& right);
+
+// ReadChunkSamples through Read into `bytes` (room for kChunkFrames frames) instead of the window, with
+// the file layout of `state`, so that several threads may read chunks of one file at once.
+int ReadChunkSamplesAt(const AnalysisState& state, const WavFile& file, std::int64_t chunk,
+                       unsigned char* bytes, std::vector<std::int32_t>& left,
+                       std::vector<std::int32_t>& right);
 
 // The signed 16-bit sample of two little-endian bytes.
 inline int DecodeSample(unsigned char low, unsigned char high) {
