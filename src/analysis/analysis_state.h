@@ -33,9 +33,10 @@ struct AnalysisState {
     double gain = 1;               // G = 10^(0 / 20)
 
     // Levels of the chunk in hand (ChunkLevels): the 200 Hz band level texts ("##.00") and the mean
-    // absolute levels in dB.
+    // absolute levels in dB with their "##.00" texts.
     std::string bandLeftText, bandRightText;
     double meanLeft = 0, meanRight = 0;
+    std::string meanLeftText = ".00", meanRightText = ".00";
 
     // The 200 Hz reference signs for the sample rate `bandRate` (rebuilt when the rate changes).
     double bandRate = -1;

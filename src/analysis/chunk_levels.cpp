@@ -118,8 +118,10 @@ void ShowChunkLevels(Workspace& ws, Host& host, const ChunkLevelValues& values) 
     ws.ui.Text("txtLdB") = state.bandLeftText;
     state.meanLeft = values.meanLeft;
     state.meanRight = values.meanRight;
-    ws.ui.Text("txtBBLdB") = PatternText(state.meanLeft, "##.00");
-    ws.ui.Text("txtBBRdB") = PatternText(state.meanRight, "##.00");
+    state.meanLeftText = PatternText(state.meanLeft, "##.00");
+    ws.ui.Text("txtBBLdB") = state.meanLeftText;
+    state.meanRightText = PatternText(state.meanRight, "##.00");
+    ws.ui.Text("txtBBRdB") = state.meanRightText;
 }
 
 void ChunkLevels(Workspace& ws, Host& host) {

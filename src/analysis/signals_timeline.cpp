@@ -13,13 +13,17 @@ namespace {
 
 void WriteRows(Workspace& ws, int from, int to) {
     const AnalysisState& state = ws.analysis;
-    const std::string rmsLeft = PatternText(state.meanLeft, "##.00");
-    const std::string rmsRight = PatternText(state.meanRight, "##.00");
+    // Every row gets the same four cells: each text is read once.
+    TableCell rmsLeft, rmsRight, bandLeft, bandRight;
+    rmsLeft.SetText(state.meanLeftText);
+    rmsRight.SetText(state.meanRightText);
+    bandLeft.SetText(state.bandLeftText);
+    bandRight.SetText(state.bandRightText);
     for (int row = from; row <= to; ++row) {
-        ws.signals.SetText(row, kRmsLeft, kSignalBuffer, rmsLeft);
-        ws.signals.SetText(row, kRmsRight, kSignalBuffer, rmsRight);
-        ws.signals.SetText(row, kBbLeft, kSignalBuffer, state.bandLeftText);
-        ws.signals.SetText(row, kBbRight, kSignalBuffer, state.bandRightText);
+        ws.signals.Cell(row, kRmsLeft, kSignalBuffer) = rmsLeft;
+        ws.signals.Cell(row, kRmsRight, kSignalBuffer) = rmsRight;
+        ws.signals.Cell(row, kBbLeft, kSignalBuffer) = bandLeft;
+        ws.signals.Cell(row, kBbRight, kSignalBuffer) = bandRight;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -182,6 +183,34 @@ size_t ScanNumber(std::string_view text, size_t pos, std::string& out) {
     return pos;
 }
 
+// The plain decimal texts the tables hold ("-12.35", " 440", ".50"): an optional blank, an optional minus,
+// at most 15 digits with at most one point, nothing else. Their value is the whole number of the digits
+// divided by a power of ten, both exact, so the one rounding of that division is strtod's. Otherwise none.
+std::optional<double> QuickPlainDecimal(std::string_view text) {
+    size_t pos = !text.empty() && text[0] == ' ' ? 1 : 0;
+    const bool negative = pos < text.size() && text[pos] == '-';
+    if (negative) ++pos;
+    std::int64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (IsDigit(c)) {
+            digits = digits * 10 + (c - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > 15) return std::nullopt;
+    static constexpr double kDivisors[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = static_cast<double>(digits) / kDivisors[std::max(decimals, 0)];
+    return (negative ? -magnitude : magnitude) + 0.0;
+}
+
 double ParseCollected(const std::string& collected) {
     const double v = std::strtod(collected.c_str(), nullptr);
     if (!std::isfinite(v)) return 0.0;
@@ -262,6 +291,7 @@ std::string PatternText(double value, std::string_view pattern) {
 }
 
 double Val(std::string_view text) {
+    if (const std::optional<double> quick = QuickPlainDecimal(text)) return *quick;
     std::string collected;
     if (ScanNumber(text, 0, collected) == std::string_view::npos) return 0.0;
     return ParseCollected(collected);
@@ -274,6 +304,7 @@ std::optional<double> StrictNumber(std::string_view text) {
     while (end > begin && IsBlank(text[end - 1])) --end;
     const std::string_view core = text.substr(begin, end - begin);
     if (core.empty()) return std::nullopt;
+    if (const std::optional<double> quick = QuickPlainDecimal(core)) return quick;
     for (char c : core)
         if (IsBlank(c)) return std::nullopt;
     std::string collected;

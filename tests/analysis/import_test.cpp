@@ -251,7 +251,7 @@ TEST(SignalsTimeLine, EachChunkFillsFromThePreviousPosition) {
     auto chunk = [&](std::int64_t c, double count, const char* band) {
         ws.analysis.chunkNumber = c;
         ws.analysis.chunkCount = count;
-        ws.analysis.meanLeft = -static_cast<double>(c);
+        ws.analysis.meanLeftText = PatternText(-static_cast<double>(c), "##.00");
         ws.analysis.bandLeftText = band;
         WriteChunkToTimeLine(ws);
     };
