@@ -22,8 +22,7 @@ LevelPassAhead::LevelPassAhead(const Workspace& ws, const WavFile& file, WorkerP
       bandQuarter_(ws.analysis.bandQuarter),
       gain_(ws.analysis.gain),
       shown_(std::make_unique<Batch>()),
-      measuring_(std::make_unique<Batch>()),
-      buffers_(kBatchTasks) {
+      measuring_(std::make_unique<Batch>()) {
     task_ = [this](int task) { MeasureTask(task); };
     if (lastChunk_ >= 0) StartBatch(0);
 }
@@ -37,10 +36,7 @@ void LevelPassAhead::MeasureTask(int task) {
     Batch& batch = *measuring_;
     const int first = task * kTaskChunks;
     const int count = std::min(kTaskChunks, batch.count - first);
-    std::unique_ptr<unsigned char[]>& buffer = buffers_[static_cast<size_t>(task)];
-    if (!buffer)
-        buffer = std::make_unique_for_overwrite<unsigned char[]>(
-            static_cast<size_t>(kTaskChunks) * kChunkFrames * static_cast<size_t>(frameBytes_));
+    std::unique_ptr<unsigned char[]> buffer = TakeBuffer();
     const std::int64_t firstFrame = static_cast<std::int64_t>(kChunkFrames) * (batch.firstChunk + first);
     std::int64_t frames[kTaskChunks] = {};
     std::int64_t wanted = 0;
@@ -62,6 +58,25 @@ void LevelPassAhead::MeasureTask(int task) {
         batch.frames[entry] = framesRead;
         batch.taken[entry] = false;
     }
+    GiveBack(std::move(buffer));
+}
+
+std::unique_ptr<unsigned char[]> LevelPassAhead::TakeBuffer() {
+    {
+        const std::lock_guard<std::mutex> lock(buffersMutex_);
+        if (!buffers_.empty()) {
+            std::unique_ptr<unsigned char[]> buffer = std::move(buffers_.back());
+            buffers_.pop_back();
+            return buffer;
+        }
+    }
+    return std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(kTaskChunks) * kChunkFrames *
+                                                           static_cast<size_t>(frameBytes_));
+}
+
+void LevelPassAhead::GiveBack(std::unique_ptr<unsigned char[]> buffer) {
+    const std::lock_guard<std::mutex> lock(buffersMutex_);
+    buffers_.push_back(std::move(buffer));
 }
 
 void LevelPassAhead::StartBatch(std::int64_t firstChunk) {

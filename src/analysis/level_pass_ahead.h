@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "analysis/analysis_state.h"
@@ -34,8 +35,8 @@ class LevelPassAhead {
     // chunks measured on their own: the chunk in hand once the pass is over, as in a plain run.
     ChunkLevelValues LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk);
 
-    static constexpr int kTaskChunks = 4;
-    static constexpr int kBatchTasks = 16;
+    static constexpr int kTaskChunks = 2;
+    static constexpr int kBatchTasks = 32;
     static constexpr int kBatchChunks = kTaskChunks * kBatchTasks;
 
   private:
@@ -51,6 +52,8 @@ class LevelPassAhead {
     void StopMeasuring();
     void MeasureTask(int task);
     const Batch* BatchHolding(std::int64_t chunk) const;
+    std::unique_ptr<unsigned char[]> TakeBuffer();
+    void GiveBack(std::unique_ptr<unsigned char[]> buffer);
 
     const WavFile& file_;
     WorkerPool& pool_;
@@ -66,7 +69,10 @@ class LevelPassAhead {
     std::unique_ptr<Batch> shown_, measuring_;
     bool running_ = false;
     std::function<void(int)> task_;
-    std::vector<std::unique_ptr<unsigned char[]>> buffers_;  // one per task: kTaskChunks chunks of bytes
+    // Read buffers of kTaskChunks chunks of bytes, one for each thread that measures at the same time: new
+    // memory is slow to touch the first time, so few are made and they go round.
+    std::mutex buffersMutex_;
+    std::vector<std::unique_ptr<unsigned char[]>> buffers_;
 };
 
 }  // namespace vorn

@@ -88,7 +88,7 @@ void SpectrumPass(Workspace& ws, Host& host, WavFile& file, WorkerPool& pool) {
     SpectrumAhead ahead(ws, file, pool, state.step, state.lastChunk);
     const double k = static_cast<double>(state.step);
     for (std::int64_t chunk = 0; chunk <= state.lastChunk; chunk += state.step) {
-        const ChunkSpectrum& levels = ahead.LoadChunk(ws, chunk);
+        const ChunkSpectrum& levels = ahead.LoadChunk(ws, file, chunk);
         ShowChunkProgress(ws, chunk);
         ChunkLevels(ws, host);
         PrepareSpectrum(ws, host);

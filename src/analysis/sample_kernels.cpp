@@ -70,6 +70,11 @@ __attribute__((target("avx2"))) void Avx2DecodeStereo(const unsigned char* bytes
 }
 #endif
 
+// The first index of the absolute sums.
+constexpr int kAbsoluteStart = 500;
+// The largest q the vector form of ChunkLevelSums takes: its band terms then start before the absolute ones.
+constexpr int kLargestVectorQuarter = kAbsoluteStart - 52;
+
 // x[i] of one channel of a chunk held as bytes (see ChunkLevelSums).
 struct ChunkBytes {
     const unsigned char* bytes;
@@ -103,58 +108,72 @@ void AddAbsoluteTerms(const ChunkBytes& x, int from, int to, LevelSums& sums) {
 LevelSums PlainChunkLevelSums(const ChunkBytes& x, const std::int8_t* s, int q) {
     LevelSums sums;
     AddBandTerms(x, s, std::max(q, 0), kCorrelationEnd, q, sums);
-    AddAbsoluteTerms(x, 500, kCorrelationEnd, sums);
+    AddAbsoluteTerms(x, kAbsoluteStart, kCorrelationEnd, sums);
     return sums;
 }
 
 #ifdef VORN_HAS_AVX2_KERNEL
-// Eight stereo frames from `frame` as left and right lanes.
-__attribute__((target("avx2"))) void LoadFrames(const unsigned char* frame, __m256i& left, __m256i& right) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frame));
-    left = _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);
-    right = _mm256_srai_epi32(v, 16);
+// Sign multipliers for eight stereo frames: each 32-bit lane is one frame's sign as the 16-bit pair
+// (s, 0) for the left sample or (0, s) for the right one, so that a 16-bit multiply-add gives s * L or
+// s * R exactly in that lane.
+__attribute__((target("avx2"))) void FrameSigns(const std::int8_t* s, __m256i& left, __m256i& right) {
+    std::int64_t packed;
+    __builtin_memcpy(&packed, s, 8);
+    const __m256i sign = _mm256_cvtepi8_epi32(_mm_cvtsi64_si128(packed));
+    left = _mm256_and_si256(sign, _mm256_set1_epi32(0xFFFF));
+    right = _mm256_slli_epi32(sign, 16);
 }
 
-// A whole stereo chunk (8000 frames) with 0 <= q <= 7500. The terms whose x[i - q] is x[0] or x[i] is
-// x[0] are taken one by one, then eight at a time, then the tail one by one.
+__attribute__((target("avx2"))) __m256i LoadFrames(const unsigned char* frame) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frame));
+}
+
+// The band sums' lanes, and the absolute sums' lanes where the chunk's absolute range has begun.
+struct LevelLanes {
+    __m256i inLeft, inRight, quadLeft, quadRight, absoluteLeft, absoluteRight;
+};
+
+// Eight band terms from frame i on (x[i] is frame i - 1); with `absolute`, their absolute terms too.
+template <bool absolute>
+__attribute__((target("avx2"))) inline void AddEightFrames(const unsigned char* bytes, const std::int8_t* s,
+                                                           int i, int q, LevelLanes& lanes) {
+    __m256i signLeft, signRight;
+    FrameSigns(s + i, signLeft, signRight);
+    const __m256i here = LoadFrames(bytes + 4 * (i - 1));
+    const __m256i shifted = LoadFrames(bytes + 4 * (i - q - 1));
+    lanes.inLeft = _mm256_add_epi32(lanes.inLeft, _mm256_madd_epi16(here, signLeft));
+    lanes.inRight = _mm256_add_epi32(lanes.inRight, _mm256_madd_epi16(here, signRight));
+    lanes.quadLeft = _mm256_add_epi32(lanes.quadLeft, _mm256_madd_epi16(shifted, signLeft));
+    lanes.quadRight = _mm256_add_epi32(lanes.quadRight, _mm256_madd_epi16(shifted, signRight));
+    if constexpr (absolute) {
+        const __m256i left = _mm256_srai_epi32(_mm256_slli_epi32(here, 16), 16);
+        const __m256i right = _mm256_srai_epi32(here, 16);
+        lanes.absoluteLeft = _mm256_add_epi32(lanes.absoluteLeft, _mm256_abs_epi32(left));
+        lanes.absoluteRight = _mm256_add_epi32(lanes.absoluteRight, _mm256_abs_epi32(right));
+    }
+}
+
+// A whole stereo chunk (8000 frames) with 0 <= q <= kLargestVectorQuarter. The band terms whose x[i - q]
+// or x[i] is x[0] are taken one by one, then eight at a time up to the absolute range, one by one to its
+// start, eight at a time with the absolute terms to the end, and the tail one by one.
 __attribute__((target("avx2"))) LevelSums Avx2ChunkLevelSums(const ChunkBytes& x, const std::int8_t* s,
                                                              int q) {
     LevelSums sums;
-    int i = q;
-    const int head = std::min(std::max(q + 1, 1), kCorrelationEnd + 1);
-    AddBandTerms(x, s, i, head - 1, q, sums);
-    i = head;
-    __m256i inLeft = _mm256_setzero_si256(), inRight = inLeft, quadLeft = inLeft, quadRight = inLeft;
-    for (; i + 7 <= kCorrelationEnd; i += 8) {
-        std::int64_t packed;
-        __builtin_memcpy(&packed, s + i, 8);
-        const __m256i sign = _mm256_cvtepi8_epi32(_mm_cvtsi64_si128(packed));
-        __m256i left, right, shiftedLeft, shiftedRight;
-        LoadFrames(x.bytes + 4 * (i - 1), left, right);
-        LoadFrames(x.bytes + 4 * (i - q - 1), shiftedLeft, shiftedRight);
-        inLeft = _mm256_add_epi32(inLeft, _mm256_sign_epi32(left, sign));
-        inRight = _mm256_add_epi32(inRight, _mm256_sign_epi32(right, sign));
-        quadLeft = _mm256_add_epi32(quadLeft, _mm256_sign_epi32(shiftedLeft, sign));
-        quadRight = _mm256_add_epi32(quadRight, _mm256_sign_epi32(shiftedRight, sign));
-    }
-    LevelSums tail;
-    AddBandTerms(x, s, i, kCorrelationEnd, q, tail);
-    sums.inLeft += LaneTotal(inLeft) + tail.inLeft;
-    sums.inRight += LaneTotal(inRight) + tail.inRight;
-    sums.quadLeft += LaneTotal(quadLeft) + tail.quadLeft;
-    sums.quadRight += LaneTotal(quadRight) + tail.quadRight;
-
-    __m256i absoluteLeft = _mm256_setzero_si256(), absoluteRight = absoluteLeft;
-    i = 500;
-    for (; i + 7 <= kCorrelationEnd; i += 8) {
-        __m256i left, right;
-        LoadFrames(x.bytes + 4 * (i - 1), left, right);
-        absoluteLeft = _mm256_add_epi32(absoluteLeft, _mm256_abs_epi32(left));
-        absoluteRight = _mm256_add_epi32(absoluteRight, _mm256_abs_epi32(right));
-    }
+    const int head = std::max(q + 1, 1);
+    AddBandTerms(x, s, q, head - 1, q, sums);
+    LevelLanes lanes{};
+    int i = head;
+    for (; i + 8 <= kAbsoluteStart; i += 8) AddEightFrames<false>(x.bytes, s, i, q, lanes);
+    AddBandTerms(x, s, i, kAbsoluteStart - 1, q, sums);
+    for (i = kAbsoluteStart; i + 7 <= kCorrelationEnd; i += 8) AddEightFrames<true>(x.bytes, s, i, q, lanes);
+    AddBandTerms(x, s, i, kCorrelationEnd, q, sums);
     AddAbsoluteTerms(x, i, kCorrelationEnd, sums);
-    sums.absoluteLeft += LaneTotal(absoluteLeft);
-    sums.absoluteRight += LaneTotal(absoluteRight);
+    sums.inLeft += LaneTotal(lanes.inLeft);
+    sums.inRight += LaneTotal(lanes.inRight);
+    sums.quadLeft += LaneTotal(lanes.quadLeft);
+    sums.quadRight += LaneTotal(lanes.quadRight);
+    sums.absoluteLeft += LaneTotal(lanes.absoluteLeft);
+    sums.absoluteRight += LaneTotal(lanes.absoluteRight);
     return sums;
 }
 #endif
@@ -166,7 +185,7 @@ LevelSums ChunkLevelSums(const unsigned char* bytes, int frameBytes, int frames,
     const ChunkBytes x{bytes, frameBytes, frames};
 #ifdef VORN_HAS_AVX2_KERNEL
     if (allowAvx2 && ProcessorHasAvx2() && frameBytes == 4 && frames == kChunkFrames && q >= 0 &&
-        q <= kCorrelationEnd)
+        q <= kLargestVectorQuarter)
         return Avx2ChunkLevelSums(x, s, q);
 #endif
     (void)allowAvx2;

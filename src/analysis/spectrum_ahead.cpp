@@ -7,7 +7,7 @@
 
 namespace vorn {
 
-SpectrumAhead::SpectrumAhead(const Workspace& ws, WavFile& file, WorkerPool& pool, std::int64_t step,
+SpectrumAhead::SpectrumAhead(const Workspace& ws, const WavFile& file, WorkerPool& pool, std::int64_t step,
                              std::int64_t lastChunk)
     : ws_(ws),
       file_(file),
@@ -37,8 +37,10 @@ SpectrumAhead::~SpectrumAhead() {
 }
 
 void SpectrumAhead::Read(std::int64_t chunk, Entry& entry) const {
-    entry.frames = ReadChunkSamplesAt(ws_.analysis, file_, chunk, entry.bytes.get(), entry.left, entry.right);
-    entry.samples.Fill(entry.left, entry.right);
+    std::vector<std::int32_t> left(kChunkFrames + 1), right(kChunkFrames + 1);
+    const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(kChunkFrames) * 4);
+    entry.frames = ReadChunkSamplesAt(ws_.analysis, file_, chunk, bytes.get(), left, right);
+    entry.samples.Fill(left, right);
 }
 
 void SpectrumAhead::StartBatch(std::int64_t firstChunk) {
@@ -67,7 +69,7 @@ SpectrumAhead::Entry* SpectrumAhead::Find(std::int64_t chunk) {
     return shown_->entries[static_cast<size_t>(offset / step_)].get();
 }
 
-const ChunkSpectrum& SpectrumAhead::LoadChunk(Workspace& ws, std::int64_t chunk) {
+const ChunkSpectrum& SpectrumAhead::LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk) {
     Entry* entry = Find(chunk);
     if (!entry && running_) {
         StopMeasuring();
@@ -83,11 +85,7 @@ const ChunkSpectrum& SpectrumAhead::LoadChunk(Workspace& ws, std::int64_t chunk)
         Read(chunk, *entry);
         MeasureSpectrumRows(entry->samples, 1, 1000, entry->levels);
     }
-    AnalysisState& state = ws.analysis;
-    state.left = entry->left;
-    state.right = entry->right;
-    state.chunkNumber = chunk;
-    state.framesInChunk = entry->frames;
+    vorn::LoadChunk(ws, file, chunk);
     return entry->levels;
 }
 

@@ -21,7 +21,7 @@ class WorkerPool;
 class SpectrumAhead {
   public:
     // The pass over chunks 0, step, 2 * step, ... up to lastChunk of `file`.
-    SpectrumAhead(const Workspace& ws, WavFile& file, WorkerPool& pool, std::int64_t step,
+    SpectrumAhead(const Workspace& ws, const WavFile& file, WorkerPool& pool, std::int64_t step,
                   std::int64_t lastChunk);
     ~SpectrumAhead();
     SpectrumAhead(const SpectrumAhead&) = delete;
@@ -30,17 +30,15 @@ class SpectrumAhead {
     // Fills the sample buffers with `chunk` as LoadChunk does and returns its levels. Asked in the
     // pass's order, chunks come from batches measured ahead; a chunk asked out of that order is read
     // and measured on its own.
-    const ChunkSpectrum& LoadChunk(Workspace& ws, std::int64_t chunk);
+    const ChunkSpectrum& LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk);
 
-    static constexpr int kBatchChunks = 8;
+    static constexpr int kBatchChunks = 4;
 
   private:
+    // What the row tasks read and write; the sample buffers of a chunk are read again when it is shown,
+    // so that an entry holds no more than it must (new memory is slow to touch the first time).
     struct Entry {
-        std::vector<std::int32_t> left = std::vector<std::int32_t>(kChunkFrames + 1, 0);
-        std::vector<std::int32_t> right = std::vector<std::int32_t>(kChunkFrames + 1, 0);
         int frames = 0;
-        std::unique_ptr<unsigned char[]> bytes =
-            std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(kChunkFrames) * 4);
         ChunkSamples samples;
         ChunkSpectrum levels;
     };
@@ -57,7 +55,7 @@ class SpectrumAhead {
     Entry* Find(std::int64_t chunk);
 
     const Workspace& ws_;
-    WavFile& file_;
+    const WavFile& file_;
     WorkerPool& pool_;
     std::int64_t step_;
     std::int64_t lastChunk_;

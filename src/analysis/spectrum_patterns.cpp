@@ -1,9 +1,12 @@
 #include "analysis/spectrum_patterns.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 #include "analysis/analysis_state.h"
@@ -72,8 +75,8 @@ int ReferenceSign(double f, int i) {
     return (t > 0) - (t < 0);
 }
 
-std::vector<std::int8_t> ReferenceSigns(double f, int q) {
-    std::vector<std::int8_t> signs(kSignTableLength, 0);
+void FillReferenceSigns(double f, int q, std::int8_t* signs) {
+    std::fill(signs, signs + kSignTableLength, 0);
     const double perSample = HalfPeriods(f, 1);
     const int first = std::max(q, 0);
     if (perSample > 0.25) {
@@ -83,7 +86,7 @@ std::vector<std::int8_t> ReferenceSigns(double f, int q) {
             signs[static_cast<size_t>(i)] =
                 static_cast<std::int8_t>(NearMultipleOfPi(here) ? ReferenceSign(f, i) : HalfPeriodSign(here));
         }
-        return signs;
+        return;
     }
     for (int i = first; i <= kCorrelationEnd;) {
         const double here = HalfPeriods(f, i);
@@ -100,70 +103,108 @@ std::vector<std::int8_t> ReferenceSigns(double f, int q) {
                (std::floor(HalfPeriods(f, last)) != whole || NearMultipleOfPi(HalfPeriods(f, last))))
             --last;
         const auto sign = static_cast<std::int8_t>(HalfPeriodSign(here));
-        std::fill(signs.begin() + i, signs.begin() + last + 1, sign);
+        std::fill(signs + i, signs + last + 1, sign);
         i = last + 1;
     }
+}
+
+std::vector<std::int8_t> ReferenceSigns(double f, int q) {
+    std::vector<std::int8_t> signs(kSignTableLength);
+    FillReferenceSigns(f, q, signs.data());
     return signs;
 }
 
 FrequencyPattern MakeFrequencyPattern(double f, bool bothForms) {
+    std::vector<std::int8_t> scratch(kSignTableLength);
+    return MakeFrequencyPattern(f, bothForms, scratch.data());
+}
+
+FrequencyPattern MakeFrequencyPattern(double f, bool bothForms, std::int8_t* scratch) {
     FrequencyPattern pattern;
     pattern.quarter = static_cast<int>(RoundHalfEven(11025 / f));
     const int q = pattern.quarter;
-    std::vector<std::int8_t> signs = ReferenceSigns(f, q);
+    FillReferenceSigns(f, q, scratch);
     // A run start..end of sign s adds s * (P[end + 1] - P[start]): P[p] gets s[p - 1] - s[p], with the
     // table's zeros below q and past 7500 standing for the ends.
-    const std::int8_t* sign = signs.data();
+    const std::int8_t* sign = scratch;
     const int first = std::max(q, 1);
-    std::size_t boundaries = q == 0 && sign[0] != 0;
-    ForEachSignChange(sign, first, kCorrelationEnd + 1, [&](int) { ++boundaries; });
-    pattern.useSigns = SignFormIsCheaper(boundaries, q);
+    const auto group = [](int weight) -> size_t {
+        return weight == 2 ? 0 : weight == -2 ? 1 : weight == 1 ? 2 : 3;  // kBoundaryWeights
+    };
+    std::array<std::size_t, 4> counts{};
+    if (q == 0 && sign[0] != 0) ++counts[group(-sign[0])];
+    ForEachSignChange(sign, first, kCorrelationEnd + 1,
+                      [&](int p) { ++counts[group(sign[p - 1] - sign[p])]; });
+    pattern.useSigns = SignFormIsCheaper(counts[0] + counts[1] + counts[2] + counts[3], q);
     if (!pattern.useSigns || bothForms) {
-        if (q == 0 && sign[0] != 0) pattern.boundaries[sign[0] > 0 ? 3 : 2].push_back(0);
-        ForEachSignChange(sign, first, kCorrelationEnd + 1, [&](int p) {
-            const int weight = sign[p - 1] - sign[p];
-            const size_t group = weight == 2    ? 0
-                                 : weight == -2 ? 1
-                                 : weight == 1  ? 2
-                                                : 3;  // kBoundaryWeights
-            pattern.boundaries[group].push_back(p);
-        });
+        for (size_t g = 0; g < counts.size(); ++g) pattern.boundaries[g].reserve(counts[g]);
+        if (q == 0 && sign[0] != 0) pattern.boundaries[group(-sign[0])].push_back(0);
+        ForEachSignChange(sign, first, kCorrelationEnd + 1,
+                          [&](int p) { pattern.boundaries[group(sign[p - 1] - sign[p])].push_back(p); });
     }
-    if (pattern.useSigns || bothForms) pattern.signs = std::move(signs);
+    if (pattern.useSigns || bothForms) pattern.signs.assign(sign, sign + kSignTableLength);
     return pattern;
 }
 
+namespace {
+
+// The table being made: any thread that needs it (or is asked to make it ahead) takes the next row not yet
+// taken, so the rows left when someone has to wait are shared out instead of waited for.
+class PatternTable {
+  public:
+    static PatternTable& Instance() {
+        static PatternTable table;  // the same for every import of a program run
+        return table;
+    }
+
+    void Help() {
+        if (next_.load() > kRows) return;
+        std::vector<std::int8_t> scratch(kSignTableLength);
+        for (int row = next_.fetch_add(1); row <= kRows; row = next_.fetch_add(1)) {
+            rows_[static_cast<size_t>(row)] =
+                MakeFrequencyPattern(FreqTable::Frequency(row), false, scratch.data());
+            if (finished_.fetch_add(1) + 1 == kRows) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                complete_.notify_all();
+            }
+        }
+    }
+
+    const std::vector<FrequencyPattern>& Rows() {
+        if (finished_.load() == kRows) return rows_;
+        Help();
+        std::unique_lock<std::mutex> lock(mutex_);
+        complete_.wait(lock, [this] { return finished_.load() == kRows; });
+        return rows_;
+    }
+
+  private:
+    static constexpr int kRows = 1000;
+    std::vector<FrequencyPattern> rows_ = std::vector<FrequencyPattern>(kRows + 1);
+    std::atomic<int> next_{1};      // the next row to make
+    std::atomic<int> finished_{0};  // rows made
+    std::mutex mutex_;
+    std::condition_variable complete_;
+};
+
+}  // namespace
+
 SpectrumPatternsAhead::SpectrumPatternsAhead() {
     try {
-        thread_ = std::thread([] { SpectrumPatterns(); });
+        thread_ = std::thread([] { PatternTable::Instance().Help(); });
     } catch (const std::system_error&) {
         // Made on first use instead.
     }
 }
 
+// The rows still waiting are made by this thread and the helper together.
 SpectrumPatternsAhead::~SpectrumPatternsAhead() {
+    PatternTable::Instance().Help();
     if (thread_.joinable()) thread_.join();
 }
 
 const std::vector<FrequencyPattern>& SpectrumPatterns() {
-    static const std::vector<FrequencyPattern> patterns = [] {
-        std::vector<FrequencyPattern> table(1001);
-        const auto makeRows = [&table](int first) {
-            for (int r = first; r <= 1000; r += 2)
-                table[static_cast<size_t>(r)] = MakeFrequencyPattern(FreqTable::Frequency(r));
-        };
-        // Two threads, each taking every other row.
-        std::thread helper;
-        try {
-            helper = std::thread(makeRows, 2);
-        } catch (const std::system_error&) {
-            makeRows(2);
-        }
-        makeRows(1);
-        if (helper.joinable()) helper.join();
-        return table;
-    }();
-    return patterns;
+    return PatternTable::Instance().Rows();
 }
 
 }  // namespace vorn

@@ -40,11 +40,12 @@ struct FrequencyPattern {
     }
 };
 
-// Rows 1..1000 (entry 0 is empty). Thread-safe; the first call computes the table.
+// Rows 1..1000 (entry 0 is empty). Thread-safe; made once per program run, by the threads that need it.
 const std::vector<FrequencyPattern>& SpectrumPatterns();
 
 // Makes the SpectrumPatterns table on a thread of its own while the caller goes on (nothing when it
-// exists already or no thread can be started); the destructor waits for it.
+// exists already or no thread can be started); the destructor makes the rows still left together with
+// that thread and waits for it. Whoever needs the table while it is being made helps to make it too.
 class SpectrumPatternsAhead {
   public:
     SpectrumPatternsAhead();
@@ -59,6 +60,9 @@ class SpectrumPatternsAhead {
 // The pattern of one frequency (what SpectrumPatterns holds for FreqTable[r]): only the form it uses,
 // or both when `bothForms`.
 FrequencyPattern MakeFrequencyPattern(double frequency, bool bothForms = false);
+// The same with the sign table worked out in `scratch` (kSignTableLength entries), so that making many
+// patterns allocates only what they keep.
+FrequencyPattern MakeFrequencyPattern(double frequency, bool bothForms, std::int8_t* scratch);
 
 // sgn(32768 * sin(((f * 6.283185307179586) / 44100) * i)): the reference's sign, exactly as the sine
 // gives it, with the sine itself evaluated only where the angle lies close to a multiple of pi.
@@ -67,5 +71,7 @@ int ReferenceSign(double frequency, int i);
 // The sign table of a frequency: ReferenceSign for i = q..7500, 0 elsewhere (kSignTableLength entries).
 // Evaluates the angle only near the ends of each half period.
 std::vector<std::int8_t> ReferenceSigns(double frequency, int q);
+// The same into `signs` (kSignTableLength entries).
+void FillReferenceSigns(double frequency, int q, std::int8_t* signs);
 
 }  // namespace vorn

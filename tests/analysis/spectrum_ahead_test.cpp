@@ -73,7 +73,7 @@ TEST(SpectrumAhead, EveryChunkGetsItsOwnSamplesAndLevels) {
         for (std::int64_t chunk : c.order) {
             const std::string where = "step " + std::to_string(c.step) + ", chunk " + std::to_string(chunk);
             const Expected expected = ReadAlone(reference, alone, chunk);
-            const ChunkSpectrum& levels = ahead.LoadChunk(ws, chunk);
+            const ChunkSpectrum& levels = ahead.LoadChunk(ws, file, chunk);
             EXPECT_EQ(levels.left, expected.levels.left) << where;
             EXPECT_EQ(levels.right, expected.levels.right) << where;
             EXPECT_EQ(ws.analysis.left, expected.left) << where;
