@@ -1,4 +1,5 @@
-// Reading a file through the read-ahead window gives the file's own bytes for any order of requests.
+// Reading a file through the read-ahead window gives the file's own bytes for any order of requests, and
+// what is not a regular file is refused at once.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "analysis/wav_reader.h"
 #include "support/temp_folder.h"
@@ -46,6 +49,27 @@ TEST(WavFileWindow, ViewsGiveTheFileBytesInAnyOrder) {
             ASSERT_EQ(view[i], static_cast<unsigned char>(bytes[static_cast<size_t>(r.offset + i)]))
                 << "offset " << r.offset << " + " << i;
     }
+}
+
+TEST(WavFileWindow, PipesDevicesAndFoldersAreNotOpened) {
+    TempFolder folder;
+    // A pipe nobody writes to would hold a blocking open for good.
+    const std::string pipe = folder.File("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path :
+         {pipe, std::string("/dev/zero"), folder.File(""), folder.File("none.wav")}) {
+        WavFile file;
+        EXPECT_FALSE(file.Open(path)) << path;
+        unsigned char byte = 7;
+        EXPECT_EQ(file.Read(0, 1, &byte), 0) << path;
+        EXPECT_EQ(file.ByteAt(0), 0) << path;
+    }
+    // A file opened after a refusal is read as usual.
+    WavFile file;
+    EXPECT_FALSE(file.Open(pipe));
+    ASSERT_TRUE(file.Open(folder.Write("bytes.wav", "RIFF")));
+    EXPECT_EQ(file.Length(), 4);
+    EXPECT_EQ(file.ByteAt(3), 'F');
 }
 
 }  // namespace
