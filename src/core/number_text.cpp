@@ -195,8 +195,8 @@ std::optional<double> QuickPlainDecimal(std::string_view text) {
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
         if (IsDigit(c)) {
+            if (++count > 15) return std::nullopt;  // before the whole number could overflow
             digits = digits * 10 + (c - '0');
-            ++count;
             if (decimals >= 0) ++decimals;
         } else if (c == '.' && decimals < 0) {
             decimals = 0;
@@ -204,8 +204,8 @@ std::optional<double> QuickPlainDecimal(std::string_view text) {
             return std::nullopt;
         }
     }
-    if (count == 0 || count > 15) return std::nullopt;
-    static constexpr double kDivisors[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    if (count == 0) return std::nullopt;
+    static constexpr double kDivisors[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double magnitude = static_cast<double>(digits) / kDivisors[std::max(decimals, 0)];
     return (negative ? -magnitude : magnitude) + 0.0;

@@ -188,8 +188,9 @@ TEST(NumberText, QuickFormsGiveThePrintfTexts) {
             ASSERT_EQ(Val(text), std::strtod(text.c_str(), nullptr) + 0.0) << '"' << text << '"';
     }
     // Plain decimals at the edges of the quick reading: 15 and 16 digits, leading zeros, a bare point.
-    for (const char* text : {"999999999999999", "9999999999999999", "-.000000000000001", "0000000000000001.5",
-                             "123456789.012345", "-0.0", "12.", " 7", "1234567890123456.7"})
+    for (const char* text :
+         {"999999999999999", "9999999999999999", "123456789012345678901234567890", "-.000000000000001",
+          "0000000000000001.5", "123456789.012345", "-0.0", "12.", " 7", "1234567890123456.7"})
         EXPECT_EQ(Val(text), std::strtod(text, nullptr) + 0.0) << text;
 }
 
