@@ -11,18 +11,19 @@
 namespace vorn {
 
 LevelPassAhead::LevelPassAhead(const Workspace& ws, const WavFile& file, WorkerPool& pool,
-                               std::int64_t lastChunk)
+                               std::int64_t lastChunk, int batchChunks)
     : file_(file),
       pool_(pool),
       lastChunk_(lastChunk),
+      batchChunks_(std::max(batchChunks, 1)),
       dataStart_(static_cast<std::int64_t>(ws.analysis.dataOffset) - 1),
       wholeFrames_(ws.analysis.wholeFrames),
       frameBytes_(ws.analysis.frameBytes),
       bandSigns_(ws.analysis.bandSigns),
       bandQuarter_(ws.analysis.bandQuarter),
       gain_(ws.analysis.gain),
-      shown_(std::make_unique<Batch>()),
-      measuring_(std::make_unique<Batch>()) {
+      shown_(std::make_unique<Batch>(batchChunks_)),
+      measuring_(std::make_unique<Batch>(batchChunks_)) {
     task_ = [this](int task) { MeasureTask(task); };
     if (lastChunk_ >= 0) StartBatch(0);
 }
@@ -81,7 +82,7 @@ void LevelPassAhead::GiveBack(std::unique_ptr<unsigned char[]> buffer) {
 
 void LevelPassAhead::StartBatch(std::int64_t firstChunk) {
     measuring_->firstChunk = firstChunk;
-    measuring_->count = static_cast<int>(std::min<std::int64_t>(kBatchChunks, lastChunk_ - firstChunk + 1));
+    measuring_->count = static_cast<int>(std::min<std::int64_t>(batchChunks_, lastChunk_ - firstChunk + 1));
     pool_.Start((measuring_->count + kTaskChunks - 1) / kTaskChunks, task_);
     running_ = true;
 }

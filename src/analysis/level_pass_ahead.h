@@ -4,7 +4,6 @@
 // few neighbouring chunks with one read and measures them straight from their bytes; only the levels are
 // kept, so memory stays at a few read buffers whatever the file's length.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,9 +21,10 @@ class WorkerPool;
 
 class LevelPassAhead {
   public:
-    // The pass over chunks 0..lastChunk of `file`; the 200 Hz reference, gain and file layout are taken
-    // from `ws` now (PrepareChunkLevels first).
-    LevelPassAhead(const Workspace& ws, const WavFile& file, WorkerPool& pool, std::int64_t lastChunk);
+    // The pass over chunks 0..lastChunk of `file`, measured ahead in batches of `batchChunks`; the 200 Hz
+    // reference, gain and file layout are taken from `ws` now (PrepareChunkLevels first).
+    LevelPassAhead(const Workspace& ws, const WavFile& file, WorkerPool& pool, std::int64_t lastChunk,
+                   int batchChunks = kBatchChunks);
     ~LevelPassAhead();
     LevelPassAhead(const LevelPassAhead&) = delete;
     LevelPassAhead& operator=(const LevelPassAhead&) = delete;
@@ -36,16 +36,20 @@ class LevelPassAhead {
     ChunkLevelValues LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk);
 
     static constexpr int kTaskChunks = 2;
-    static constexpr int kBatchTasks = 32;
-    static constexpr int kBatchChunks = kTaskChunks * kBatchTasks;
+    // Large batches: each one wakes the worker threads once, and a wake-up costs tens of microseconds.
+    static constexpr int kBatchChunks = 256;
 
   private:
     struct Batch {
+        explicit Batch(int size)
+            : levels(static_cast<size_t>(size)),
+              frames(static_cast<size_t>(size)),
+              taken(static_cast<size_t>(size)) {}
         std::int64_t firstChunk = -1;
         int count = 0;
-        std::array<ChunkLevelValues, kBatchChunks> levels;
-        std::array<int, kBatchChunks> frames{};
-        std::array<bool, kBatchChunks> taken{};
+        std::vector<ChunkLevelValues> levels;
+        std::vector<int> frames;
+        std::vector<char> taken;
     };
 
     void StartBatch(std::int64_t firstChunk);
@@ -58,6 +62,7 @@ class LevelPassAhead {
     const WavFile& file_;
     WorkerPool& pool_;
     std::int64_t lastChunk_;
+    int batchChunks_;
     // The file layout and the 200 Hz reference.
     std::int64_t dataStart_;  // byte offset of frame 0
     std::int64_t wholeFrames_;

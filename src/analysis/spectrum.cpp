@@ -71,12 +71,12 @@ double CorrelationLevel(double inPhase, double quadrature, int q, double gain) {
 }
 
 std::int64_t CorrelationHundredths(std::int64_t inPhase, std::int64_t quadrature, int q, double gain) {
-    if (gain == 1) {
-        double in = static_cast<double>(inPhase) / (kChunkFrames - q - 501);
-        in = in / 32768;
-        double quad = static_cast<double>(quadrature) / (kChunkFrames - q - 501);
-        quad = quad / 32768;
-        const double power = in * in + quad * quad;  // m^2, between 1e-17 and 2 when not 0
+    const double span = kChunkFrames - q - 501;
+    if (gain == 1 && span > 0) {
+        // m^2 (between 1e-17 and 2 when not 0) with one division instead of four: within a few units in
+        // the 16th digit of the step-by-step value, far inside the margin below.
+        const double in = static_cast<double>(inPhase), quad = static_cast<double>(quadrature);
+        const double power = (in * in + quad * quad) * (1 / (span * span * 1073741824.0));
         if (power > 0) {
             // 2000 log10(m) = 1000 log10(m^2), from the single-precision logarithm: within 0.002 of the
             // double one (0.82 ulp of a value below 60, times 434), so away from a half it decides alone.

@@ -86,7 +86,7 @@ TEST(SpectrumAhead, EveryChunkGetsItsOwnSamplesAndLevels) {
 
 TEST(LevelPassAhead, EveryChunkGetsItsOwnLevelsAndTheLastItsSamples) {
     TempFolder folder;
-    // 131.25 chunks: two whole batches, a short one and a short last chunk; in stereo and in mono (each
+    // 131.25 chunks: two whole batches of 64, a short one and a short last chunk; in stereo and in mono (each
     // mono frame is two bytes, so the same bytes make twice the chunks).
     const std::vector<std::int16_t> frames = MusicLikeFrames(1'050'000, 5000);
     struct File {
@@ -119,7 +119,7 @@ TEST(LevelPassAhead, EveryChunkGetsItsOwnLevelsAndTheLastItsSamples) {
                 Workspace reference;
                 reference.analysis = ws.analysis;
                 WorkerPool pool(threads);
-                LevelPassAhead ahead(ws, file, pool, f.lastChunk);
+                LevelPassAhead ahead(ws, file, pool, f.lastChunk, 64);
                 for (std::int64_t chunk : order) {
                     const std::string where =
                         f.path + ", chunk " + std::to_string(chunk) + ", threads " + std::to_string(threads);
