@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "analysis/analysis_state.h"
+#include "analysis/pattern_memory.h"
 #include "core/freq_table.h"
 #include "core/number_text.h"
 
@@ -114,12 +115,12 @@ std::vector<std::int8_t> ReferenceSigns(double f, int q) {
     return signs;
 }
 
-FrequencyPattern MakeFrequencyPattern(double f, bool bothForms) {
-    std::vector<std::int8_t> scratch(kSignTableLength);
-    return MakeFrequencyPattern(f, bothForms, scratch.data());
-}
+namespace {
 
-FrequencyPattern MakeFrequencyPattern(double f, bool bothForms, std::int8_t* scratch) {
+// The pattern of frequency f with its sign table worked out in `scratch` (kSignTableLength entries); a
+// kept sign table goes to `keep(bytes)`.
+template <typename Keep>
+FrequencyPattern MakePattern(double f, bool bothForms, std::int8_t* scratch, Keep keep) {
     FrequencyPattern pattern;
     pattern.quarter = static_cast<int>(RoundHalfEven(11025 / f));
     const int q = pattern.quarter;
@@ -142,7 +143,24 @@ FrequencyPattern MakeFrequencyPattern(double f, bool bothForms, std::int8_t* scr
         ForEachSignChange(sign, first, kCorrelationEnd + 1,
                           [&](int p) { pattern.boundaries[group(sign[p - 1] - sign[p])].push_back(p); });
     }
-    if (pattern.useSigns || bothForms) pattern.signs.assign(sign, sign + kSignTableLength);
+    if (pattern.useSigns || bothForms) {
+        std::int8_t* kept = keep(static_cast<std::size_t>(kSignTableLength));
+        std::copy(sign, sign + kSignTableLength, kept);
+        pattern.signs = std::span<const std::int8_t>(kept, kSignTableLength);
+    }
+    return pattern;
+}
+
+}  // namespace
+
+FrequencyPattern MakeFrequencyPattern(double f, bool bothForms) {
+    std::vector<std::int8_t> scratch(kSignTableLength);
+    std::shared_ptr<std::int8_t[]> own;
+    FrequencyPattern pattern = MakePattern(f, bothForms, scratch.data(), [&own](std::size_t bytes) {
+        own = std::make_shared<std::int8_t[]>(bytes);
+        return own.get();
+    });
+    pattern.ownSigns = std::move(own);
     return pattern;
 }
 
@@ -160,9 +178,17 @@ class PatternTable {
     void Help() {
         if (next_.load() > kRows) return;
         std::vector<std::int8_t> scratch(kSignTableLength);
+        // A sign table goes to the block, or to memory of its own should the block be used up.
+        const auto keep = [this](std::size_t bytes) {
+            if (void* place = memory_.Take(bytes)) return static_cast<std::int8_t*>(place);
+            std::shared_ptr<std::int8_t[]> own = std::make_shared<std::int8_t[]>(bytes);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            overflow_.push_back(own);
+            return own.get();
+        };
         for (int row = next_.fetch_add(1); row <= kRows; row = next_.fetch_add(1)) {
             rows_[static_cast<size_t>(row)] =
-                MakeFrequencyPattern(FreqTable::Frequency(row), false, scratch.data());
+                MakePattern(FreqTable::Frequency(row), false, scratch.data(), keep);
             if (finished_.fetch_add(1) + 1 == kRows) {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 complete_.notify_all();
@@ -180,6 +206,9 @@ class PatternTable {
 
   private:
     static constexpr int kRows = 1000;
+    // Room for every row's sign table; only the pages the sign rows fill are ever touched.
+    PatternMemory memory_{static_cast<std::size_t>(kRows) * kSignTableLength};
+    std::vector<std::shared_ptr<std::int8_t[]>> overflow_;
     std::vector<FrequencyPattern> rows_ = std::vector<FrequencyPattern>(kRows + 1);
     std::atomic<int> next_{1};      // the next row to make
     std::atomic<int> finished_{0};  // rows made

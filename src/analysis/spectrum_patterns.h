@@ -14,6 +14,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -30,8 +32,10 @@ struct FrequencyPattern {
     // The prefix-sum indices (>= q) of the run boundaries, grouped by weight: I adds
     // kBoundaryWeights[g] * P[pos] for every pos in boundaries[g]. Filled only when !useSigns.
     std::array<std::vector<std::int32_t>, 4> boundaries;
-    // s[i] for i = 0..kSignTableLength - 1, 0 below q and past 7500; filled only when `useSigns`.
-    std::vector<std::int8_t> signs;
+    // s[i] for i = 0..kSignTableLength - 1, 0 below q and past 7500; filled only when `useSigns`. The
+    // table's patterns keep their signs in its block of memory; a pattern made on its own owns them.
+    std::span<const std::int8_t> signs;
+    std::shared_ptr<const std::int8_t[]> ownSigns;
     bool useSigns = false;  // the sign form is the cheaper one for this frequency
 
     // The number of run boundaries held.
@@ -60,9 +64,6 @@ class SpectrumPatternsAhead {
 // The pattern of one frequency (what SpectrumPatterns holds for FreqTable[r]): only the form it uses,
 // or both when `bothForms`.
 FrequencyPattern MakeFrequencyPattern(double frequency, bool bothForms = false);
-// The same with the sign table worked out in `scratch` (kSignTableLength entries), so that making many
-// patterns allocates only what they keep.
-FrequencyPattern MakeFrequencyPattern(double frequency, bool bothForms, std::int8_t* scratch);
 
 // sgn(32768 * sin(((f * 6.283185307179586) / 44100) * i)): the reference's sign, exactly as the sine
 // gives it, with the sine itself evaluated only where the angle lies close to a multiple of pi.
