@@ -5,6 +5,7 @@ namespace vorn {
 void Grid::Resize(int rows, int cols) {
     if (rows < 0) rows = 0;
     if (cols < 0) cols = 0;
+    if (rows == rows_ && cols == cols_) return;  // every cell would stay as it is
     std::vector<GridCell> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols));
     for (int r = 0; r < rows && r < rows_; ++r)
         for (int c = 0; c < cols && c < cols_; ++c)
