@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "support/literal_import.h"
+#include "support/run_vorn.h"
 #include "support/temp_folder.h"
 #include "support/wav_maker.h"
 
@@ -13,27 +12,6 @@ namespace vorn {
 namespace {
 
 using namespace vorn::testing;
-
-struct VornRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-// Runs the built program; paths in the temporary folders hold no blanks.
-VornRun RunVorn(const TempFolder& folder, const std::string& args) {
-    const std::string errFile = folder.File("stderr.txt");
-    const std::string command =
-        std::string(VORN_BINARY) + " --home " + folder.File("home") + " " + args + " 2>" + errFile;
-    FILE* pipe = popen(command.c_str(), "r");
-    VornRun run;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    run.status = pclose(pipe);
-    run.err = folder.Read("stderr.txt");
-    return run;
-}
 
 std::string WithoutDateLine(std::string content) {
     size_t line = 0;
