@@ -97,14 +97,20 @@ void PrepareChunkLevels(Workspace& ws) {
     PrepareBandReference(ws);
 }
 
-ChunkLevelValues MeasureChunkLevels(const AnalysisState& state, const std::vector<std::int32_t>& left,
+ChunkLevelValues MeasureChunkLevels(const std::vector<std::int8_t>& signs, int q, double gain,
+                                    const std::vector<std::int32_t>& left,
                                     const std::vector<std::int32_t>& right) {
     ChunkLevelValues values;
-    values.bandRight = BandLevel(right, state.bandSigns, state.bandQuarter, state.gain);
-    values.bandLeft = BandLevel(left, state.bandSigns, state.bandQuarter, state.gain);
-    values.meanLeft = MeanAbsoluteLevel(left, state.gain);
-    values.meanRight = MeanAbsoluteLevel(right, state.gain);
+    values.bandRight = BandLevel(right, signs, q, gain);
+    values.bandLeft = BandLevel(left, signs, q, gain);
+    values.meanLeft = MeanAbsoluteLevel(left, gain);
+    values.meanRight = MeanAbsoluteLevel(right, gain);
     return values;
+}
+
+ChunkLevelValues MeasureChunkLevels(const AnalysisState& state, const std::vector<std::int32_t>& left,
+                                    const std::vector<std::int32_t>& right) {
+    return MeasureChunkLevels(state.bandSigns, state.bandQuarter, state.gain, left, right);
 }
 
 void ShowChunkLevels(Workspace& ws, Host& host, const ChunkLevelValues& values) {

@@ -27,6 +27,10 @@ void PrepareChunkLevels(Workspace& ws);
 // The levels of samples left/right with the reference and gain of `state`; reads nothing else.
 ChunkLevelValues MeasureChunkLevels(const AnalysisState& state, const std::vector<std::int32_t>& left,
                                     const std::vector<std::int32_t>& right);
+// The same with the reference given apart: the signs and quarter period of BandSigns and BandQuarter.
+ChunkLevelValues MeasureChunkLevels(const std::vector<std::int8_t>& signs, int q, double gain,
+                                    const std::vector<std::int32_t>& left,
+                                    const std::vector<std::int32_t>& right);
 // What ChunkLevels shows and keeps, for levels measured ahead.
 void ShowChunkLevels(Workspace& ws, Host& host, const ChunkLevelValues& values);
 

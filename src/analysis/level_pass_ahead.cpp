@@ -110,12 +110,8 @@ ChunkLevelValues LevelPassAhead::LoadChunk(Workspace& ws, WavFile& file, std::in
     if (!BatchHolding(chunk) || chunk == lastChunk_) {
         // On its own, or the last chunk: its samples go to the sample buffers as well.
         vorn::LoadChunk(ws, file, chunk);
-        const AnalysisState& state = ws.analysis;
-        AnalysisState reference;
-        reference.bandSigns = bandSigns_;
-        reference.bandQuarter = bandQuarter_;
-        reference.gain = gain_;
-        const ChunkLevelValues levels = MeasureChunkLevels(reference, state.left, state.right);
+        const ChunkLevelValues levels =
+            MeasureChunkLevels(bandSigns_, bandQuarter_, gain_, ws.analysis.left, ws.analysis.right);
         if (const Batch* batch = BatchHolding(chunk))
             shown_->taken[static_cast<size_t>(chunk - batch->firstChunk)] = true;
         return levels;

@@ -117,10 +117,9 @@ std::vector<std::int8_t> ReferenceSigns(double f, int q) {
 
 namespace {
 
-// The pattern of frequency f with its sign table worked out in `scratch` (kSignTableLength entries); a
-// kept sign table goes to `keep(bytes)`.
-template <typename Keep>
-FrequencyPattern MakePattern(double f, bool bothForms, std::int8_t* scratch, Keep keep) {
+// The pattern of frequency f with its sign table worked out in `scratch` (kSignTableLength entries). A
+// kept sign table goes to `block` when it has room, otherwise to memory the pattern owns.
+FrequencyPattern MakePattern(double f, bool bothForms, std::int8_t* scratch, PatternMemory* block) {
     FrequencyPattern pattern;
     pattern.quarter = static_cast<int>(RoundHalfEven(11025 / f));
     const int q = pattern.quarter;
@@ -144,7 +143,12 @@ FrequencyPattern MakePattern(double f, bool bothForms, std::int8_t* scratch, Kee
                           [&](int p) { pattern.boundaries[group(sign[p - 1] - sign[p])].push_back(p); });
     }
     if (pattern.useSigns || bothForms) {
-        std::int8_t* kept = keep(static_cast<std::size_t>(kSignTableLength));
+        auto* kept = static_cast<std::int8_t*>(block ? block->Take(kSignTableLength) : nullptr);
+        if (!kept) {
+            std::shared_ptr<std::int8_t[]> own = std::make_shared<std::int8_t[]>(kSignTableLength);
+            kept = own.get();
+            pattern.ownSigns = std::move(own);
+        }
         std::copy(sign, sign + kSignTableLength, kept);
         pattern.signs = std::span<const std::int8_t>(kept, kSignTableLength);
     }
@@ -155,13 +159,7 @@ FrequencyPattern MakePattern(double f, bool bothForms, std::int8_t* scratch, Kee
 
 FrequencyPattern MakeFrequencyPattern(double f, bool bothForms) {
     std::vector<std::int8_t> scratch(kSignTableLength);
-    std::shared_ptr<std::int8_t[]> own;
-    FrequencyPattern pattern = MakePattern(f, bothForms, scratch.data(), [&own](std::size_t bytes) {
-        own = std::make_shared<std::int8_t[]>(bytes);
-        return own.get();
-    });
-    pattern.ownSigns = std::move(own);
-    return pattern;
+    return MakePattern(f, bothForms, scratch.data(), nullptr);
 }
 
 namespace {
@@ -178,17 +176,9 @@ class PatternTable {
     void Help() {
         if (next_.load() > kRows) return;
         std::vector<std::int8_t> scratch(kSignTableLength);
-        // A sign table goes to the block, or to memory of its own should the block be used up.
-        const auto keep = [this](std::size_t bytes) {
-            if (void* place = memory_.Take(bytes)) return static_cast<std::int8_t*>(place);
-            std::shared_ptr<std::int8_t[]> own = std::make_shared<std::int8_t[]>(bytes);
-            const std::lock_guard<std::mutex> lock(mutex_);
-            overflow_.push_back(own);
-            return own.get();
-        };
         for (int row = next_.fetch_add(1); row <= kRows; row = next_.fetch_add(1)) {
             rows_[static_cast<size_t>(row)] =
-                MakePattern(FreqTable::Frequency(row), false, scratch.data(), keep);
+                MakePattern(FreqTable::Frequency(row), false, scratch.data(), &memory_);
             if (finished_.fetch_add(1) + 1 == kRows) {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 complete_.notify_all();
@@ -208,7 +198,6 @@ class PatternTable {
     static constexpr int kRows = 1000;
     // Room for every row's sign table; only the pages the sign rows fill are ever touched.
     PatternMemory memory_{static_cast<std::size_t>(kRows) * kSignTableLength};
-    std::vector<std::shared_ptr<std::int8_t[]>> overflow_;
     std::vector<FrequencyPattern> rows_ = std::vector<FrequencyPattern>(kRows + 1);
     std::atomic<int> next_{1};      // the next row to make
     std::atomic<int> finished_{0};  // rows made

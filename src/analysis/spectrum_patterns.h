@@ -33,7 +33,8 @@ struct FrequencyPattern {
     // kBoundaryWeights[g] * P[pos] for every pos in boundaries[g]. Filled only when !useSigns.
     std::array<std::vector<std::int32_t>, 4> boundaries;
     // s[i] for i = 0..kSignTableLength - 1, 0 below q and past 7500; filled only when `useSigns`. The
-    // table's patterns keep their signs in its block of memory; a pattern made on its own owns them.
+    // table's patterns keep their signs in its block of memory; a pattern made on its own (or one the block
+    // has no room for) owns them.
     std::span<const std::int8_t> signs;
     std::shared_ptr<const std::int8_t[]> ownSigns;
     bool useSigns = false;  // the sign form is the cheaper one for this frequency
