@@ -99,9 +99,6 @@ __attribute__((target("avx2"))) void Avx2SignSumsPair(const std::int8_t* s, cons
 
 }  // namespace
 
-ChunkSamples::ChunkSamples()
-    : left_(kLead + kChunkFrames + 1, 0), right_(kLead + kChunkFrames + 1, 0), prefix_(kChunkFrames + 2, 0) {}
-
 void ChunkSamples::Fill(const std::vector<std::int32_t>& left, const std::vector<std::int32_t>& right) {
     const std::int32_t* l = left.data();
     const std::int32_t* r = right.data();

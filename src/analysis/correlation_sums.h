@@ -2,9 +2,11 @@
 // The correlation sums of one chunk at one frequency: I = sum(s[i] * x[i]) and Q = sum(s[i] * x[i - q])
 // over i = q..7500 for both channels, as exact integers, in either form of FrequencyPattern.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "analysis/analysis_state.h"
 #include "analysis/spectrum_patterns.h"
 
 namespace vorn {
@@ -13,12 +15,12 @@ namespace vorn {
 // read: 16-bit copies with zeros before them, and the prefix sums of both channels packed in one 64-bit
 // word (left + 2^32 * right, wrapping), so that one addition sums both channels: every sum of the run
 // form lies far inside the 32-bit range, so it unpacks exactly however the parts wrapped on the way.
+// About 96 KB: keep it on the heap, not on a thread's stack.
 class ChunkSamples {
   public:
     // Zeros placed before x[0], so that x[i - q] can be read in whole blocks from i = q rounded down.
     static constexpr int kLead = 32;
 
-    ChunkSamples();
     void Fill(const std::vector<std::int32_t>& left, const std::vector<std::int32_t>& right);
 
     // Pointers to x[0]; x[-kLead..-1] read as 0.
@@ -28,8 +30,9 @@ class ChunkSamples {
     const std::uint64_t* PackedPrefix() const { return prefix_.data(); }
 
   private:
-    std::vector<std::int16_t> left_, right_;
-    std::vector<std::uint64_t> prefix_;
+    alignas(64) std::array<std::int16_t, kLead + kChunkFrames + 1> left_{};
+    alignas(64) std::array<std::int16_t, kLead + kChunkFrames + 1> right_{};
+    alignas(64) std::array<std::uint64_t, kChunkFrames + 2> prefix_{};
 };
 
 struct CorrelationSums {

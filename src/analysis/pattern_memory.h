@@ -1,8 +1,6 @@
 #pragma once
 // One block of memory for a table that lives as long as the program and is filled once, handed out in
-// pieces. The block is asked to be backed by huge pages where the system offers them: on virtual machines
-// the first touch of each small page can cost ten microseconds or more, and a table of a few megabytes
-// then needs a handful of page faults instead of hundreds. Nothing is given back before the block goes.
+// pieces, from a huge-page block (see core/huge_page_memory.h). Nothing is given back before the block goes.
 
 #include <atomic>
 #include <cstddef>
@@ -20,9 +18,7 @@ class PatternMemory {
     void* Take(std::size_t bytes);
 
   private:
-    void* mapping_ = nullptr;  // what the system gave, for giving it back
-    std::size_t mappingBytes_ = 0;
-    unsigned char* start_ = nullptr;  // the usable part
+    unsigned char* start_ = nullptr;
     std::size_t bytes_ = 0;
     std::atomic<std::size_t> used_{0};
 };

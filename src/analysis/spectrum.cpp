@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,13 +136,13 @@ void MeasureSpectrumRows(const ChunkSamples& samples, int first, int last, Chunk
 }
 
 void AnalyseChunk(Workspace& ws, Host& host, WorkerPool& pool) {
-    ChunkSamples samples;
-    samples.Fill(ws.analysis.left, ws.analysis.right);
+    const auto samples = std::make_unique<ChunkSamples>();
+    samples->Fill(ws.analysis.left, ws.analysis.right);
     ChunkSpectrum levels;
     pool.ParallelFor(kSpectrumTasks, [&](int task) {
         int first = 0, last = 0;
         SpectrumTaskRows(task, first, last);
-        MeasureSpectrumRows(samples, first, last, levels);
+        MeasureSpectrumRows(*samples, first, last, levels);
     });
     AddChunkSpectrum(ws, host, levels);
 }

@@ -14,21 +14,20 @@ SpectrumAhead::SpectrumAhead(const Workspace& ws, const WavFile& file, WorkerPoo
       pool_(pool),
       step_(step < 1 ? 1 : step),
       lastChunk_(lastChunk),
-      shown_(std::make_unique<Batch>()),
-      measuring_(std::make_unique<Batch>()) {
+      entries_(2 * kBatchChunks) {
+    shown_.entries = entries_.data();
+    measuring_.entries = entries_.data() + kBatchChunks;
     // One task is one block of rows for every chunk of the batch: each row's pattern is read once per
     // batch and stays in cache across its chunks.
     task_ = [this](int task) {
         int first = 0, last = 0;
         SpectrumTaskRows(task, first, last);
-        for (int i = 0; i < measuring_->count; ++i) {
-            Entry& entry = *measuring_->entries[static_cast<size_t>(i)];
+        for (int i = 0; i < measuring_.count; ++i) {
+            Entry& entry = measuring_.entries[i];
             MeasureSpectrumRows(entry.samples, first, last, entry.levels);
         }
     };
-    readTask_ = [this](int i) {
-        Read(measuring_->firstChunk + step_ * i, *measuring_->entries[static_cast<size_t>(i)]);
-    };
+    readTask_ = [this](int i) { Read(measuring_.firstChunk + step_ * i, measuring_.entries[i]); };
     if (lastChunk_ >= 0) StartBatch(0);
 }
 
@@ -44,13 +43,11 @@ void SpectrumAhead::Read(std::int64_t chunk, Entry& entry) const {
 }
 
 void SpectrumAhead::StartBatch(std::int64_t firstChunk) {
-    Batch& batch = *measuring_;
+    Batch& batch = measuring_;
     batch.firstChunk = firstChunk;
     batch.count = 0;
-    for (std::int64_t chunk = firstChunk; chunk <= lastChunk_ && batch.count < kBatchChunks; chunk += step_) {
-        std::unique_ptr<Entry>& entry = batch.entries[static_cast<size_t>(batch.count++)];
-        if (!entry) entry = std::make_unique<Entry>();
-    }
+    for (std::int64_t chunk = firstChunk; chunk <= lastChunk_ && batch.count < kBatchChunks; chunk += step_)
+        ++batch.count;
     pool_.ParallelFor(batch.count, readTask_);
     pool_.Start(kSpectrumTasks, task_);
     running_ = true;
@@ -62,11 +59,11 @@ void SpectrumAhead::StopMeasuring() {
 }
 
 SpectrumAhead::Entry* SpectrumAhead::Find(std::int64_t chunk) {
-    const Batch& batch = *shown_;
+    const Batch& batch = shown_;
     if (batch.firstChunk < 0 || chunk < batch.firstChunk) return nullptr;
     const std::int64_t offset = chunk - batch.firstChunk;
     if (offset % step_ != 0 || offset / step_ >= batch.count) return nullptr;
-    return shown_->entries[static_cast<size_t>(offset / step_)].get();
+    return &batch.entries[offset / step_];
 }
 
 const ChunkSpectrum& SpectrumAhead::LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk) {
@@ -74,7 +71,7 @@ const ChunkSpectrum& SpectrumAhead::LoadChunk(Workspace& ws, WavFile& file, std:
     if (!entry && running_) {
         StopMeasuring();
         std::swap(shown_, measuring_);
-        const std::int64_t next = shown_->firstChunk + step_ * shown_->count;
+        const std::int64_t next = shown_.firstChunk + step_ * shown_.count;
         if (next <= lastChunk_) StartBatch(next);
         entry = Find(chunk);
     }

@@ -11,6 +11,7 @@
 #include "analysis/analysis_state.h"
 #include "analysis/correlation_sums.h"
 #include "analysis/spectrum.h"
+#include "core/huge_page_memory.h"
 
 namespace vorn {
 
@@ -45,8 +46,7 @@ class SpectrumAhead {
     struct Batch {
         std::int64_t firstChunk = -1;  // chunk of entry 0; entries follow at `step`
         int count = 0;
-        // Made when first needed, so that a short pass holds only the entries it uses.
-        std::vector<std::unique_ptr<Entry>> entries = std::vector<std::unique_ptr<Entry>>(kBatchChunks);
+        Entry* entries = nullptr;  // kBatchChunks of them, in entries_
     };
 
     void StartBatch(std::int64_t firstChunk);
@@ -59,7 +59,9 @@ class SpectrumAhead {
     WorkerPool& pool_;
     std::int64_t step_;
     std::int64_t lastChunk_;
-    std::unique_ptr<Batch> shown_, measuring_;  // the batch being shown and the one being measured
+    // Both batches' entries in one block, so that they take few pages (see core/huge_page_memory.h).
+    std::vector<Entry, LargeTableAllocator<Entry>> entries_;
+    Batch shown_, measuring_;  // the batch being shown and the one being measured
     bool running_ = false;
     std::function<void(int)> task_;
     std::function<void(int)> readTask_;  // reads entry i of the batch being measured

@@ -11,8 +11,14 @@
 
 #include "analysis/analysis_state.h"
 #include "analysis/pattern_memory.h"
+#include "analysis/sample_kernels.h"
 #include "core/freq_table.h"
 #include "core/number_text.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VORN_HAS_AVX2_SIGNS 1
+#endif
 
 namespace vorn {
 namespace {
@@ -67,6 +73,34 @@ void ForEachSignChange(const std::int8_t* sign, int first, int last, Change chan
     }
 }
 
+int PlainCountSignChanges(const std::int8_t* sign, int first, int last) {
+    int count = 0;
+    for (int p = first; p <= last; ++p) count += sign[p - 1] != sign[p] ? 1 : 0;
+    return count;
+}
+
+#ifdef VORN_HAS_AVX2_SIGNS
+__attribute__((target("avx2"))) int Avx2CountSignChanges(const std::int8_t* sign, int first, int last) {
+    int count = 0;
+    int p = first;
+    for (; p + 31 <= last; p += 32) {
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sign + p - 1));
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sign + p));
+        const auto same = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(before, here)));
+        count += 32 - __builtin_popcount(same);
+    }
+    return count + PlainCountSignChanges(sign, p, last);
+}
+#endif
+
+// The number of p in first..last (first >= 1) where sign[p - 1] != sign[p].
+int CountSignChanges(const std::int8_t* sign, int first, int last) {
+#ifdef VORN_HAS_AVX2_SIGNS
+    if (ProcessorHasAvx2()) return Avx2CountSignChanges(sign, first, last);
+#endif
+    return PlainCountSignChanges(sign, first, last);
+}
+
 }  // namespace
 
 int ReferenceSign(double f, int i) {
@@ -76,17 +110,72 @@ int ReferenceSign(double f, int i) {
     return (t > 0) - (t < 0);
 }
 
-void FillReferenceSigns(double f, int q, std::int8_t* signs) {
+namespace {
+
+void PlainSampleSigns(double f, int from, int to, std::int8_t* signs) {
+    for (int i = from; i <= to; ++i) {
+        const double here = HalfPeriods(f, i);
+        signs[static_cast<size_t>(i)] =
+            static_cast<std::int8_t>(NearMultipleOfPi(here) ? ReferenceSign(f, i) : HalfPeriodSign(here));
+    }
+}
+
+#ifdef VORN_HAS_AVX2_SIGNS
+// PlainSampleSigns four samples at a time, with the same two roundings of the angle per sample; a group
+// with a sample near a multiple of pi is left to the plain loop.
+__attribute__((target("avx2"))) void Avx2SampleSigns(double f, int from, int to, std::int8_t* signs) {
+    const __m256d perSample = _mm256_set1_pd((f * 6.283185307179586) / 44100);
+    const __m256d inversePi = _mm256_set1_pd(kInversePi);
+    const __m256d low = _mm256_set1_pd(1e-9);
+    const __m256d high = _mm256_set1_pd(1 - 1e-9);
+    const __m256d four = _mm256_set1_pd(4);
+    const __m128i one = _mm_set1_epi32(1);
+    __m256d index = _mm256_setr_pd(from, from + 1, from + 2, from + 3);
+    int i = from;
+    for (; i + 3 <= to; i += 4, index = _mm256_add_pd(index, four)) {
+        const __m256d halfPeriods = _mm256_mul_pd(_mm256_mul_pd(perSample, index), inversePi);
+        const __m256d whole = _mm256_round_pd(halfPeriods, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d fraction = _mm256_sub_pd(halfPeriods, whole);
+        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(fraction, low, _CMP_GT_OQ),
+                                             _mm256_cmp_pd(fraction, high, _CMP_LT_OQ));
+        if (_mm256_movemask_pd(inside) != 0xF) {
+            PlainSampleSigns(f, i, i + 3, signs);
+            continue;
+        }
+        // 1 for an even half period, -1 for an odd one (halfPeriods stays far below 2^31).
+        const __m128i parity = _mm_and_si128(_mm256_cvttpd_epi32(whole), one);
+        const __m128i sign = _mm_sub_epi32(one, _mm_add_epi32(parity, parity));
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(sign, sign), _mm_setzero_si128());
+        const std::int32_t four8 = _mm_cvtsi128_si32(bytes);
+        std::memcpy(signs + i, &four8, 4);
+    }
+    PlainSampleSigns(f, i, to, signs);
+}
+#endif
+
+// Every sample's sign from first to last (for short runs, where one look per sample is cheapest).
+void SampleSigns(double f, int from, int to, std::int8_t* signs, bool avx2) {
+#ifdef VORN_HAS_AVX2_SIGNS
+    if (avx2) {
+        Avx2SampleSigns(f, from, to, signs);
+        return;
+    }
+#endif
+    (void)avx2;
+    PlainSampleSigns(f, from, to, signs);
+}
+
+}  // namespace
+
+void FillReferenceSigns(double f, int q, std::int8_t* signs, bool allowAvx2) {
     std::fill(signs, signs + kSignTableLength, 0);
     const double perSample = HalfPeriods(f, 1);
     const int first = std::max(q, 0);
-    if (perSample > 0.25) {
-        // Short runs: one look per sample.
-        for (int i = first; i <= kCorrelationEnd; ++i) {
-            const double here = HalfPeriods(f, i);
-            signs[static_cast<size_t>(i)] =
-                static_cast<std::int8_t>(NearMultipleOfPi(here) ? ReferenceSign(f, i) : HalfPeriodSign(here));
-        }
+    // Runs shorter than this many samples are cheaper to fill one sample at a time.
+    const bool avx2 = allowAvx2 && ProcessorHasAvx2();
+    const double shortRun = avx2 ? 32 : 4;
+    if (perSample * shortRun > 1) {
+        SampleSigns(f, first, kCorrelationEnd, signs, avx2);
         return;
     }
     for (int i = first; i <= kCorrelationEnd;) {
@@ -109,9 +198,9 @@ void FillReferenceSigns(double f, int q, std::int8_t* signs) {
     }
 }
 
-std::vector<std::int8_t> ReferenceSigns(double f, int q) {
+std::vector<std::int8_t> ReferenceSigns(double f, int q, bool allowAvx2) {
     std::vector<std::int8_t> signs(kSignTableLength);
-    FillReferenceSigns(f, q, signs.data());
+    FillReferenceSigns(f, q, signs.data(), allowAvx2);
     return signs;
 }
 
@@ -128,17 +217,19 @@ FrequencyPattern MakePattern(double f, bool bothForms, std::int8_t* scratch, Pat
     // table's zeros below q and past 7500 standing for the ends.
     const std::int8_t* sign = scratch;
     const int first = std::max(q, 1);
-    const auto group = [](int weight) -> size_t {
-        return weight == 2 ? 0 : weight == -2 ? 1 : weight == 1 ? 2 : 3;  // kBoundaryWeights
-    };
-    std::array<std::size_t, 4> counts{};
-    if (q == 0 && sign[0] != 0) ++counts[group(-sign[0])];
-    ForEachSignChange(sign, first, kCorrelationEnd + 1,
-                      [&](int p) { ++counts[group(sign[p - 1] - sign[p])]; });
-    pattern.useSigns = SignFormIsCheaper(counts[0] + counts[1] + counts[2] + counts[3], q);
+    const bool startsAtZero = q == 0 && sign[0] != 0;
+    const int changes = CountSignChanges(sign, first, kCorrelationEnd + 1) + (startsAtZero ? 1 : 0);
+    pattern.useSigns = SignFormIsCheaper(static_cast<size_t>(changes), q);
     if (!pattern.useSigns || bothForms) {
+        const auto group = [](int weight) -> size_t {
+            return weight == 2 ? 0 : weight == -2 ? 1 : weight == 1 ? 2 : 3;  // kBoundaryWeights
+        };
+        std::array<std::size_t, 4> counts{};
+        if (startsAtZero) ++counts[group(-sign[0])];
+        ForEachSignChange(sign, first, kCorrelationEnd + 1,
+                          [&](int p) { ++counts[group(sign[p - 1] - sign[p])]; });
         for (size_t g = 0; g < counts.size(); ++g) pattern.boundaries[g].reserve(counts[g]);
-        if (q == 0 && sign[0] != 0) pattern.boundaries[group(-sign[0])].push_back(0);
+        if (startsAtZero) pattern.boundaries[group(-sign[0])].push_back(0);
         ForEachSignChange(sign, first, kCorrelationEnd + 1,
                           [&](int p) { pattern.boundaries[group(sign[p - 1] - sign[p])].push_back(p); });
     }

@@ -71,9 +71,10 @@ FrequencyPattern MakeFrequencyPattern(double frequency, bool bothForms = false);
 int ReferenceSign(double frequency, int i);
 
 // The sign table of a frequency: ReferenceSign for i = q..7500, 0 elsewhere (kSignTableLength entries).
-// Evaluates the angle only near the ends of each half period.
-std::vector<std::int8_t> ReferenceSigns(double frequency, int q);
+// Evaluates the angle only near the ends of each half period, or per sample where runs are short (with
+// vector instructions where the processor has AVX2 and `allowAvx2`).
+std::vector<std::int8_t> ReferenceSigns(double frequency, int q, bool allowAvx2 = true);
 // The same into `signs` (kSignTableLength entries).
-void FillReferenceSigns(double frequency, int q, std::int8_t* signs);
+void FillReferenceSigns(double frequency, int q, std::int8_t* signs, bool allowAvx2 = true);
 
 }  // namespace vorn

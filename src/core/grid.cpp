@@ -6,7 +6,8 @@ void Grid::Resize(int rows, int cols) {
     if (rows < 0) rows = 0;
     if (cols < 0) cols = 0;
     if (rows == rows_ && cols == cols_) return;  // every cell would stay as it is
-    std::vector<GridCell> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    std::vector<GridCell, LargeTableAllocator<GridCell>> cells(static_cast<size_t>(rows) *
+                                                               static_cast<size_t>(cols));
     for (int r = 0; r < rows && r < rows_; ++r)
         for (int c = 0; c < cols && c < cols_; ++c)
             cells[static_cast<size_t>(r * cols + c)] = std::move(cells_[static_cast<size_t>(r * cols_ + c)]);

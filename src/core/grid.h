@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/color.h"
+#include "core/huge_page_memory.h"
 
 namespace vorn {
 
@@ -19,7 +20,7 @@ struct GridCell {
 };
 
 class Grid {
-public:
+  public:
     // Sets the size; cells inside the old size keep their content, new cells start empty.
     void Resize(int rows, int cols);
     int Rows() const { return rows_; }
@@ -39,10 +40,10 @@ public:
     int row = 0;  // current cell
     int col = 0;
 
-private:
+  private:
     int rows_ = 0;
     int cols_ = 0;
-    std::vector<GridCell> cells_;
+    std::vector<GridCell, LargeTableAllocator<GridCell>> cells_;
     std::vector<int> widths_;
     GridCell outside_;
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "core/huge_page_memory.h"
 #include "core/table_cell.h"
 
 namespace vorn {
@@ -23,7 +24,7 @@ enum SpectrumColumn : int {
 };
 
 class SpectrumTable {
-public:
+  public:
     static constexpr int kRows = 1003;
     static constexpr int kChannels = 4;
     static constexpr int kColumns = 8;
@@ -31,12 +32,20 @@ public:
     SpectrumTable() : cells_(static_cast<size_t>(kRows * kChannels * kColumns)) {}
 
     TableCell& Cell(int row, int channel, int column) { return cells_[Index(row, channel, column)]; }
-    const TableCell& Cell(int row, int channel, int column) const { return cells_[Index(row, channel, column)]; }
+    const TableCell& Cell(int row, int channel, int column) const {
+        return cells_[Index(row, channel, column)];
+    }
 
     double Value(int row, int channel, int column) const { return Cell(row, channel, column).Value(); }
-    const std::string& Text(int row, int channel, int column) const { return Cell(row, channel, column).Text(); }
-    void SetNumber(int row, int channel, int column, double value) { Cell(row, channel, column).SetNumber(value); }
-    void SetText(int row, int channel, int column, std::string_view text) { Cell(row, channel, column).SetText(text); }
+    const std::string& Text(int row, int channel, int column) const {
+        return Cell(row, channel, column).Text();
+    }
+    void SetNumber(int row, int channel, int column, double value) {
+        Cell(row, channel, column).SetNumber(value);
+    }
+    void SetText(int row, int channel, int column, std::string_view text) {
+        Cell(row, channel, column).SetText(text);
+    }
 
     // Copies the Frequency, Left and Right records of column `from` into column `to` over rows
     // first..last (inclusive), texts unchanged.
@@ -46,11 +55,11 @@ public:
                 Cell(row, channel, to) = Cell(row, channel, from);
     }
 
-private:
+  private:
     static size_t Index(int row, int channel, int column) {
         return static_cast<size_t>((row * kChannels + channel) * kColumns + column);
     }
-    std::vector<TableCell> cells_;
+    std::vector<TableCell, LargeTableAllocator<TableCell>> cells_;
 };
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,17 +78,17 @@ TEST(CorrelationSums, EveryFormEqualsThePlainLoop) {
             left[static_cast<size_t>(i)] = c.sample(0, i);
             right[static_cast<size_t>(i)] = c.sample(1, i);
         }
-        ChunkSamples samples;
-        samples.Fill(left, right);
+        const auto samples = std::make_unique<ChunkSamples>();
+        samples->Fill(left, right);
         for (int row : rows) {
             const FrequencyPattern pattern = PatternWithSigns(row);
             const CorrelationSums expected = PlainSums(FreqTable::Frequency(row), left, right);
             const std::string where = std::string(c.name) + ", row " + std::to_string(row);
-            EXPECT_EQ(SumsOverRuns(pattern, samples), expected) << where;
-            EXPECT_EQ(SumsOverSigns(pattern, samples, false), expected) << where << " (portable)";
-            EXPECT_EQ(SumsOverSigns(pattern, samples, true), expected)
+            EXPECT_EQ(SumsOverRuns(pattern, *samples), expected) << where;
+            EXPECT_EQ(SumsOverSigns(pattern, *samples, false), expected) << where << " (portable)";
+            EXPECT_EQ(SumsOverSigns(pattern, *samples, true), expected)
                 << where << (SignSumsUseAvx2() ? " (AVX2)" : " (portable)");
-            EXPECT_EQ(MeasureCorrelation(MakeFrequencyPattern(FreqTable::Frequency(row)), samples), expected)
+            EXPECT_EQ(MeasureCorrelation(MakeFrequencyPattern(FreqTable::Frequency(row)), *samples), expected)
                 << where << " (chosen form)";
             // Paired with the next row, whether or not the two share q.
             if (row < 1000) {
@@ -95,7 +96,7 @@ TEST(CorrelationSums, EveryFormEqualsThePlainLoop) {
                 const CorrelationSums nextExpected = PlainSums(FreqTable::Frequency(row + 1), left, right);
                 for (bool avx2 : {false, true}) {
                     CorrelationSums sums, nextSums;
-                    SumsOverSignsPair(pattern, next, samples, sums, nextSums, avx2);
+                    SumsOverSignsPair(pattern, next, *samples, sums, nextSums, avx2);
                     EXPECT_EQ(sums, expected) << where << " (pair)";
                     EXPECT_EQ(nextSums, nextExpected) << where << " (pair, second)";
                 }
@@ -107,11 +108,11 @@ TEST(CorrelationSums, EveryFormEqualsThePlainLoop) {
 TEST(CorrelationSums, ReusingTheSampleLayoutForANewChunkForgetsTheOldOne) {
     std::vector<std::int32_t> loud(kChunkFrames + 1, 32767), quiet(kChunkFrames + 1, -5);
     loud[0] = quiet[0] = 0;
-    ChunkSamples samples;
-    samples.Fill(loud, loud);
-    samples.Fill(quiet, loud);
+    const auto samples = std::make_unique<ChunkSamples>();
+    samples->Fill(loud, loud);
+    samples->Fill(quiet, loud);
     const double f = FreqTable::Frequency(950);
-    const CorrelationSums sums = MeasureCorrelation(MakeFrequencyPattern(f), samples);
+    const CorrelationSums sums = MeasureCorrelation(MakeFrequencyPattern(f), *samples);
     EXPECT_EQ(sums, PlainSums(f, quiet, loud));
 }
 
@@ -120,14 +121,16 @@ TEST(SpectrumPatterns, ReferenceSignsMatchTheSineAtEveryRowAndSample) {
     for (int row = 1; row <= 1000; ++row) {
         const double f = FreqTable::Frequency(row);
         const int q = static_cast<int>(RoundHalfEven(11025 / f));
-        const std::vector<std::int8_t> table = ReferenceSigns(f, q);
-        ASSERT_EQ(table.size(), static_cast<size_t>(kSignTableLength));
-        for (int i = 0; i < kSignTableLength; ++i) {
-            const int literal = LiteralSign(f, i);
-            const int expected = i >= q && i <= kCorrelationEnd ? literal : 0;
-            if ((ReferenceSign(f, i) != literal || table[static_cast<size_t>(i)] != expected) &&
-                ++mismatches <= 5)
-                ADD_FAILURE() << "row " << row << ", sample " << i;
+        for (bool avx2 : {false, true}) {
+            const std::vector<std::int8_t> table = ReferenceSigns(f, q, avx2);
+            ASSERT_EQ(table.size(), static_cast<size_t>(kSignTableLength));
+            for (int i = 0; i < kSignTableLength; ++i) {
+                const int literal = LiteralSign(f, i);
+                const int expected = i >= q && i <= kCorrelationEnd ? literal : 0;
+                if ((ReferenceSign(f, i) != literal || table[static_cast<size_t>(i)] != expected) &&
+                    ++mismatches <= 5)
+                    ADD_FAILURE() << "row " << row << ", sample " << i << (avx2 ? " (AVX2)" : " (portable)");
+            }
         }
     }
     EXPECT_EQ(mismatches, 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,9 @@ Expected ReadAlone(Workspace& ws, WavFile& file, std::int64_t chunk) {
     e.frames = LoadChunk(ws, file, chunk);
     e.left = ws.analysis.left;
     e.right = ws.analysis.right;
-    ChunkSamples samples;
-    samples.Fill(e.left, e.right);
-    MeasureSpectrumRows(samples, 1, 1000, e.levels);
+    const auto samples = std::make_unique<ChunkSamples>();
+    samples->Fill(e.left, e.right);
+    MeasureSpectrumRows(*samples, 1, 1000, e.levels);
     return e;
 }
 
