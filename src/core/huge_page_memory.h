@@ -52,7 +52,7 @@ struct LargeTableAllocator {
         if (bytes >= kLargeTableBytes) {
             FreeHugePageBlock(p, bytes);
         } else {
-            ::operator delete (p, bytes, std::align_val_t{alignof(T)});
+            ::operator delete (p, std::align_val_t{alignof(T)});
         }
     }
 
