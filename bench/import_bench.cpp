@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "analysis/import_commands.h"
+#include "analysis/spectrum_patterns.h"
 #include "core/workspace.h"
 #include "support/fake_host.h"
 #include "support/literal_import.h"
@@ -90,6 +91,7 @@ int ChildRead(const std::string& wav) {
 
 // The program's import of `wav` into `out` at one accuracy, as the Options tab would hold it.
 int ChildImport(const std::string& wav, const std::string& out, const Accuracy& accuracy) {
+    const SpectrumPatternsAhead patterns;  // as the program starts them: before its workspace
     Workspace ws;
     FakeHost host;
     ws.settings.chunkBaseStep = accuracy.baseStep;

@@ -35,7 +35,7 @@ class LevelPassAhead {
     // chunks measured on their own: the chunk in hand once the pass is over, as in a plain run.
     ChunkLevelValues LoadChunk(Workspace& ws, WavFile& file, std::int64_t chunk);
 
-    static constexpr int kTaskChunks = 2;
+    static constexpr int kTaskChunks = 4;
     // Large batches: each one wakes the worker threads once, and a wake-up costs tens of microseconds.
     static constexpr int kBatchChunks = 256;
 

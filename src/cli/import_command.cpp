@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/import_texts.h"
+#include "analysis/spectrum_patterns.h"
 #include "analysis/worker_pool.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
@@ -160,6 +161,7 @@ int RunImportCommand(const CommandContext& context, const std::vector<std::strin
         std::cerr << "vorn import: " << problem << "\n";
         return 1;
     }
+    const SpectrumPatternsAhead patterns;  // made while the sessions start
     for (std::string& wav : options.wavs) wav = AbsolutePath(wav);
     if (options.out) options.out = AbsolutePath(*options.out);
     std::set<std::string> names;

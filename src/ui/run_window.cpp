@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "analysis/spectrum_patterns.h"
 #include "core/program_folders.h"
 #include "core/workspace.h"
 #include "ui/app_icon.h"
@@ -19,6 +20,8 @@ int RunWindow(const std::optional<std::string>& home) {
     QApplication::setDesktopFileName("vorn");
     QApplication::setWindowIcon(AppIcon());
 
+    // The sign patterns of the spectrum analysis are made while the window starts, not on the first import.
+    const SpectrumPatternsAhead patterns;
     auto ws = std::make_unique<Workspace>();
     ws->folders = ResolveProgramFolders(home);
     std::string error;
