@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "analysis/analysis_state.h"
 #include "analysis/sample_kernels.h"
@@ -27,10 +28,17 @@ double Decibels(double magnitude) {
 
 void ShowChunkStatus(Workspace& ws, Host& host) {
     const AnalysisState& state = ws.analysis;
-    ws.ui.Text("Progress1") = "RMS Chunk : " + SignedPlainText(state.analysedChunks + 1) +
-                              "  Position : " + SignedPlainText(static_cast<double>(state.chunkNumber) + 1) +
-                              "  Max : " + SignedPlainText(std::floor(state.chunkCount)) +
-                              "  File Lenth : " + SignedPlainText(static_cast<double>(state.fileLength));
+    std::string status;  // built in one piece: it is shown for every chunk
+    status.reserve(96);
+    status += "RMS Chunk : ";
+    status += SignedPlainText(state.analysedChunks + 1);
+    status += "  Position : ";
+    status += SignedPlainText(static_cast<double>(state.chunkNumber) + 1);
+    status += "  Max : ";
+    status += SignedPlainText(std::floor(state.chunkCount));
+    status += "  File Lenth : ";
+    status += SignedPlainText(static_cast<double>(state.fileLength));
+    ws.ui.Text("Progress1") = std::move(status);
     host.Yield();
 }
 

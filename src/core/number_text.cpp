@@ -55,6 +55,20 @@ DecimalText ScaledDecimal(bool negative, std::int64_t scaled, int decimals) {
     return out;
 }
 
+// "-" when negative, the whole part without leading zeros (nothing for 0), "." and two digits: the
+// "##.00" text of a value whose hundredths are `scaled`, written straight into one buffer.
+std::string HundredthsText(bool negative, std::int64_t scaled) {
+    char buffer[32];
+    char* end = buffer;
+    if (negative) *end++ = '-';
+    if (scaled >= 100) end = std::to_chars(end, buffer + sizeof buffer, scaled / 100).ptr;
+    const auto hundredths = static_cast<int>(scaled % 100);
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + hundredths / 10);
+    *end++ = static_cast<char>('0' + hundredths % 10);
+    return std::string(buffer, end);
+}
+
 // The value's 15-significant-digit decimal form rounded to `decimals` places, halves away from zero.
 DecimalText RoundDecimal(double value, int decimals) {
     if (const std::optional<std::int64_t> scaled = QuickScaledWhole(value, decimals))
@@ -273,6 +287,8 @@ std::string ShortNumberText(double value) {
 
 std::string PatternText(double value, std::string_view pattern) {
     if (pattern == "##.00") {
+        if (const std::optional<std::int64_t> scaled = QuickScaledWhole(value, 2))
+            return HundredthsText(value < 0 && *scaled != 0, *scaled);
         const DecimalText d = RoundDecimal(value, 2);
         return (d.negative ? "-" : "") + d.whole + "." + d.fraction;
     }
