@@ -6,11 +6,6 @@
 #include "analysis/analysis_state.h"
 #include "analysis/wav_reader.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VORN_HAS_AVX2_KERNEL 1
-#endif
-
 namespace vorn {
 namespace {
 

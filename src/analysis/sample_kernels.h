@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
+// Where the compiler can build the AVX2 forms (each in a function of its own with target("avx2")); whether
+// they run is decided at run time by ProcessorHasAvx2.
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VORN_HAS_AVX2_KERNEL 1
+#endif
+
 namespace vorn {
 
 // True when this processor runs the AVX2 forms.

@@ -15,11 +15,6 @@
 #include "core/freq_table.h"
 #include "core/number_text.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VORN_HAS_AVX2_SIGNS 1
-#endif
-
 namespace vorn {
 namespace {
 
@@ -79,7 +74,7 @@ int PlainCountSignChanges(const std::int8_t* sign, int first, int last) {
     return count;
 }
 
-#ifdef VORN_HAS_AVX2_SIGNS
+#ifdef VORN_HAS_AVX2_KERNEL
 __attribute__((target("avx2"))) int Avx2CountSignChanges(const std::int8_t* sign, int first, int last) {
     int count = 0;
     int p = first;
@@ -95,7 +90,7 @@ __attribute__((target("avx2"))) int Avx2CountSignChanges(const std::int8_t* sign
 
 // The number of p in first..last (first >= 1) where sign[p - 1] != sign[p].
 int CountSignChanges(const std::int8_t* sign, int first, int last) {
-#ifdef VORN_HAS_AVX2_SIGNS
+#ifdef VORN_HAS_AVX2_KERNEL
     if (ProcessorHasAvx2()) return Avx2CountSignChanges(sign, first, last);
 #endif
     return PlainCountSignChanges(sign, first, last);
@@ -120,7 +115,7 @@ void PlainSampleSigns(double f, int from, int to, std::int8_t* signs) {
     }
 }
 
-#ifdef VORN_HAS_AVX2_SIGNS
+#ifdef VORN_HAS_AVX2_KERNEL
 // PlainSampleSigns four samples at a time, with the same two roundings of the angle per sample; a group
 // with a sample near a multiple of pi is left to the plain loop.
 __attribute__((target("avx2"))) void Avx2SampleSigns(double f, int from, int to, std::int8_t* signs) {
@@ -155,7 +150,7 @@ __attribute__((target("avx2"))) void Avx2SampleSigns(double f, int from, int to,
 
 // Every sample's sign from first to last (for short runs, where one look per sample is cheapest).
 void SampleSigns(double f, int from, int to, std::int8_t* signs, bool avx2) {
-#ifdef VORN_HAS_AVX2_SIGNS
+#ifdef VORN_HAS_AVX2_KERNEL
     if (avx2) {
         Avx2SampleSigns(f, from, to, signs);
         return;
