@@ -8,7 +8,8 @@
 //
 // Options: --minutes M (length of the main file, default 10), --literal-seconds S (length of the file
 // the literal form is timed on, default 20; its time is scaled to M minutes), --no-hour (skip the
-// 1-hour memory check), --import-only (no comparison benchmarks), --compare-only (no import report).
+// 1-hour memory check), --import-only (no comparison benchmarks), --compare-only (no import report),
+// --convert-only (only the conversion report of convert_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,8 @@
 
 #include "analysis/import_commands.h"
 #include "analysis/spectrum_patterns.h"
+#include "child_process.h"
+#include "convert_bench.h"
 #include "core/workspace.h"
 #include "support/fake_host.h"
 #include "support/literal_import.h"
@@ -39,6 +42,7 @@ namespace {
 
 using namespace vorn;
 using namespace vorn::testing;
+using namespace vorn::bench;
 
 struct Accuracy {
     const char* name;
@@ -68,12 +72,6 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 // ---- What a child process measures -------------------------------------------------------------
-
-// The seconds the operation itself took inside the child, for the parent to read: its first line of output.
-void ReportOperationTime(std::chrono::steady_clock::time_point start) {
-    std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    std::fflush(stdout);
-}
 
 // Reads the whole file once in 1 MB pieces.
 int ChildRead(const std::string& wav) {
@@ -127,80 +125,10 @@ int RunChild(int argc, char** argv) {
         return what == "import" ? ChildImport(argv[1], argv[2], accuracy)
                                 : ChildLiteral(argv[1], argv[2], accuracy);
     }
+    const int converted = RunConvertChild(argc, argv);
+    if (converted >= 0) return converted;
     std::fprintf(stderr, "vorn_bench: unknown child job\n");
     return 2;
-}
-
-// ---- Measuring in child processes ------------------------------------------------------------
-
-struct Measurement {
-    double wall = 0;       // s, the whole child process
-    double operation = 0;  // s, the read or the import inside it (0 when the child did not say)
-    double user = 0;       // s
-    double system = 0;     // s
-    double peakMb = 0;     // resident set of the child at its peak
-    bool ok = false;
-    double Cpu() const { return user + system; }
-};
-
-double TimeOf(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
-Measurement RunMeasured(const std::vector<std::string>& job) {
-    std::vector<std::string> args = {"/proc/self/exe", "--child"};
-    args.insert(args.end(), job.begin(), job.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
-    int output[2];
-    Measurement m;
-    if (pipe(output) != 0) return m;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        close(output[1]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(output[1]);
-    if (child < 0) {
-        close(output[0]);
-        return m;
-    }
-    std::string said;
-    char piece[256];
-    for (ssize_t n; (n = read(output[0], piece, sizeof piece)) > 0;)
-        said.append(piece, static_cast<size_t>(n));
-    close(output[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return m;
-    m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.operation = std::atof(said.c_str());
-    m.user = TimeOf(usage.ru_utime);
-    m.system = TimeOf(usage.ru_stime);
-    m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return m;
-}
-
-// The run with the least wall time of `runs`, with the least operation time of any run (on a shared
-// machine the others waited for the processor).
-Measurement BestOf(int runs, const std::vector<std::string>& job) {
-    Measurement best = RunMeasured(job);
-    double operation = best.operation;
-    for (int i = 1; i < runs; ++i) {
-        const Measurement m = RunMeasured(job);
-        if (!m.ok) return m;
-        if (m.wall < best.wall) best = m;
-        operation = std::min(operation, m.operation);
-    }
-    best.operation = operation;
-    return best;
 }
 
 // ---- Test audio --------------------------------------------------------------------------------
@@ -251,18 +179,6 @@ double FileMegabytes(const std::string& path) {
     return static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
 
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
-void PrintRow(const std::string& what, const Measurement& m, const std::string& note = "") {
-    std::printf("  %-44s %8.3f %8.3f %8.3f %8.0f  %s%s\n", what.c_str(), m.wall, m.operation, m.Cpu(),
-                m.peakMb, m.ok ? "" : "FAILED ", note.c_str());
-}
-
 // Imports `wav` with both the literal steps and the program at `accuracy` and compares the files.
 bool SameAsLiteral(const TempFolder& folder, const std::string& wav, const std::string& label,
                    const Accuracy& accuracy, Measurement* literalTime, Measurement* importTime) {
@@ -285,6 +201,7 @@ struct Options {
     bool hour = true;
     bool importOnly = false;
     bool compareOnly = false;
+    bool convertOnly = false;
 };
 
 // Reads the bench's own options and leaves the rest for Google Benchmark.
@@ -303,6 +220,8 @@ Options ReadOptions(int& argc, char** argv) {
             o.importOnly = true;
         else if (a == "--compare-only")
             o.compareOnly = true;
+        else if (a == "--convert-only")
+            o.convertOnly = true;
         else
             argv[kept++] = argv[i];
     }
@@ -389,8 +308,13 @@ bool ImportReport(const Options& o) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--child") return RunChild(argc - 2, argv + 2);
     const Options options = ReadOptions(argc, argv);
+    if (options.convertOnly) return ConvertReport(options.minutes, options.hour) ? 0 : 1;
     if (!options.compareOnly && !ImportReport(options)) {
         std::printf("FAILED: an import failed or differs from the literal form\n");
+        return 1;
+    }
+    if (!options.compareOnly && !ConvertReport(options.minutes, options.hour)) {
+        std::printf("FAILED: a conversion failed\n");
         return 1;
     }
     if (options.importOnly) return 0;

@@ -31,7 +31,7 @@ limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
 # Options of one target: a WAV input is imported whole, so it is kept to a few chunks (the header and
 # chunk reads are what is fuzzed; longer files only repeat the same analysis).
 target_options() {
-  case "$1" in wav_file) echo "-max_len=4096" ;; esac
+  case "$1" in wav_file|audio_decoder) echo "-max_len=4096" ;; esac
 }
 
 mode="fuzz"
@@ -60,6 +60,7 @@ case "$mode" in
       case "$t" in
         analyzer_file|full_data_file) n=$((runs / 4)) ;;
         wav_file) n=$((runs / 20)) ;;  # a whole import per input
+        audio_decoder) n=$((runs / 4)) ;;  # a resampler made per input
       esac
       ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" -runs="$n" -seed=1 "$work" fuzz/corpus/"$t" \
         ${regressions:+fuzz/regressions/"$t"} 2>&1 | tail -n 3

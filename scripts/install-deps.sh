@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages VORN needs to build, test and run. Safe to run again.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev lame clang clang-format libclang-rt-14-dev xvfb xauth)
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsndfile1-dev libsoxr-dev libgtest-dev libgmock-dev
+          libbenchmark-dev lame sox clang clang-format libclang-rt-14-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

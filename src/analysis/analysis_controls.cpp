@@ -1,6 +1,7 @@
 // The analysis subsystem's window controls, commands and start-up steps.
 
 #include "analysis/import_commands.h"
+#include "analysis/import_conversion.h"
 #include "analysis/spectrum.h"
 #include "charts/pipeline_steps.h"
 #include "core/command_map.h"
@@ -31,6 +32,7 @@ void RegisterAnalysisCommands(CommandMap& map) {
         RefreshListingForActiveMode(ws, host);
     });
     map.Add("File|Import Audio File", ImportFromDialog);
+    map.Add("ConvertAudio_Click", ConvertAudioClicked);
     map.Add("MSFlexGrid1_Click", [](Workspace& ws, Host& host) {
         ShowBufferProperties(ws, host);
         host.Yield();

@@ -11,6 +11,11 @@ namespace vorn {
 inline constexpr int kChunkFrames = 8000;
 inline constexpr int kCorrelationEnd = kChunkFrames - 500;
 
+// What an import does with audio the analysis cannot read as it is (another format, depth or rate):
+// never convert (the file is read as a 16-bit 44100 Hz WAV or refused), ask before converting a 24- or
+// 32-bit WAV (other files are converted at once), or always convert.
+enum class AudioConversion { kNever, kAskForDeepWav, kAlways };
+
 struct AnalysisState {
     // The sample buffers of the chunk in hand: indices 1..8000 hold the samples in frame order, index 0
     // stays 0. Samples are whole numbers -32768..32767; frames past the end of the data read as 0.
@@ -47,6 +52,10 @@ struct AnalysisState {
     // a two-decimal text, so the running sum of their values is kept exactly and written back as texts.
     std::vector<std::int64_t> initLeft = std::vector<std::int64_t>(1001, 0);
     std::vector<std::int64_t> initRight = std::vector<std::int64_t>(1001, 0);
+
+    AudioConversion conversion = AudioConversion::kNever;
+    // The file the user chose when the import reads a converted copy of it ("" otherwise).
+    std::string convertedFrom;
 
     // Worker threads for the spectrum of one chunk; 0 uses every core.
     int workerThreads = 0;

@@ -41,18 +41,29 @@ void AnalyseAndDate(Workspace& ws, Host& host, const std::string& wavPath) {
     ws.ui.Text("NewDateName1") = ImportDateText(host);
 }
 
-// "Saving " + NewFileName1 + ".vrn", then NewFileName1 becomes its base name.
-void StartSaving(Workspace& ws, Host& host) {
-    SetStatus(ws, host, "Saving " + ws.ui.Text("NewFileName1") + ".vrn");
-    ws.ui.Text("NewFileName1") = BaseName(ws.ui.Text("NewFileName1"));
+// "Saving " + NewFileName1 + ".vrn", then NewFileName1 becomes the file name text the analyzer file
+// stores. Returns the analyzer file's name without ".vrn".
+std::string StartSaving(Workspace& ws, Host& host) {
+    const std::string audioPath = ws.ui.Text("NewFileName1");
+    SetStatus(ws, host, "Saving " + audioPath + ".vrn");
+    ws.ui.Text("NewFileName1") = ImportedFileNameText(ws, audioPath);
+    return BaseName(audioPath);
+}
+
+// The WAV filter; with conversion on, every format the decoder reads first.
+std::string AudioOpenFilter(const Workspace& ws) {
+    const std::string wav = "All Files (*.wav)|*.wav|";
+    if (ws.analysis.conversion == AudioConversion::kNever) return wav;
+    return "Audio Files (*.wav *.flac *.mp3 *.ogg *.opus *.aif *.aiff)|"
+           "*.wav;*.flac;*.mp3;*.ogg;*.opus;*.aif;*.aiff;*.WAV;*.FLAC;*.MP3;*.OGG;*.OPUS;*.AIF;*.AIFF|" +
+           wav;
 }
 
 }  // namespace
 
 void ImportFromDialog(Workspace& ws, Host& host) {
     SetStatus(ws, host, "Select File to Analyze");
-    const std::string path =
-        AskForFile(ws, host, FileDialogRequest::Mode::kOpen, "", "All Files (*.wav)|*.wav|");
+    const std::string path = AskForFile(ws, host, FileDialogRequest::Mode::kOpen, "", AudioOpenFilter(ws));
     if (path.empty()) return;
     AnalyseAndDate(ws, host, path);
     if (ws.run.importFailed == 0) SaveImportWithDialog(ws, host);
@@ -74,18 +85,17 @@ void AnalyzeSelectedAudio(Workspace& ws, Host& host, const std::string& wavPath)
 }
 
 void SaveImportWithDialog(Workspace& ws, Host& host) {
-    StartSaving(ws, host);
-    const std::string path =
-        AskForFile(ws, host, FileDialogRequest::Mode::kSave, ws.ui.Text("NewFileName1") + ".vrn",
-                   "VORN Analyzer File (*.vrn)|*.vrn|");
+    const std::string stem = StartSaving(ws, host);
+    const std::string path = AskForFile(ws, host, FileDialogRequest::Mode::kSave, stem + ".vrn",
+                                        "VORN Analyzer File (*.vrn)|*.vrn|");
     if (path.empty()) return;
     ws.currentPath = path;
     SaveAnalyzerFile(ws, host, path);
 }
 
 void SaveImportWithoutDialog(Workspace& ws, Host& host) {
-    StartSaving(ws, host);
-    ws.currentPath = ImportFolder(ws) + ws.ui.Text("NewFileName1") + ".vrn";
+    const std::string stem = StartSaving(ws, host);
+    ws.currentPath = ImportFolder(ws) + stem + ".vrn";
     SaveAnalyzerFile(ws, host, ws.currentPath);
 }
 
@@ -93,9 +103,8 @@ bool ImportWavFile(Workspace& ws, Host& host, const std::string& wavPath, const 
     AnalyseAndDate(ws, host, wavPath);
     bool saved = false;
     if (ws.run.importFailed == 0) {
-        StartSaving(ws, host);
-        ws.currentPath =
-            vrnPath.empty() ? FolderPart(wavPath) + ws.ui.Text("NewFileName1") + ".vrn" : vrnPath;
+        const std::string stem = StartSaving(ws, host);
+        ws.currentPath = vrnPath.empty() ? FolderPart(wavPath) + stem + ".vrn" : vrnPath;
         saved = SaveAnalyzerFile(ws, host, ws.currentPath);
     }
     ws.run.busyFlag = 0.0f;

@@ -1,5 +1,6 @@
 #include "analysis/import_texts.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -12,7 +13,18 @@ namespace vorn {
 
 std::string BaseName(const std::string& path) {
     const std::string name = FileNamePart(path);
-    return name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
+    // The five-character audio extensions the converter reads; every other name loses four characters.
+    size_t cut = 4;
+    if (name.size() >= 5) {
+        std::string tail = name.substr(name.size() - 5);
+        for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (tail == ".flac" || tail == ".aiff" || tail == ".opus") cut = 5;
+    }
+    return name.size() >= cut ? name.substr(0, name.size() - cut) : std::string();
+}
+
+std::string ImportedFileNameText(const Workspace& ws, const std::string& audioPath) {
+    return ws.analysis.convertedFrom.empty() ? BaseName(audioPath) : FileNamePart(ws.analysis.convertedFrom);
 }
 
 std::string ImportFolder(Workspace& ws) {
@@ -29,7 +41,8 @@ std::string ImportDateText(Host& host) {
 
 void PrepareImportTexts(Workspace& ws, Host& host) {
     const std::string wavPath = ws.currentPath;
-    ws.ui.Text("NewFileName1") = BaseName(wavPath) + ".vrn";
+    const std::string& chosen = ws.analysis.convertedFrom.empty() ? wavPath : ws.analysis.convertedFrom;
+    ws.ui.Text("NewFileName1") = BaseName(chosen) + ".vrn";
     ws.currentPath = ImportFolder(ws) + ws.ui.Text("NewFileName1");
     std::error_code ec;
     if (std::filesystem::is_regular_file(ws.currentPath, ec)) {

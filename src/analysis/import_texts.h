@@ -8,8 +8,13 @@ namespace vorn {
 struct Workspace;
 class Host;
 
-// The text after the last "/" or "\" with its last four characters (the extension) removed.
+// The text after the last "/" or "\" with its last four characters (the extension) removed; the
+// five-character audio extensions ".flac", ".aiff" and ".opus" are removed whole.
 std::string BaseName(const std::string& path);
+
+// The file name text an analyzer file stores for the import of `audioPath`: its base name, or, when the
+// import read a converted copy, the name of the file the user chose with its extension ("song.flac").
+std::string ImportedFileNameText(const Workspace& ws, const std::string& audioPath);
 
 // The database folder in use (the folder list `Dir2`), ending with "/"; the Sources folder when the
 // list shows none.

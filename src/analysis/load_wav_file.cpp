@@ -7,6 +7,7 @@
 #include "analysis/analysis_state.h"
 #include "analysis/chunk_levels.h"
 #include "analysis/chunk_plan.h"
+#include "analysis/import_conversion.h"
 #include "analysis/import_texts.h"
 #include "analysis/level_pass_ahead.h"
 #include "analysis/signals_timeline.h"
@@ -129,13 +130,20 @@ void LoadWavFile(Workspace& ws, Host& host) {
     StartImport(ws, host);
     if (!ws.currentPath.empty()) {
         ws.ui.Text("NewFileName1") = ws.currentPath;
+        TemporaryAudioCopy copy;
+        const ImportRoute route = PrepareImportAudio(ws, host, copy);
+        const std::string chosen = ws.currentPath;
+        if (route == ImportRoute::kConverted) ws.currentPath = copy.Path();
         WavFile file;
-        if (!OpenWav(ws, host, file)) {
+        if (route == ImportRoute::kRefused || !OpenWav(ws, host, file)) {
+            ws.currentPath = chosen;
             ws.run.busyFlag = 0.0f;
             ShowBufferData(ws, host);
             return;
         }
         AnalyseAudio(ws, host, file);
+        ws.currentPath = chosen;
+        ws.ui.Text("NewFileName1") = chosen;
     }
     ws.ui.Text("txtDataCount") = PlainText(ws.analysis.framesInChunk);
     ws.run.busyFlag = 0.0f;

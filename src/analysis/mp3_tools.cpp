@@ -1,10 +1,17 @@
 #include "analysis/mp3_tools.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/import_commands.h"
+#include "analysis/import_texts.h"
+#include "audio/wav16_converter.h"
 #include "core/command_map.h"
 #include "core/host.h"
+#include "core/number_text.h"
+#include "core/program_folders.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
 #include "database/file_choice.h"
@@ -32,6 +39,76 @@ std::string CommandText(const std::string& program, const std::vector<std::strin
     return text;
 }
 
+// True when `program` is a path to a program, or a name found as a program on the PATH.
+bool ProgramIsInstalled(const std::string& program) {
+    if (program.find('/') != std::string::npos) return IsExecutableFile(program);
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = folders.substr(start, end - start);
+        if (!folder.empty() && IsExecutableFile(folder + "/" + program)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Converts one file with the progress bar moving; true when written, else the error is raised.
+bool ConvertWithProgress(Workspace& ws, Host& host, const std::string& input, const std::string& output) {
+    ConversionOptions options;
+    options.progress = [&ws, &host](double part) {
+        ws.run.progress = part * 99.9;
+        host.Yield();
+        return true;
+    };
+    AudioFileInfo info;
+    std::string error;
+    if (ProbeAudioFile(input, info, error))
+        SetStatus(
+            ws, host,
+            "Converting " + FileNamePart(input) + " (" + DescribeAudioFormat(info) + ") to 16-bit 44100 Hz");
+    const ConversionResult result = ConvertToWav16(input, output, options);
+    ws.run.progress = 0;
+    if (!result.ok) {
+        RaiseError(ws, input + "  cannot be converted: " + result.error);
+        return false;
+    }
+    if (result.clippedSamples > 0)
+        SetStatus(ws, host,
+                  FileNamePart(input) + ": " + std::to_string(result.clippedSamples) +
+                      " samples were beyond full scale and were clipped");
+    return true;
+}
+
+constexpr const char* kAudioFilter =
+    "Audio Files (*.wav *.flac *.mp3 *.ogg *.opus *.aif *.aiff)|"
+    "*.wav;*.flac;*.mp3;*.ogg;*.opus;*.aif;*.aiff;*.WAV;*.FLAC;*.MP3;*.OGG;*.OPUS;*.AIF;*.AIFF|";
+
+// The files the user chose in a dialog that takes several.
+std::vector<std::string> ChooseAudioFiles(Workspace& ws, Host& host) {
+    FileDialogRequest request = OpenRequest(ImportFolder(ws), kAudioFilter);
+    request.multiple = true;
+    const FileDialogResult result = host.ShowFileDialog(request);
+    if (result.status == FileDialogResult::Status::kFailed)
+        host.ShowMessage("Error" + SignedPlainText(result.errorNumber) + " selecting file.\r\n" +
+                         result.errorDescription);
+    if (result.status != FileDialogResult::Status::kOk) return {};
+    if (!result.paths.empty()) return result.paths;
+    return result.path.empty() ? std::vector<std::string>{} : std::vector<std::string>{result.path};
+}
+
+// The folder to write into, ending with "/"; "" when cancelled.
+std::string ChooseOutputFolder(Host& host, const std::string& startFolder) {
+    FileDialogRequest request;
+    request.title = "Folder for the converted WAV files";
+    request.startFolder = startFolder;
+    request.folder = true;
+    const FileDialogResult result = host.ShowFileDialog(request);
+    if (result.status != FileDialogResult::Status::kOk || result.path.empty()) return "";
+    return result.path.back() == '/' ? result.path : result.path + "/";
+}
+
 }  // namespace
 
 std::string FindLameProgram(const Workspace& ws) {
@@ -55,6 +132,14 @@ void DecodeMp3(Workspace& ws, Host& host) {
     const auto wav = ChooseFile(host, SaveRequest(ws.folders.program, "Wav Audio File (*.wav)|*.wav|"));
     if (!wav) return;
     const std::string program = FindLameProgram(ws);
+    if (!ProgramIsInstalled(program)) {
+        // No LAME here: the built-in decoder writes the WAV file (16-bit, 44100 Hz).
+        if (ConvertWithProgress(ws, host, *mp3, *wav))
+            SetStatus(ws, host, "Decoded " + FileNamePart(*wav));
+        else
+            host.ShowMessage(ws.run.errorMessage);
+        return;
+    }
     const std::vector<std::string> arguments = DecodeArguments(*mp3, *wav);
     const ProgramStart start = host.StartProgram(program, arguments);
     if (start.started) return;
@@ -66,11 +151,24 @@ void DecodeMp3(Workspace& ws, Host& host) {
 }
 
 void OpenMp3Converter(Workspace& ws, Host& host) {
-    host.ShowMessage(
-        "The MP3 converter front end is not available on this platform.\r\n"
-        "Use \"Decode MP3\" on the Quick Start tab: it runs\r\n" +
-        CommandText(FindLameProgram(ws), {"--decode", "FILE.mp3", "FILE.wav"}) +
-        "\r\nand the WAV file can then be imported.");
+    SetStatus(ws, host, "Select Audio Files to Convert");
+    const std::vector<std::string> inputs = ChooseAudioFiles(ws, host);
+    if (inputs.empty()) return;
+    SetStatus(ws, host, "Select Folder for the WAV Files");
+    const std::string folder = ChooseOutputFolder(host, FolderPart(inputs.front()));
+    if (folder.empty()) return;
+    std::vector<std::string> written;
+    for (const std::string& input : inputs) {
+        const std::string output = ConvertedWavPath(input, folder);
+        if (ConvertWithProgress(ws, host, input, output)) written.push_back(output);
+    }
+    SetStatus(ws, host,
+              "Converted " + std::to_string(written.size()) + " of " + std::to_string(inputs.size()) +
+                  " files to 16-bit 44100 Hz WAV");
+    if (written.empty() || !host.AskYesNo("Import the converted files into the database?")) return;
+    for (const std::string& wav : written)
+        ImportWavFile(ws, host, wav, ImportFolder(ws) + BaseName(wav) + ".vrn");
+    SetStatus(ws, host, "Imported " + std::to_string(written.size()) + " converted files");
 }
 
 void RegisterMp3Commands(CommandMap& map) {

@@ -1,6 +1,7 @@
 #pragma once
 // MP3 audio through the outside LAME program: "Decode MP3" asks for an MP3 file and a WAV file and starts
 // `lame --decode MP3 WAV` without waiting for it; the WAV file is imported afterwards like any other.
+// Where LAME is not installed, the built-in decoder writes the WAV file (16-bit, 44100 Hz) instead.
 // The program is looked for in the program folder's "Lame" folder ("lame", then "lame.exe"), then on
 // the PATH. It is started with an argument list, never through a shell.
 
@@ -24,8 +25,9 @@ std::vector<std::string> DecodeArguments(const std::string& mp3Path, const std::
 // "Decode MP3" (button `Decodemp3`).
 void DecodeMp3(Workspace& ws, Host& host);
 
-// File > "Covert Audio MP3 WAV": the outside front end does not exist here; a message box names the
-// decode command instead.
+// File > "Covert Audio MP3 WAV": the built-in converter. Asks for one or several audio files and a
+// folder, writes each as a 16-bit 44100 Hz WAV file there (the progress bar moving), then offers to import
+// the results into the database folder.
 void OpenMp3Converter(Workspace& ws, Host& host);
 
 // Adds `Decodemp3_Click` and "File|Covert Audio MP3 WAV".

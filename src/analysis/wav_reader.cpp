@@ -22,6 +22,8 @@ constexpr std::int64_t kChannelOffset = 22;
 constexpr std::int64_t kRateOffset = 24;
 constexpr std::int64_t kBitsOffset = 34;
 
+}  // namespace
+
 std::string ConversionMessage(const std::string& path) {
     return "Please Convert File   " + path +
            "   to   WAV-Format(PCM-Uncompressed) 16bits 44.100 hz   before importing.  More file formats "
@@ -30,6 +32,8 @@ std::string ConversionMessage(const std::string& path) {
            "editor or a convertor to convert the audio file to 16 bits. Then import the audio file into VORN "
            "again.";
 }
+
+namespace {
 
 void Refuse(Workspace& ws, const std::string& message) {
     RaiseError(ws, message);

@@ -63,6 +63,9 @@ int ReadChunkSamplesAt(const AnalysisState& state, const WavFile& file, std::int
                        unsigned char* bytes, std::vector<std::int32_t>& left,
                        std::vector<std::int32_t>& right);
 
+// The message box text that refuses a WAV file of another depth than 16 bits.
+std::string ConversionMessage(const std::string& path);
+
 // The signed 16-bit sample of two little-endian bytes.
 inline int DecodeSample(unsigned char low, unsigned char high) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));

@@ -1,4 +1,5 @@
 // The audio batch: each marked WAV file of the listing imported and saved as an analyzer file next to it.
+#include "analysis/import_texts.h"
 #include "analysis/load_wav_file.h"
 #include "analysis/spectrum.h"
 #include "batch/batch_runner.h"
@@ -21,9 +22,9 @@ void WriteAudioMark(Workspace& ws, Host& host, int row, const char* text) {
     host.Yield();
 }
 
-// The analyzer file's name: the WAV name without its last four characters (the extension) + ".vrn".
+// The analyzer file's name: the audio file's name without its extension + ".vrn".
 std::string AnalyzerNameFor(const std::string& wavName) {
-    return (wavName.size() > 4 ? wavName.substr(0, wavName.size() - 4) : std::string()) + ".vrn";
+    return (wavName.size() > 4 ? BaseName(wavName) : std::string()) + ".vrn";
 }
 
 // Imports one WAV file of the listed folder; true when its analyzer file was saved.
@@ -38,7 +39,7 @@ bool ImportListedWav(Workspace& ws, Host& host, const std::string& name) {
     if (ws.run.importFailed != 0) return false;
     const std::string analyzerName = AnalyzerNameFor(name);
     SetStatus(ws, host, "Saving " + name + ".vrn");
-    ws.ui.Text("NewFileName1") = analyzerName.substr(0, analyzerName.size() - 4);
+    ws.ui.Text("NewFileName1") = ImportedFileNameText(ws, name);
     ws.currentPath = PathInListedFolder(ws, analyzerName);
     return SaveAnalyzerFile(ws, host, ws.currentPath);
 }

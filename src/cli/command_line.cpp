@@ -11,9 +11,12 @@ constexpr const char* kUsage =
     "\n"
     "Usage:\n"
     "  vorn [--home DIR]                       open the main window\n"
-    "  vorn [--home DIR] import WAV... [--out FILE] [--accuracy fast|average|good|best]\n"
-    "                   [--manual-step K] [--offset N] [--jobs N]\n"
-    "                                          analyse WAV files into analyzer files\n"
+    "  vorn [--home DIR] import AUDIO... [--out FILE] [--accuracy fast|average|good|best]\n"
+    "                   [--manual-step K] [--offset N] [--jobs N] [--no-convert]\n"
+    "                                          analyse audio files into analyzer files (files that\n"
+    "                                          are not 16-bit 44100 Hz WAV are converted first)\n"
+    "  vorn convert AUDIO... [--out FILE | --out-dir DIR] [--jobs N] [--dither]\n"
+    "                                          convert audio files to 16-bit 44100 Hz WAV\n"
     "  vorn [--home DIR] compare SOURCE.vrn REFERENCE.vrn [options]\n"
     "                                          compare a source with a reference\n"
     "  vorn [--home DIR] average --source|--reference FILE.vrn... --out FILE.vrn\n"
@@ -55,6 +58,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     if (command == "import") return RunImportCommand(context, rest);
     if (command == "compare") return RunCompareCommand(context, rest);
     if (command == "average") return RunAverageCommand(context, rest);
+    if (command == "convert") return RunConvertCommand(context, rest);
     std::cerr << "vorn: unknown command or option '" << command << "'\n\n" << kUsage;
     return 2;
 }

@@ -15,6 +15,7 @@ struct CommandContext {
 int RunImportCommand(const CommandContext& context, const std::vector<std::string>& args);
 int RunCompareCommand(const CommandContext& context, const std::vector<std::string>& args);
 int RunAverageCommand(const CommandContext& context, const std::vector<std::string>& args);
+int RunConvertCommand(const CommandContext& context, const std::vector<std::string>& args);
 
 // Parses and runs a whole command line (argv[0] excluded from `args`).
 int RunCommandLine(const std::vector<std::string>& args);

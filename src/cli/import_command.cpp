@@ -1,6 +1,7 @@
-// `vorn import WAV... [--out FILE] [--accuracy fast|average|good|best] [--manual-step K] [--offset N]
-// [--jobs N]`: each WAV file is imported by a fresh start of the program, with the options set as the
-// Options tab controls and the "Import Audio " command answered by the file and its analyzer file name.
+// `vorn import AUDIO... [--out FILE] [--accuracy fast|average|good|best] [--manual-step K] [--offset N]
+// [--jobs N] [--no-convert]`: each audio file is imported by a fresh start of the program, with the options
+// set as the Options tab controls and the "Import Audio " command answered by the file and its analyzer file
+// name.
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +34,8 @@ struct ImportOptions {
     int accuracy = 3;  // ChunksFast1..4
     std::optional<int> manualStep;
     std::optional<std::string> offset;
-    int jobs = 0;  // 0: one per core
+    int jobs = 0;         // 0: one per core
+    bool convert = true;  // --no-convert: files are read as 16-bit 44100 Hz WAV or refused
 };
 
 // A command line host that keeps its message boxes until the file's import is over, so that parallel
@@ -68,6 +70,10 @@ std::string ParseArguments(const std::vector<std::string>& args, ImportOptions& 
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
             options.wavs.push_back(arg);
+            continue;
+        }
+        if (arg == "--no-convert") {
+            options.convert = false;
             continue;
         }
         if (i + 1 >= args.size()) return arg + " needs a value";
@@ -111,6 +117,7 @@ void ApplyOptions(Workspace& ws, Host& host, const CommandMap& map, const Import
         map.Run("Slider2_Click", ws, host);
     }
     if (options.offset) ws.ui.Text("txtBO") = *options.offset;
+    ws.analysis.conversion = options.convert ? AudioConversion::kAlways : AudioConversion::kNever;
 }
 
 std::mutex startUpMutex;
@@ -140,6 +147,7 @@ FileResult ImportOneFile(const CommandContext& context, const ImportOptions& opt
     host.QueueDialogAnswer(target);
     map.Run("Command1aaaddded_Click", ws, host);
     result.err = host.output.str();
+    for (const std::string& warning : ws.run.warningsRaised) result.err += warning + "\n";
     for (const std::string& error : ws.run.errorsRaised) result.err += error + "\n";
     result.failed = !ws.run.errorsRaised.empty();
     if (!result.failed) result.out = target + "\n";

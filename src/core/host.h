@@ -18,12 +18,15 @@ struct FileDialogRequest {
     std::string fileName;     // proposed name ("" for none)
     std::string filter;       // "All Files (*.wav)|*.wav|" style
     bool mustExist = false;   // open dialogs for audio: the file must exist
+    bool multiple = false;    // open dialogs: several files may be chosen (FileDialogResult::paths)
+    bool folder = false;      // choose a folder instead of a file
 };
 
 struct FileDialogResult {
     enum class Status { kOk, kCancelled, kFailed };
     Status status = Status::kCancelled;
-    std::string path;              // full path chosen (kOk)
+    std::string path;              // full path chosen (kOk); the first one when several were chosen
+    std::vector<std::string> paths;  // every path chosen (kOk, multiple); empty otherwise
     int errorNumber = 0;           // kFailed
     std::string errorDescription;  // kFailed
 };
@@ -55,6 +58,12 @@ public:
     // Starts a program with an argument list (never through a shell), without waiting for it.
     virtual ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
     virtual LocalDateTime Now() = 0;
+
+    // A question with Yes and No buttons; true for Yes. A host that cannot ask answers No.
+    virtual bool AskYesNo(const std::string& question) {
+        (void)question;
+        return false;
+    }
 
     // Writes the canvas's current drawing as a Windows BMP file of its pixel size. Returns false (with
     // `error`) when the picture cannot be made or written.

@@ -12,6 +12,7 @@ struct RunState {
     std::string errorMessage;             // ErrorMessage: text of the last error
     std::string lastLoggedError;          // LastLoggedError: last text copied into the error log
     std::vector<std::string> errorsRaised;  // every error raised since start, oldest first
+    std::vector<std::string> warningsRaised;  // notes that are not errors (the command line prints them)
     float busyFlag = 0.0f;                // BusyFlag: 1.0 while an import runs
     double importFailed = 0.0;            // ImportFailed: 1 when the last WAV import refused its file
     int captionHold = 0;                  // CaptionHold: seconds the caption keeps the error or wait text

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "analysis/import_conversion.h"
 #include "charts/refresh_charts.h"
 #include "core/number_text.h"
 #include "core/options.h"
@@ -17,6 +18,7 @@ void StartUp(Workspace& ws, Host& host) {
     ws.settings.chunkBaseStep = 3;
     ws.ui.Text("VORNsettingsloaded") = "Loaded.";
     LoadSettings(ws, host);
+    LoadConversionToggle(ws);
     InitScales(ws, host);
     ws.settings.chunkLength = 8000;
     SetUpDatabaseFolders(ws, host);

@@ -1,9 +1,11 @@
-// Filling the listing grid from the folder of `Dir2`: WAV files with their header fields, analyzer files
+// Filling the listing grid from the folder of `Dir2`: WAV files with their header fields (and audio files
+// of the other formats the decoder reads, with what the decoder tells of them), analyzer files
 // with their descriptive header lines.
 #include <array>
 #include <ctime>
 #include <fstream>
 
+#include "audio/audio_decoder.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
@@ -111,6 +113,30 @@ bool IsListedWav(const std::string& name) {
     return IsPlainFileName(name) && EndsWith(name, "wav");
 }
 
+// Audio files of the other formats the decoder reads (lower-case extensions), listed beside WAV files.
+bool IsListedOtherAudio(const std::string& name) {
+    if (!IsPlainFileName(name)) return false;
+    for (const char* extension : {".flac", ".mp3", ".ogg", ".opus", ".aif", ".aiff"})
+        if (EndsWith(name, extension)) return true;
+    return false;
+}
+
+// The cells of an audio file that is not a WAV file, from the decoder: channels, bits ("24", "float",
+// "MP3") and rate; a file the decoder refuses shows its reason in the channels cell.
+std::vector<std::string> OtherAudioCells(const FolderEntry& entry, const std::string& path) {
+    AudioFileInfo info;
+    std::string error;
+    const std::string size = PlainText(static_cast<double>(entry.size));
+    if (!ProbeAudioFile(path, info, error))
+        return {entry.name, size, "Error: " + error, "", "", ModifiedText(entry.modified)};
+    return {entry.name,
+            size,
+            info.channels == 1 ? "Mono" : "Stereo",
+            info.depth,
+            PlainText(info.sampleRate),
+            ModifiedText(entry.modified)};
+}
+
 bool IsListedAnalyzerFile(const std::string& name, ListingKind kind) {
     if (!IsPlainFileName(name) || !EndsWith(name, ".vrn")) return false;
     return (name[0] == '@') == (kind == ListingKind::kReference);
@@ -186,13 +212,19 @@ void ListAudioFiles(Workspace& ws, Host& host) {
     const std::string folder = ListedFolder(ws);
     std::vector<FolderEntry> entries;
     for (FolderEntry& entry : ReadFolderEntries(folder))
-        if (IsListedWav(entry.name)) entries.push_back(std::move(entry));
+        if (IsListedWav(entry.name) || IsListedOtherAudio(entry.name)) entries.push_back(std::move(entry));
     if (!entries.empty()) ReserveRows(grid, entries.size());
     bool haveFirst = false;
     WavHeader first;
     int k = 1;
     for (const FolderEntry& entry : entries) {
         const std::string path = folder + entry.name;
+        if (!IsListedWav(entry.name)) {
+            AddRow(grid, k, OtherAudioCells(entry, path));
+            SetProgress(ws, host, k, static_cast<double>(entries.size()));
+            ++k;
+            continue;
+        }
         if (entry.size == 0) {
             RefuseEmptyFile(ws, host, path);
             break;

@@ -1,4 +1,4 @@
-// Files dropped on the main window: WAV files are imported, an analyzer file is loaded as source or
+// Files dropped on the main window: audio files are imported, an analyzer file is loaded as source or
 // reference. Each runs the ordinary command with the dropped path as the answer of its file dialog.
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,7 +18,8 @@ enum class DroppedKind { kNone, kWav, kAnalyzer };
 
 DroppedKind KindOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == "wav") return DroppedKind::kWav;
+    static const QStringList kAudio = {"wav", "flac", "mp3", "ogg", "opus", "aif", "aiff"};
+    if (kAudio.contains(suffix)) return DroppedKind::kWav;
     if (suffix == "vrn") return DroppedKind::kAnalyzer;
     return DroppedKind::kNone;
 }

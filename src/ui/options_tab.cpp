@@ -61,9 +61,13 @@ OptionsTab::OptionsTab(ViewBinder& view) {
     layout->addWidget(ChunkFrame(view), 0, 1);
     layout->addWidget(ScaleFrame(view), 1, 0);
     layout->addWidget(DeviationFrame(view), 1, 1);
-    layout->addWidget(ProgramDirectoryFrame(view), 2, 0, 1, 2);
-    layout->addLayout(Row({view.Caption("Settings"), view.Label("VORNsettingsloaded")}), 3, 0, 1, 2);
-    layout->setRowStretch(2, 1);
+    layout->addWidget(
+        Frame("Audio Import",
+              Column({view.CheckBox("ConvertAudio", "Convert Other Audio to 16-bit 44100 Hz")})),
+        2, 0, 1, 2);
+    layout->addWidget(ProgramDirectoryFrame(view), 3, 0, 1, 2);
+    layout->addLayout(Row({view.Caption("Settings"), view.Label("VORNsettingsloaded")}), 4, 0, 1, 2);
+    layout->setRowStretch(3, 1);
 }
 
 }  // namespace vorn

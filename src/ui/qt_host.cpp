@@ -91,20 +91,34 @@ FileDialogResult QtHost::ShowFileDialog(const FileDialogRequest& request) {
                        Q(request.startFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters(NameFiltersOf(request.filter));
-    if (request.mode == FileDialogRequest::Mode::kSave) {
+    if (request.folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (request.mode == FileDialogRequest::Mode::kSave) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(DefaultSuffixOf(request.filter));
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode(request.multiple    ? QFileDialog::ExistingFiles
+                           : request.mustExist ? QFileDialog::ExistingFile
+                                               : QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::ReadOnly, true);
     }
     if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
     result.status = FileDialogResult::Status::kOk;
     result.path = dialog.selectedFiles().first().toStdString();
+    if (request.multiple)
+        for (const QString& file : dialog.selectedFiles()) result.paths.push_back(file.toStdString());
     return result;
+}
+
+bool QtHost::AskYesNo(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("VORN"), Q(question),
+                    QMessageBox::Yes | QMessageBox::No, window_);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtHost::ShowMessage(const std::string& text) {

@@ -25,6 +25,7 @@ class QtHost : public Host {
 
     FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
     void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
     std::string AskInput(const std::string& prompt, const std::string& defaultAnswer, int x, int y) override;
     void Yield() override;
     bool PrintLines(const std::vector<std::string>& lines, std::string* error) override;

@@ -29,6 +29,7 @@ class QueuedAnswerHost : public Host {
     std::string AskInput(const std::string& prompt, const std::string& defaultAnswer, int x, int y) override {
         return inner_.AskInput(prompt, defaultAnswer, x, y);
     }
+    bool AskYesNo(const std::string& question) override { return inner_.AskYesNo(question); }
     void Yield() override { inner_.Yield(); }
     bool PrintLines(const std::vector<std::string>& lines, std::string* error) override {
         return inner_.PrintLines(lines, error);

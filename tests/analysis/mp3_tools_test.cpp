@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/command_map.h"
 #include "database/database_fixture.h"
+#include "support/audio_maker.h"
 
 namespace vorn::testing {
 namespace {
@@ -77,11 +79,49 @@ TEST(Mp3Tools, AProgramThatCannotStartIsReportedAndTheCommandEnds) {
     EXPECT_NE(host.messages[0].find("lame --decode /music/a.mp3 /music/a.wav"), std::string::npos);
 }
 
-TEST_F(Mp3ToolsTest, TheConverterMenuNamesTheDecodeCommandAndStartsNothing) {
+TEST_F(Mp3ToolsTest, TheConverterMenuConvertsTheChosenFilesAndOffersToImportThem) {
+    const std::string flac = temp.File("a.flac");
+    ASSERT_TRUE(
+        WriteAudio(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2, StereoSine(440, 48000, 1, 0.3)));
+    const std::string bad = temp.Write("bad.mp3", "no audio in here");
+    fs::create_directory(temp.File("out"));
+    FileDialogResult chosen;
+    chosen.status = FileDialogResult::Status::kOk;
+    chosen.path = flac;
+    chosen.paths = {flac, bad};
+    host.dialogAnswers.push_back(chosen);
+    host.AnswerDialog(temp.File("out"));
+    host.yesNoAnswers.push_back(true);
+    ws.ui.Text("Dir2") = Sources();
     Run("File|Covert Audio MP3 WAV");
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("lame --decode FILE.mp3 FILE.wav"), std::string::npos);
+    ASSERT_EQ(host.dialogsShown.size(), 2u);
+    EXPECT_TRUE(host.dialogsShown[0].multiple);
+    EXPECT_TRUE(host.dialogsShown[1].folder);
+    EXPECT_TRUE(fs::exists(temp.File("out/a.wav")));
+    EXPECT_FALSE(fs::exists(temp.File("out/bad.wav")));
+    ASSERT_FALSE(ws.run.errorsRaised.empty());
+    EXPECT_EQ(ws.run.errorsRaised[0].rfind(bad + "  cannot be converted: ", 0), 0u);
+    EXPECT_EQ(host.questions, std::vector<std::string>{"Import the converted files into the database?"});
+    EXPECT_TRUE(fs::exists(Sources() + "a.vrn"));
     EXPECT_TRUE(host.programsStarted.empty());
+}
+
+TEST_F(Mp3ToolsTest, WithoutLameTheBuiltInDecoderWritesTheWav) {
+    const std::string mp3 = temp.File("song.mp3");
+    ASSERT_TRUE(
+        WriteAudio(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2, StereoSine(440, 44100, 1, 0.3)));
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", temp.File("no-programs-here").c_str(), 1);
+    host.AnswerDialog(mp3);
+    host.AnswerDialog(temp.File("song.wav"));
+    Run("Decodemp3_Click");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(host.programsStarted.empty());
+    EXPECT_TRUE(ws.run.errorsRaised.empty());
+    const std::string wav = temp.Read("song.wav");
+    ASSERT_GT(wav.size(), 44u + 4 * 40000);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "database/database_fixture.h"
 #include "database/folder_scan.h"
 #include "database/listing.h"
+#include "support/audio_maker.h"
 
 namespace vorn::testing {
 namespace {
@@ -63,6 +64,32 @@ TEST_F(ListingTest, AudioModeListsLowerCaseWavFilesWithTheirHeaderFields) {
     EXPECT_EQ(ws.ui.Text("loadin2"), "Analyze (" + grid.Text(1, 1) + ")");
     EXPECT_EQ(ws.ui.Text("InfoTxt"), "None");
     EXPECT_EQ(ws.settings.listingMode, "AUDIO");
+    EXPECT_TRUE(ws.run.errorsRaised.empty());
+}
+
+TEST_F(ListingTest, AudioModeAlsoListsTheOtherFormatsTheDecoderReads) {
+    WriteFile(Music() + "a.wav", WavHeaderBytes(2, 16, 44100));
+    ASSERT_TRUE(WriteAudio(Music() + "b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2,
+                           StereoSine(440, 48000, 0.1, 0.3)));
+    ASSERT_TRUE(WriteAudio(Music() + "c.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 96000, 1,
+                           std::vector<float>(100, 0.1f)));
+    ASSERT_TRUE(WriteAudio(Music() + "d.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2,
+                           StereoSine(440, 44100, 0.2, 0.3)));
+    WriteFile(Music() + "e.ogg", "not an ogg file");
+    WriteFile(Music() + "f.FLAC", "upper-case extensions are not listed");
+    Choose("AudioCheck");
+    Grid& grid = Listing();
+    ASSERT_EQ(Sorted(ListedNames()),
+              (std::vector<std::string>{"a.wav", "b.flac", "c.aiff", "d.mp3", "e.ogg"}));
+    const auto cells = [&](const std::string& name) {
+        const int row = RowOf(grid, name);
+        return std::vector<std::string>{grid.Text(row, 3), grid.Text(row, 4), grid.Text(row, 5)};
+    };
+    EXPECT_EQ(cells("a.wav"), (std::vector<std::string>{"Stereo", "16", "44100"}));
+    EXPECT_EQ(cells("b.flac"), (std::vector<std::string>{"Stereo", "24", "48000"}));
+    EXPECT_EQ(cells("c.aiff"), (std::vector<std::string>{"Mono", "float", "96000"}));
+    EXPECT_EQ(cells("d.mp3"), (std::vector<std::string>{"Stereo", "MP3", "44100"}));
+    EXPECT_EQ(grid.Text(RowOf(grid, "e.ogg"), 3).rfind("Error: ", 0), 0u);
     EXPECT_TRUE(ws.run.errorsRaised.empty());
 }
 

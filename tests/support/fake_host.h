@@ -15,6 +15,8 @@ public:
     // Answers for the next file dialogs: a path, or Cancel(), or Fail(number, description).
     std::deque<FileDialogResult> dialogAnswers;
     std::deque<std::string> inputAnswers;  // with none left, an input box returns its default answer
+    std::deque<bool> yesNoAnswers;         // with none left, a question is answered No
+    std::vector<std::string> questions;
     LocalDateTime clock{2026, 12, 11, 18, 46, 5};
     bool printerAvailable = true;
 
@@ -54,6 +56,13 @@ public:
         std::string a = inputAnswers.front();
         inputAnswers.pop_front();
         return a;
+    }
+    bool AskYesNo(const std::string& question) override {
+        questions.push_back(question);
+        if (yesNoAnswers.empty()) return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
     }
     void Yield() override { ++yields; }
     bool PrintLines(const std::vector<std::string>& lines, std::string* error) override {

@@ -1,0 +1,142 @@
+// `vorn convert IN... [--out FILE | --out-dir DIR] [--jobs N] [--dither]`: each audio file the decoder
+// reads becomes a 16-bit PCM WAV at 44100 Hz. Without --out or --out-dir a file is written beside its
+// input as NAME.wav (NAME-16bit.wav when the input is itself NAME.wav). Prints each path written; errors
+// go to stderr and the other files are still converted.
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/worker_pool.h"
+#include "audio/wav16_converter.h"
+#include "cli/commands.h"
+#include "core/number_text.h"
+#include "core/program_folders.h"
+
+namespace vorn {
+namespace {
+
+struct ConvertOptions {
+    std::vector<std::string> inputs;
+    std::optional<std::string> out;
+    std::optional<std::string> outDir;
+    int jobs = 0;
+    bool dither = false;
+};
+
+std::string ParseArguments(const std::vector<std::string>& args, ConvertOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            options.inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--dither") {
+            options.dither = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return arg + " needs a value";
+        const std::string& value = args[++i];
+        if (arg == "--out") {
+            options.out = value;
+        } else if (arg == "--out-dir") {
+            options.outDir = value;
+        } else if (arg == "--jobs") {
+            const std::optional<double> jobs = StrictNumber(value);
+            if (!jobs || *jobs < 1 || *jobs > 1024 || *jobs != static_cast<int>(*jobs))
+                return "--jobs must be a whole number from 1 to 1024";
+            options.jobs = static_cast<int>(*jobs);
+        } else {
+            return "unknown option " + arg;
+        }
+    }
+    if (options.inputs.empty()) return "no audio file given";
+    if (options.out && options.outDir) return "give either --out or --out-dir, not both";
+    if (options.out && options.inputs.size() > 1) return "--out can only be used with a single file";
+    return "";
+}
+
+std::string Normal(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+std::string OutputFor(const ConvertOptions& options, const std::string& input) {
+    if (options.out) return Normal(*options.out);
+    const std::string folder = options.outDir ? Normal(*options.outDir) + "/" : FolderPart(Normal(input));
+    return Normal(ConvertedWavPath(Normal(input), folder));
+}
+
+struct FileResult {
+    std::string out, err;
+    bool failed = false;
+};
+
+FileResult ConvertOne(const std::string& input, const std::string& output,
+                      const ConversionOptions& conversion) {
+    FileResult result;
+    const ConversionResult converted = ConvertToWav16(input, output, conversion);
+    if (!converted.ok) {
+        result.err = "vorn convert: " + input + ": " + converted.error + "\n";
+        result.failed = true;
+        return result;
+    }
+    result.out = output + "\n";
+    if (converted.clippedSamples > 0)
+        result.err = "vorn convert: " + input + ": " + std::to_string(converted.clippedSamples) +
+                     " samples were beyond full scale and were clipped\n";
+    return result;
+}
+
+}  // namespace
+
+int RunConvertCommand(const CommandContext&, const std::vector<std::string>& args) {
+    ConvertOptions options;
+    const std::string problem = ParseArguments(args, options);
+    if (!problem.empty()) {
+        std::cerr << "vorn convert: " << problem << "\n";
+        return 2;
+    }
+    std::vector<std::string> outputs;
+    std::set<std::string> seen;
+    for (const std::string& input : options.inputs) {
+        outputs.push_back(OutputFor(options, input));
+        if (!seen.insert(outputs.back()).second) {
+            std::cerr << "vorn convert: two files would be written as " << outputs.back() << "\n";
+            return 2;
+        }
+    }
+    const int files = static_cast<int>(options.inputs.size());
+    const int jobs = std::min(files, options.jobs > 0 ? options.jobs : WorkerPool::CoreCount());
+    ConversionOptions conversion;
+    conversion.dither = options.dither;
+    conversion.resamplerThreads = std::max(1, WorkerPool::CoreCount() / jobs);
+    std::vector<FileResult> results(static_cast<size_t>(files));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < files; i = next++) {
+            const auto k = static_cast<size_t>(i);
+            results[k] = ConvertOne(options.inputs[k], outputs[k], conversion);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    bool failed = false;
+    for (const FileResult& result : results) {
+        std::cout << result.out;
+        std::cerr << result.err;
+        failed = failed || result.failed;
+    }
+    return failed ? 1 : 0;
+}
+
+}  // namespace vorn
