@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/text_file.h"
 #include "core/workspace.h"
@@ -20,10 +21,10 @@ namespace {
 
 std::string AnalyzerWithEveryCell(const std::string& cell, const std::string& artist = "Artist") {
     TextFileWriter out;
-    for (const std::string& line : {std::string("VORN ANALYZER FILE 1.2"), std::string("f.wav"), artist,
-                                    std::string("Album"), std::string("Song"), std::string("Style"),
-                                    std::string("12-11-2026  18:46:05"), std::string("TEXT!"),
-                                    std::string("Info"), std::string("BUFFER!")})
+    for (const std::string& line :
+         {std::string("VORN ANALYZER FILE 1.2"), std::string("f.wav"), artist, std::string("Album"),
+          std::string("Song"), std::string("Style"), std::string("12-11-2026  18:46:05"),
+          std::string("TEXT!"), std::string("Info"), std::string("BUFFER!")})
         out.WriteText(line);
     out.WriteNumber(1002);
     out.WriteNumber(4);
@@ -58,16 +59,28 @@ TEST(AnalyzerHostile, EdgeNumbersInEveryCellLoadAndGiveFiniteFigures) {
     }
 }
 
-TEST(AnalyzerHostile, AHeaderLineOfMegabytesIsReadWhole) {
+// A header text of megabytes or a number cell of a megabyte of digits is refused at its line, and the
+// compare that loads such a file writes nothing.
+TEST(AnalyzerHostile, LinesBeyondTheirLimitAreRefusedAtTheirLine) {
     testing::TempFolder folder;
-    const std::string artist(6 << 20, 'a');
-    const std::string path = folder.Write("long.vrn", AnalyzerWithEveryCell(" 1", artist));
-    Workspace ws;
-    testing::FakeHost host;
-    EXPECT_TRUE(ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kHeaderOnly));
-    EXPECT_EQ(ws.ui.Text("NewArtistName1").size(), artist.size());
-    EXPECT_TRUE(ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kFull));
-    EXPECT_EQ(ws.spectrum.Text(500, kLeft, kBuffer), "1");
+    struct Case {
+        std::string content;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {AnalyzerWithEveryCell(" 1", std::string(6 << 20, 'a')), "  Line 3 is longer than 4096 bytes."},
+        {AnalyzerWithEveryCell(std::string(1 << 20, '7')), "  Line 13 is longer than 64 bytes."},
+        {AnalyzerWithEveryCell(" 1", std::string(4096, 'a')), ""},
+        {AnalyzerWithEveryCell(std::string(64, '7')), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.Write("long.vrn", c.content);
+        Workspace ws;
+        testing::FakeHost host;
+        EXPECT_EQ(ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kFull), c.complaint.empty());
+        EXPECT_EQ(ws.run.errorsRaised, c.complaint.empty() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{path + c.complaint});
+    }
 }
 
 TEST(AnalyzerHostile, FilesAtHostilePathsAreSavedAndReadBack) {
