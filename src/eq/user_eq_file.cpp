@@ -77,7 +77,7 @@ bool ReadUserEqFile(Workspace& ws, Host& host, const std::string& path) {
     std::string content;
     std::string error;
     if (!ReadWholeFile(path, content, &error)) {
-        RaiseError(ws, path + "  File not found or unreadable.");
+        RaiseError(ws, path + "  File not found or unreadable. (" + error + ")");
         return false;
     }
     if (content.empty()) {

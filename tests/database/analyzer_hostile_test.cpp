@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,36 @@ TEST(AnalyzerHostile, LinesBeyondTheirLimitAreRefusedAtTheirLine) {
         EXPECT_EQ(ws.run.errorsRaised, c.complaint.empty() ? std::vector<std::string>{}
                                                            : std::vector<std::string>{path + c.complaint});
     }
+}
+
+// Kilobytes of /proc/self/status field `name` ("VmRSS:", "VmHWM:").
+long StatusKilobytes(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
+    return -1;
+}
+
+// A file just under the read cap whose artist line takes it all: loading it takes less than 100 MB more
+// than the program held before (measured in a child, whose peak starts at what it holds at the fork).
+TEST(AnalyzerHostile, LoadingAFileAtTheReadCapTakesUnder100MB) {
+    testing::TempFolder folder;
+    const std::string path =
+        folder.Write("huge.vrn", AnalyzerWithEveryCell(" 1", std::string((63 << 20) - 200'000, 'a')));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const long before = StatusKilobytes("VmRSS:");
+        Workspace ws;
+        testing::FakeHost host;
+        ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kFull);
+        const long grown = StatusKilobytes("VmHWM:") - before;
+        _exit(grown >= 0 && grown < 100 * 1024 && ws.run.errorsRaised.size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(AnalyzerHostile, FilesAtHostilePathsAreSavedAndReadBack) {
