@@ -91,7 +91,7 @@ TEST(FieldLimits, EveryReaderRefusesALineBeyondItsLimitWithPathAndLine) {
         {"layout.vue", WithLine(userEq, 3, digits), 3, 64},
         {"layout.vue", WithLine(userEq, 34, text), 34, 4096},
         {"VORN.ini", WithLine(settings, 3, text), 3, 4096},
-        {"VORN.ini", WithLine(settings, 5, digits), 5, 64},
+        {"VORN.ini", WithLine(settings, 5, std::string(1000, '9')), 5, 64},  // the file is held to 1 MiB
     };
     for (const Case& c : cases) {
         Workspace ws;

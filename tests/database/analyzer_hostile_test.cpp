@@ -63,6 +63,13 @@ TEST(AnalyzerHostile, EdgeNumbersInEveryCellLoadAndGiveFiniteFigures) {
     }
 }
 
+// `content` with its line `line` (1-based) replaced by `text`.
+std::string LineReplaced(const std::string& content, int line, const std::string& text) {
+    size_t start = 0;
+    for (int n = 1; n < line; ++n) start = content.find("\r\n", start) + 2;
+    return content.substr(0, start) + text + content.substr(content.find("\r\n", start));
+}
+
 // A header text of megabytes or a number cell of a megabyte of digits is refused at its line, and the
 // compare that loads such a file writes nothing.
 TEST(AnalyzerHostile, LinesBeyondTheirLimitAreRefusedAtTheirLine) {
@@ -73,7 +80,8 @@ TEST(AnalyzerHostile, LinesBeyondTheirLimitAreRefusedAtTheirLine) {
     };
     const Case cases[] = {
         {AnalyzerWithEveryCell(" 1", std::string(6 << 20, 'a')), "  Line 3 is longer than 4096 bytes."},
-        {AnalyzerWithEveryCell(std::string(1 << 20, '7')), "  Line 13 is longer than 64 bytes."},
+        {LineReplaced(AnalyzerWithEveryCell(" 1"), 13, std::string(1 << 20, '7')),
+         "  Line 13 is longer than 64 bytes."},
         {AnalyzerWithEveryCell(" 1", std::string(4096, 'a')), ""},
         {AnalyzerWithEveryCell(std::string(64, '7')), ""},
     };
