@@ -27,9 +27,9 @@ const std::vector<std::string> kCompareJsonControls = {
     "Chart1Label",   "Chart2Label",   "Chart3label",  "Chart7label", "Chart8label",
     "Chart9Label",   "Signal1label1", "DiviationSR1", "DFG",         "QFinal",
     "Qmulti",        "Multiband1",    "Multiband2",   "Multiband3",  "PluginBandsLabel",
-    "LabelEQpreset", "MSFlexGrid1",   "MSFlexGrid7",  "MSFlexGrid8",
-    "InfoTxt",       "MSFlexGrid4",   "MSFlexGrid5",  "MSFlexGrid6", "MSFlexGrid9",
-    "MSFlexGrid10",  "MSFlexGrid11",
+    "LabelEQpreset", "MSFlexGrid1",   "MSFlexGrid7",  "MSFlexGrid8", "InfoTxt",
+    "MSFlexGrid4",   "MSFlexGrid5",   "MSFlexGrid6",  "MSFlexGrid9", "MSFlexGrid10",
+    "MSFlexGrid11",
 };
 
 constexpr const char* kCompareUsage =
@@ -169,6 +169,30 @@ void PrintSummary(Workspace& ws) {
     }
 }
 
+// The files `compare` was asked to write, each as "FILE (what)", in the order they are written.
+std::vector<std::string> RequestedOutputs(const CompareOptions& options) {
+    std::vector<std::string> outputs;
+    if (options.fullData) outputs.push_back(*options.fullData + " (full data)");
+    if (options.document) outputs.push_back(*options.document + " (document)");
+    for (const auto& [canvas, file] : options.snapshots) outputs.push_back(file + " (snapshot)");
+    if (options.firium) outputs.push_back(*options.firium + " (Firium preset)");
+    return outputs;
+}
+
+void WriteRequestedOutputs(const CompareOptions& options, const CommandMap& commands,
+                           HeadlessSession& session) {
+    if (options.fullData) {
+        session.host.QueueDialogAnswer(*options.fullData);
+        commands.Run("File|Save Full Data", session.ws, session.host);
+    }
+    if (options.document) WriteMasteringDocumentFile(session, *options.document);
+    for (const auto& [canvas, file] : options.snapshots) {
+        std::string error;
+        if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
+    }
+    if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
+}
+
 }  // namespace
 
 int RunCompareCommand(const CommandContext& context, const std::vector<std::string>& args) {
@@ -181,27 +205,28 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
     if (!StartHeadless(session, context.home)) return 1;
     const CommandMap commands = BuildCommandMap();
     ApplyOptions(options, session.ws);
+    const size_t errorsBeforeLoading = session.ws.run.errorsRaised.size();
     session.host.QueueDialogAnswer(options.source);
     commands.Run("File|Load Source", session.ws, session.host);
     session.host.QueueDialogAnswer(options.reference);
     commands.Run("File|Load Reference", session.ws, session.host);
+    // Files written after a failed load would hold a half-empty comparison over what may be good files.
+    const bool loadFailed = session.ws.run.errorsRaised.size() > errorsBeforeLoading;
     if (options.layoutButton) commands.Run(*options.layoutButton + "_Click", session.ws, session.host);
     if (options.qMulti) RenderMultibandAgain(commands, session);
     if (options.json)
         std::cout << ControlsJson(session.ws, kCompareJsonControls) << '\n';
     else
         PrintSummary(session.ws);
-    if (options.fullData) {
-        session.host.QueueDialogAnswer(*options.fullData);
-        commands.Run("File|Save Full Data", session.ws, session.host);
+    if (!loadFailed) {
+        WriteRequestedOutputs(options, commands, session);
+        return FinishHeadless(session);
     }
-    if (options.document) WriteMasteringDocumentFile(session, *options.document);
-    for (const auto& [canvas, file] : options.snapshots) {
-        std::string error;
-        if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
-    }
-    if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
-    return FinishHeadless(session);
+    const int status = FinishHeadless(session);
+    for (const std::string& output : RequestedOutputs(options))
+        std::cerr << "vorn compare: not written, the source or the reference did not load: " << output
+                  << '\n';
+    return status;
 }
 
 }  // namespace vorn

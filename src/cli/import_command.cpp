@@ -20,6 +20,7 @@
 #include "analysis/worker_pool.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "cli/headless_session.h"
 #include "core/command_map.h"
 #include "core/number_text.h"
 #include "core/startup.h"
@@ -148,7 +149,7 @@ FileResult ImportOneFile(const CommandContext& context, const ImportOptions& opt
     map.Run("Command1aaaddded_Click", ws, host);
     result.err = host.output.str();
     for (const std::string& warning : ws.run.warningsRaised) result.err += warning + "\n";
-    for (const std::string& error : ws.run.errorsRaised) result.err += error + "\n";
+    for (const std::string& error : DistinctErrors(ws)) result.err += error + "\n";
     result.failed = !ws.run.errorsRaised.empty();
     if (!result.failed) result.out = target + "\n";
     return result;

@@ -46,6 +46,20 @@ bool ReadInto(FieldReader& in, std::string& target) {
     return true;
 }
 
+// ReadInto for a number held as text: the field is held to the number limit.
+bool ReadNumberInto(FieldReader& in, std::string& target) {
+    std::string field = in.ReadNumberField();
+    if (in.PastEnd()) return false;
+    target = std::move(field);
+    return true;
+}
+
+// Raises path + `complaint`, or path + the line complaint when the read stopped at a line too long.
+void RaiseReadError(Workspace& ws, const FieldReader& in, const std::string& path,
+                    const std::string& complaint) {
+    RaiseError(ws, path + (in.TooLong() ? in.TooLongComplaint() : complaint));
+}
+
 // Lines 2..9: the six metadata texts and the optional info text. Returns the field read ahead (the
 // section marker expected next), or "" with `cut` set when the file ended inside the header; texts
 // the file no longer holds keep their old values.
@@ -75,7 +89,7 @@ bool ReadSpectrumRows(Workspace& ws, Host& host, FieldReader& in) {
     for (int row = 0; row <= analyzer_file::kLastSpectrumRow; ++row) {
         for (int channel : {kFrequency, kLeft, kRight}) {
             std::string text;
-            if (!ReadInto(in, text)) return false;
+            if (!ReadNumberInto(in, text)) return false;
             ws.spectrum.SetText(row, channel, kBuffer, text);
         }
         SetProgress(ws, host, row, 1001);
@@ -88,7 +102,7 @@ bool ReadSignalRows(Workspace& ws, Host& host, FieldReader& in) {
     for (int row = 0; row <= analyzer_file::kLastSignalRow; ++row) {
         for (int signal : {kRmsLeft, kRmsRight, kBbLeft, kBbRight}) {
             std::string text;
-            if (!ReadInto(in, text)) return false;
+            if (!ReadNumberInto(in, text)) return false;
             ws.signals.SetText(row, signal, kSignalBuffer, text);
         }
         SetProgress(ws, host, row, 1000);
@@ -99,13 +113,13 @@ bool ReadSignalRows(Workspace& ws, Host& host, FieldReader& in) {
 // The two table sections after "BUFFER!"; raises the buffers-section error when a marker is missing or
 // the file ends early.
 void ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& path) {
-    const std::string sectionError = path + "  VORN file error read in buffers section.";
+    const std::string sectionError = "  VORN file error read in buffers section.";
     if (!ReadSpectrumRows(ws, host, in) || in.ReadField() != analyzer_file::kSignalsMarker) {
-        RaiseError(ws, sectionError);
+        RaiseReadError(ws, in, path, sectionError);
         return;
     }
     if (!ReadSignalRows(ws, host, in) || in.ReadField() != analyzer_file::kEndMarker)
-        RaiseError(ws, sectionError);
+        RaiseReadError(ws, in, path, sectionError);
 }
 
 }  // namespace
@@ -114,12 +128,14 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
     const size_t errorsBefore = ws.run.errorsRaised.size();
     SetStatus(ws, host, "Loading " + path);
     if (!HasAnalyzerExtension(path)) {
-        RaiseError(ws, "Loadinf " + path + "  is not Correct.");
+        std::error_code ec;
+        const bool folder = std::filesystem::is_directory(path, ec);
+        RaiseError(ws, "Loadinf " + path + "  is not Correct." + (folder ? " (Is a directory)" : ""));
         return false;
     }
     std::string content;
     if (!LoadContent(ws, host, path, content)) return false;
-    FieldReader in(std::move(content));
+    FieldReader in(std::move(content), kFileFieldLimits);
     if (in.ReadField() != analyzer_file::kMagic) {
         RaiseError(ws, path + "  Not a VORN file.");
         RecalcSignals(ws, host);
@@ -130,11 +146,11 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
     const std::string ahead = ReadHeaderTexts(ws, in, cut);
     CopyTextsToBufferInfo(ws);
     if (mode == AnalyzerReadMode::kHeaderOnly) {
-        if (cut) RaiseError(ws, path + "  VORN file error read.");
+        if (cut) RaiseReadError(ws, in, path, "  VORN file error read.");
         return ws.run.errorsRaised.size() == errorsBefore;
     }
     if (ahead != analyzer_file::kBufferMarker) {
-        RaiseError(ws, path + "  VORN file error read.");
+        RaiseReadError(ws, in, path, "  VORN file error read.");
     } else {
         ReadTables(ws, host, in, path);
     }
