@@ -151,7 +151,10 @@ FileResult ImportOneFile(const CommandContext& context, const ImportOptions& opt
     for (const std::string& warning : ws.run.warningsRaised) result.err += warning + "\n";
     for (const std::string& error : DistinctErrors(ws)) result.err += error + "\n";
     result.failed = !ws.run.errorsRaised.empty();
-    if (!result.failed) result.out = target + "\n";
+    if (!result.failed) {
+        result.out = target + "\n";
+        result.err += FileNamePart(wav) + ": " + LoudnessSummary(ws.loudness.buffer) + "\n";
+    }
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
 #include "database/analyzer_file_format.h"
+#include "database/loudness_block.h"
 
 namespace vorn {
 namespace {
@@ -112,14 +113,29 @@ bool ReadSignalRows(Workspace& ws, Host& host, FieldReader& in) {
 
 // The two table sections after "BUFFER!"; raises the buffers-section error when a marker is missing or
 // the file ends early.
-void ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& path) {
+bool ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& path) {
     const std::string sectionError = "  VORN file error read in buffers section.";
     if (!ReadSpectrumRows(ws, host, in) || in.ReadField() != analyzer_file::kSignalsMarker) {
         RaiseReadError(ws, in, path, sectionError);
-        return;
+        return false;
     }
-    if (!ReadSignalRows(ws, host, in) || in.ReadField() != analyzer_file::kEndMarker)
+    if (!ReadSignalRows(ws, host, in) || in.ReadField() != analyzer_file::kEndMarker) {
         RaiseReadError(ws, in, path, sectionError);
+        return false;
+    }
+    return true;
+}
+
+// The optional loudness block after "END!". A damaged block leaves the figures "not measured" and raises
+// an error naming the file; the rest of the read stands as it is.
+void ReadLoudness(Workspace& ws, FieldReader& in, const std::string& path) {
+    std::string damage;
+    const auto blocks = ReadLoudnessBlocks(in, {kLoudnessMarker}, damage);
+    const auto found = blocks.find(kLoudnessMarker);
+    if (found != blocks.end() && damage.empty()) ws.loudness.buffer = found->second;
+    if (damage.empty()) return;
+    ++ws.loudness.damagedBlocks;
+    RaiseError(ws, path + "  Loudness figures not read: " + damage + ".");
 }
 
 }  // namespace
@@ -133,6 +149,7 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
         RaiseError(ws, "Loadinf " + path + "  is not Correct." + (folder ? " (Is a directory)" : ""));
         return false;
     }
+    if (mode == AnalyzerReadMode::kFull) ws.loudness.buffer = {};
     std::string content;
     if (!LoadContent(ws, host, path, content)) return false;
     FieldReader in(std::move(content), kFileFieldLimits);
@@ -149,13 +166,16 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
         if (cut) RaiseReadError(ws, in, path, "  VORN file error read.");
         return ws.run.errorsRaised.size() == errorsBefore;
     }
+    bool whole = false;
     if (ahead != analyzer_file::kBufferMarker) {
         RaiseReadError(ws, in, path, "  VORN file error read.");
     } else {
-        ReadTables(ws, host, in, path);
+        whole = ReadTables(ws, host, in, path);
     }
     RecalcSignals(ws, host);
-    return ws.run.errorsRaised.size() == errorsBefore;
+    const bool read = ws.run.errorsRaised.size() == errorsBefore;
+    if (whole) ReadLoudness(ws, in, path);
+    return read;
 }
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "core/text_file.h"
 #include "core/workspace.h"
 #include "database/file_choice.h"
+#include "database/loudness_block.h"
 #include "eq/eq_final.h"
 #include "eq/eq_suggestion.h"
 
@@ -110,6 +111,9 @@ class FullDataReader {
         if (std::optional<std::string> field = NextNumber()) cell.SetText(*field);
     }
 
+    // The fields after the end line.
+    FieldReader& Rest() { return reader_; }
+
   private:
     FieldReader reader_;
     bool tooLongRaised_ = false;
@@ -180,14 +184,29 @@ bool ReadBands(FullDataReader& in, Workspace& ws, const std::string& path) {
     return true;
 }
 
+// The source's and the reference's loudness blocks after "END"; a damaged block leaves both "not
+// measured" and raises an error naming the file.
+void ReadLoudness(FullDataReader& in, Workspace& ws, const std::string& path) {
+    std::string damage;
+    const auto blocks =
+        ReadLoudnessBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, damage);
+    if (!damage.empty()) {
+        ++ws.loudness.damagedBlocks;
+        return RaiseError(ws, path + "  Loudness figures not read: " + damage + ".");
+    }
+    if (const auto found = blocks.find(kSourceLoudnessMarker); found != blocks.end())
+        ws.loudness.source = found->second;
+    if (const auto found = blocks.find(kReferenceLoudnessMarker); found != blocks.end())
+        ws.loudness.reference = found->second;
+}
+
 void ReadBody(FullDataReader& in, Workspace& ws, Host& host, const std::string& path) {
     if (!ReadHeader(in, ws, path) || !ReadSpectrum(in, ws, host, path)) return;
     ReadSignals(in, ws, path);
     if (!ReadBands(in, ws, path)) return;
-    if (in.NextIs("END"))
-        SetStatus(ws, host, path + " Loaded.");
-    else
-        in.Raise(ws, path, path + " Not loaded ok, error in file");
+    if (!in.NextIs("END")) return in.Raise(ws, path, path + " Not loaded ok, error in file");
+    SetStatus(ws, host, path + " Loaded.");
+    ReadLoudness(in, ws, path);
 }
 
 FileDialogRequest FullDataDialog(Workspace& ws, FileDialogRequest::Mode mode) {
@@ -208,6 +227,8 @@ std::string FullDataFileContent(Workspace& ws, Host& host) {
     host.Yield();
     WriteSignals(writer, ws);
     WriteBands(writer, ws);
+    WriteLoudnessBlock(writer, ws.loudness.source, kSourceLoudnessMarker);
+    WriteLoudnessBlock(writer, ws.loudness.reference, kReferenceLoudnessMarker);
     return writer.Content();
 }
 
@@ -223,6 +244,8 @@ bool ReadFullDataFields(Workspace& ws, Host& host, const std::string& path) {
         return false;
     }
     FullDataReader in(std::move(content));
+    ws.loudness.source = {};
+    ws.loudness.reference = {};
     ReadBody(in, ws, host, path);
     return true;
 }

@@ -1,0 +1,201 @@
+#include "audio/loudness_meter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace vorn {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kAbsoluteGateLufs = -70.0;
+constexpr int kInterpolationTaps = 49;
+constexpr std::int64_t kPeakBlock = 64;
+
+double LoudnessOf(double energy) {
+    return -0.691 + 10 * std::log10(energy);
+}
+
+double EnergyOf(double loudness) {
+    return std::pow(10.0, (loudness + 0.691) / 10);
+}
+
+std::optional<double> PeakDb(float peak) {
+    if (!(peak > 0)) return std::nullopt;
+    return 20 * std::log10(static_cast<double>(peak));
+}
+
+// The blocks of `energies` above the absolute gate, then above `relativeLu` below their mean.
+std::vector<double> Gated(const std::vector<double>& energies, double relativeLu) {
+    const double absolute = EnergyOf(kAbsoluteGateLufs);
+    std::vector<double> kept;
+    for (double e : energies)
+        if (e >= absolute) kept.push_back(e);
+    if (kept.empty()) return kept;
+    const double mean = std::accumulate(kept.begin(), kept.end(), 0.0) / static_cast<double>(kept.size());
+    const double relative = mean * std::pow(10.0, relativeLu / 10);
+    std::vector<double> gated;
+    for (double e : kept)
+        if (e >= relative) gated.push_back(e);
+    return gated;
+}
+
+}  // namespace
+
+LoudnessMeter::LoudnessMeter(int channels, double rate)
+    : channels_(std::clamp(channels, 1, 2)),
+      blockFrames_(static_cast<int>((static_cast<std::int64_t>(rate) + 5) / 10)),
+      factor_(rate < 96000    ? 4
+              : rate < 192000 ? 2
+                              : 1) {
+    // The K-weighting: a high shelf of about +4 dB above 1.7 kHz, then a high-pass near 38 Hz, with the
+    // pole and zero places of the standard recomputed for `rate`.
+    double f0 = 1681.974450955533, gain = 3.999843853973347, q = 0.7071752369554196;
+    double k = std::tan(kPi * f0 / rate);
+    const double vh = std::pow(10.0, gain / 20), vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1 + k / q + k * k;
+    shelf_ = {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+              2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    f0 = 38.13547087602444;
+    q = 0.5003270373238773;
+    k = std::tan(kPi * f0 / rate);
+    a0 = 1 + k / q + k * k;
+    highPass_ = {1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    // True peak: a Hann-windowed sinc of 49 taps split into `factor_` phases.
+    tapsPerPhase_ = (kInterpolationTaps + factor_ - 1) / factor_;
+    phases_.assign(static_cast<size_t>(factor_),
+                   std::vector<float>(static_cast<size_t>(tapsPerPhase_), 0.0f));
+    for (int j = 0; j < kInterpolationTaps && factor_ > 1; ++j) {
+        const double m = j - (kInterpolationTaps - 1) / 2.0;
+        const double x = m * kPi / factor_;
+        const double sinc = std::abs(m) < 1e-9 ? 1.0 : std::sin(x) / x;
+        const double window = 0.5 * (1 - std::cos(2 * kPi * j / (kInterpolationTaps - 1)));
+        phases_[static_cast<size_t>(j % factor_)][static_cast<size_t>(j / factor_)] =
+            static_cast<float>(sinc * window);
+    }
+    for (const std::vector<float>& phase : phases_) {
+        float sum = 0;
+        for (float c : phase) sum += std::abs(c);
+        peakGain_ = std::max(peakGain_, sum);
+    }
+    for (ChannelState& state : state_) state.history.assign(static_cast<size_t>(tapsPerPhase_), 0.0f);
+}
+
+void LoudnessMeter::AddSample(ChannelState& s, float sample) {
+    const double x = sample;
+    const double y1 = shelf_.b0 * x + s.z1[0];
+    s.z1[0] = shelf_.b1 * x - shelf_.a1 * y1 + s.z2[0];
+    s.z2[0] = shelf_.b2 * x - shelf_.a2 * y1;
+    const double y2 = highPass_.b0 * y1 + s.z1[1];
+    s.z1[1] = highPass_.b1 * y1 - highPass_.a1 * y2 + s.z2[1];
+    s.z2[1] = highPass_.b2 * y1 - highPass_.a2 * y2;
+    s.squares += y2 * y2;
+}
+
+void LoudnessMeter::EndBlock() {
+    double energy = 0;
+    for (int c = 0; c < channels_; ++c) {
+        energy += state_[static_cast<size_t>(c)].squares / blockFrames_;
+        state_[static_cast<size_t>(c)].squares = 0;
+    }
+    blocks_.push_back(energy);
+    framesInBlock_ = 0;
+    const size_t n = blocks_.size();
+    if (n >= 4) {
+        const double momentary = (blocks_[n - 1] + blocks_[n - 2] + blocks_[n - 3] + blocks_[n - 4]) / 4;
+        maxMomentary_ = std::max(maxMomentary_, momentary);
+    }
+    if (n >= 30) {
+        const double shortTerm = std::accumulate(blocks_.end() - 30, blocks_.end(), 0.0) / 30;
+        maxShortTerm_ = std::max(maxShortTerm_, shortTerm);
+        if ((n - 30) % 10 == 0) shortTermBlocks_.push_back(shortTerm);
+    }
+}
+
+void LoudnessMeter::ScanTruePeak(ChannelState& s, const float* interleaved, int channel,
+                                 std::int64_t frames) {
+    const auto history = static_cast<std::int64_t>(s.history.size());
+    std::vector<float> line(static_cast<size_t>(history + frames));
+    std::copy(s.history.begin(), s.history.end(), line.begin());
+    for (std::int64_t i = 0; i < frames; ++i)
+        line[static_cast<size_t>(history + i)] = interleaved[i * channels_ + channel];
+    for (std::int64_t start = 0; start < frames; start += kPeakBlock) {
+        const std::int64_t end = std::min(frames, start + kPeakBlock);
+        float loudest = 0;
+        for (std::int64_t i = start; i < end + history; ++i)
+            loudest = std::max(loudest, std::abs(line[static_cast<size_t>(i)]));
+        // No point between these samples can pass the peak found so far: skip the filter.
+        if (loudest * peakGain_ <= s.truePeak || factor_ == 1) continue;
+        for (std::int64_t i = start; i < end; ++i) {
+            const float* newest = line.data() + history + i;
+            for (int f = 1; f < factor_; ++f) {
+                const float* c = phases_[static_cast<size_t>(f)].data();
+                float sum = 0;
+                for (int t = 0; t < tapsPerPhase_; ++t) sum += c[t] * newest[-t];
+                s.truePeak = std::max(s.truePeak, std::abs(sum));
+            }
+        }
+    }
+    std::copy(line.end() - history, line.end(), s.history.begin());
+}
+
+void LoudnessMeter::AddFrames(const float* interleaved, std::int64_t frames) {
+    for (int c = 0; c < channels_; ++c) {
+        ChannelState& s = state_[static_cast<size_t>(c)];
+        for (std::int64_t i = 0; i < frames; ++i)
+            s.samplePeak = std::max(s.samplePeak, std::abs(interleaved[i * channels_ + c]));
+        ScanTruePeak(s, interleaved, c, frames);
+    }
+    std::int64_t done = 0;
+    while (done < frames) {
+        const std::int64_t take = std::min<std::int64_t>(frames - done, blockFrames_ - framesInBlock_);
+        for (int c = 0; c < channels_; ++c) {
+            ChannelState& s = state_[static_cast<size_t>(c)];
+            for (std::int64_t i = done; i < done + take; ++i) AddSample(s, interleaved[i * channels_ + c]);
+        }
+        done += take;
+        framesInBlock_ += static_cast<int>(take);
+        if (framesInBlock_ == blockFrames_) EndBlock();
+    }
+}
+
+std::optional<double> LoudnessMeter::IntegratedLoudness() const {
+    if (blocks_.size() < 4) return std::nullopt;
+    std::vector<double> momentary;
+    for (size_t n = 4; n <= blocks_.size(); ++n)
+        momentary.push_back((blocks_[n - 1] + blocks_[n - 2] + blocks_[n - 3] + blocks_[n - 4]) / 4);
+    const std::vector<double> gated = Gated(momentary, -10);
+    if (gated.empty()) return std::nullopt;
+    return LoudnessOf(std::accumulate(gated.begin(), gated.end(), 0.0) / static_cast<double>(gated.size()));
+}
+
+std::optional<double> LoudnessMeter::LoudnessRange() const {
+    std::vector<double> gated = Gated(shortTermBlocks_, -20);
+    if (gated.empty()) return std::nullopt;
+    std::sort(gated.begin(), gated.end());
+    const auto at = [&](double part) {
+        return gated[static_cast<size_t>(static_cast<double>(gated.size() - 1) * part + 0.5)];
+    };
+    return LoudnessOf(at(0.95)) - LoudnessOf(at(0.10));
+}
+
+std::optional<double> LoudnessMeter::MaxMomentaryLoudness() const {
+    if (!(maxMomentary_ > 0)) return std::nullopt;
+    return LoudnessOf(maxMomentary_);
+}
+
+std::optional<double> LoudnessMeter::MaxShortTermLoudness() const {
+    if (!(maxShortTerm_ > 0)) return std::nullopt;
+    return LoudnessOf(maxShortTerm_);
+}
+
+std::optional<double> LoudnessMeter::SamplePeak(int channel) const {
+    return PeakDb(state_[static_cast<size_t>(std::clamp(channel, 0, channels_ - 1))].samplePeak);
+}
+
+std::optional<double> LoudnessMeter::TruePeak(int channel) const {
+    const ChannelState& s = state_[static_cast<size_t>(std::clamp(channel, 0, channels_ - 1))];
+    return PeakDb(std::max(s.truePeak, s.samplePeak));
+}
+
+}  // namespace vorn
