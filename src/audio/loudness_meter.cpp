@@ -4,6 +4,12 @@
 #include <cmath>
 #include <numeric>
 
+#include "analysis/sample_kernels.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vorn {
 namespace {
 
@@ -11,6 +17,59 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kAbsoluteGateLufs = -70.0;
 constexpr int kInterpolationTaps = 49;
 constexpr std::int64_t kPeakBlock = 64;
+
+// The interpolation phases 1..factor-1 of a run of `count` samples (a multiple of 8) ending each output
+// at x[k]: the largest |sum over t of c[t] * x[k - t]|. Each sum is taken in the order of t with separate
+// products and additions, so the vector form gives the same numbers as the plain one.
+using Phases = std::vector<std::vector<float>>;
+
+float PlainRunPeak(const Phases& phases, int taps, const float* x, std::int64_t count) {
+    float peak = 0;
+    for (std::int64_t k = 0; k < count; ++k) {
+        for (size_t f = 1; f < phases.size(); ++f) {
+            const float* c = phases[f].data();
+            float sum = 0;
+            for (int t = 0; t < taps; ++t) sum += c[t] * x[k - t];
+            peak = std::max(peak, std::abs(sum));
+        }
+    }
+    return peak;
+}
+
+#ifdef VORN_HAS_AVX2_KERNEL
+// Four phases (phases 1, 2 and 3 computed), eight outputs at a time, the three sums kept in registers.
+__attribute__((target("avx2"))) float Avx2RunPeakOfFour(const Phases& phases, int taps, const float* x,
+                                                        std::int64_t count) {
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    const float* c1 = phases[1].data();
+    const float* c2 = phases[2].data();
+    const float* c3 = phases[3].data();
+    __m256 peak = _mm256_setzero_ps();
+    for (std::int64_t k = 0; k < count; k += 8) {
+        __m256 s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
+        for (int t = 0; t < taps; ++t) {
+            const __m256 samples = _mm256_loadu_ps(x + k - t);
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(_mm256_broadcast_ss(c1 + t), samples));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(_mm256_broadcast_ss(c2 + t), samples));
+            s3 = _mm256_add_ps(s3, _mm256_mul_ps(_mm256_broadcast_ss(c3 + t), samples));
+        }
+        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s1));
+        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s2));
+        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s3));
+    }
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, peak);
+    return *std::max_element(lanes, lanes + 8);
+}
+#endif
+
+float RunPeak(const Phases& phases, int taps, const float* x, std::int64_t count, bool avx2) {
+#ifdef VORN_HAS_AVX2_KERNEL
+    if (avx2 && phases.size() == 4) return Avx2RunPeakOfFour(phases, taps, x, count);
+#endif
+    (void)avx2;
+    return PlainRunPeak(phases, taps, x, count);
+}
 
 double LoudnessOf(double energy) {
     return -0.691 + 10 * std::log10(energy);
@@ -47,7 +106,8 @@ LoudnessMeter::LoudnessMeter(int channels, double rate)
       blockFrames_(static_cast<int>((static_cast<std::int64_t>(rate) + 5) / 10)),
       factor_(rate < 96000    ? 4
               : rate < 192000 ? 2
-                              : 1) {
+                              : 1),
+      avx2_(ProcessorHasAvx2()) {
     // The K-weighting: a high shelf of about +4 dB above 1.7 kHz, then a high-pass near 38 Hz, with the
     // pole and zero places of the standard recomputed for `rate`.
     double f0 = 1681.974450955533, gain = 3.999843853973347, q = 0.7071752369554196;
@@ -92,6 +152,49 @@ void LoudnessMeter::AddSample(ChannelState& s, float sample) {
     s.squares += y2 * y2;
 }
 
+void LoudnessMeter::AddStereoSamples(const float* frames, std::int64_t count) {
+#ifdef __SSE2__
+    // Left and right side by side in the two lanes, each lane with the operations of AddSample.
+    ChannelState& l = state_[0];
+    ChannelState& r = state_[1];
+    const __m128d sb0 = _mm_set1_pd(shelf_.b0), sb1 = _mm_set1_pd(shelf_.b1), sb2 = _mm_set1_pd(shelf_.b2);
+    const __m128d sa1 = _mm_set1_pd(shelf_.a1), sa2 = _mm_set1_pd(shelf_.a2);
+    const __m128d hb0 = _mm_set1_pd(highPass_.b0), hb1 = _mm_set1_pd(highPass_.b1),
+                  hb2 = _mm_set1_pd(highPass_.b2);
+    const __m128d ha1 = _mm_set1_pd(highPass_.a1), ha2 = _mm_set1_pd(highPass_.a2);
+    __m128d z1s = _mm_set_pd(r.z1[0], l.z1[0]), z2s = _mm_set_pd(r.z2[0], l.z2[0]);
+    __m128d z1h = _mm_set_pd(r.z1[1], l.z1[1]), z2h = _mm_set_pd(r.z2[1], l.z2[1]);
+    __m128d squares = _mm_setzero_pd();
+    for (std::int64_t i = 0; i < count; ++i) {
+        const __m128d x = _mm_set_pd(frames[2 * i + 1], frames[2 * i]);
+        const __m128d y1 = _mm_add_pd(_mm_mul_pd(sb0, x), z1s);
+        z1s = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(sb1, x), _mm_mul_pd(sa1, y1)), z2s);
+        z2s = _mm_sub_pd(_mm_mul_pd(sb2, x), _mm_mul_pd(sa2, y1));
+        const __m128d y2 = _mm_add_pd(_mm_mul_pd(hb0, y1), z1h);
+        z1h = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(hb1, y1), _mm_mul_pd(ha1, y2)), z2h);
+        z2h = _mm_sub_pd(_mm_mul_pd(hb2, y1), _mm_mul_pd(ha2, y2));
+        squares = _mm_add_pd(squares, _mm_mul_pd(y2, y2));
+    }
+    alignas(16) double lanes[2];
+    _mm_store_pd(lanes, z1s);
+    l.z1[0] = lanes[0], r.z1[0] = lanes[1];
+    _mm_store_pd(lanes, z2s);
+    l.z2[0] = lanes[0], r.z2[0] = lanes[1];
+    _mm_store_pd(lanes, z1h);
+    l.z1[1] = lanes[0], r.z1[1] = lanes[1];
+    _mm_store_pd(lanes, z2h);
+    l.z2[1] = lanes[0], r.z2[1] = lanes[1];
+    _mm_store_pd(lanes, squares);
+    l.squares += lanes[0];
+    r.squares += lanes[1];
+#else
+    for (std::int64_t i = 0; i < count; ++i) {
+        AddSample(state_[0], frames[2 * i]);
+        AddSample(state_[1], frames[2 * i + 1]);
+    }
+#endif
+}
+
 void LoudnessMeter::EndBlock() {
     double energy = 0;
     for (int c = 0; c < channels_; ++c) {
@@ -115,26 +218,28 @@ void LoudnessMeter::EndBlock() {
 void LoudnessMeter::ScanTruePeak(ChannelState& s, const float* interleaved, int channel,
                                  std::int64_t frames) {
     const auto history = static_cast<std::int64_t>(s.history.size());
-    std::vector<float> line(static_cast<size_t>(history + frames));
+    std::vector<float>& line = s.line;
+    line.resize(static_cast<size_t>(history + frames));
     std::copy(s.history.begin(), s.history.end(), line.begin());
     for (std::int64_t i = 0; i < frames; ++i)
         line[static_cast<size_t>(history + i)] = interleaved[i * channels_ + channel];
     for (std::int64_t start = 0; start < frames; start += kPeakBlock) {
         const std::int64_t end = std::min(frames, start + kPeakBlock);
+        // The block's own samples give the sample peak; with the history before them, the loudest sample
+        // any interpolated point of the block is made from.
         float loudest = 0;
-        for (std::int64_t i = start; i < end + history; ++i)
+        for (std::int64_t i = start + history; i < end + history; ++i)
+            loudest = std::max(loudest, std::abs(line[static_cast<size_t>(i)]));
+        s.samplePeak = std::max(s.samplePeak, loudest);
+        for (std::int64_t i = start; i < start + history; ++i)
             loudest = std::max(loudest, std::abs(line[static_cast<size_t>(i)]));
         // No point between these samples can pass the peak found so far: skip the filter.
         if (loudest * peakGain_ <= s.truePeak || factor_ == 1) continue;
-        for (std::int64_t i = start; i < end; ++i) {
-            const float* newest = line.data() + history + i;
-            for (int f = 1; f < factor_; ++f) {
-                const float* c = phases_[static_cast<size_t>(f)].data();
-                float sum = 0;
-                for (int t = 0; t < tapsPerPhase_; ++t) sum += c[t] * newest[-t];
-                s.truePeak = std::max(s.truePeak, std::abs(sum));
-            }
-        }
+        const std::int64_t whole = (end - start) / 8 * 8;
+        const float* newest = line.data() + history + start;
+        s.truePeak = std::max(s.truePeak, RunPeak(phases_, tapsPerPhase_, newest, whole, avx2_));
+        s.truePeak =
+            std::max(s.truePeak, PlainRunPeak(phases_, tapsPerPhase_, newest + whole, end - start - whole));
     }
     std::copy(line.end() - history, line.end(), s.history.begin());
 }
@@ -142,16 +247,15 @@ void LoudnessMeter::ScanTruePeak(ChannelState& s, const float* interleaved, int 
 void LoudnessMeter::AddFrames(const float* interleaved, std::int64_t frames) {
     for (int c = 0; c < channels_; ++c) {
         ChannelState& s = state_[static_cast<size_t>(c)];
-        for (std::int64_t i = 0; i < frames; ++i)
-            s.samplePeak = std::max(s.samplePeak, std::abs(interleaved[i * channels_ + c]));
         ScanTruePeak(s, interleaved, c, frames);
     }
     std::int64_t done = 0;
     while (done < frames) {
         const std::int64_t take = std::min<std::int64_t>(frames - done, blockFrames_ - framesInBlock_);
-        for (int c = 0; c < channels_; ++c) {
-            ChannelState& s = state_[static_cast<size_t>(c)];
-            for (std::int64_t i = done; i < done + take; ++i) AddSample(s, interleaved[i * channels_ + c]);
+        if (channels_ == 2) {
+            AddStereoSamples(interleaved + 2 * done, take);
+        } else {
+            for (std::int64_t i = done; i < done + take; ++i) AddSample(state_[0], interleaved[i]);
         }
         done += take;
         framesInBlock_ += static_cast<int>(take);

@@ -38,9 +38,11 @@ class LoudnessMeter {
         float samplePeak = 0;
         float truePeak = 0;
         std::vector<float> history;  // the last samples, for the true-peak interpolation
+        std::vector<float> line;     // history and the frames in hand, one channel
     };
 
     void AddSample(ChannelState& state, float sample);
+    void AddStereoSamples(const float* frames, std::int64_t count);
     void EndBlock();
     void ScanTruePeak(ChannelState& state, const float* interleaved, int channel, std::int64_t frames);
 
@@ -58,6 +60,7 @@ class LoudnessMeter {
     int tapsPerPhase_;
     std::vector<std::vector<float>> phases_;
     float peakGain_ = 1;  // the largest sum of |coefficients| of a phase: bounds what a window can reach
+    bool avx2_;           // the interpolation runs on AVX2 vectors (the same numbers as the plain loop)
 };
 
 }  // namespace vorn
