@@ -5,6 +5,7 @@
 #include "batch/batch_runner.h"
 #include "database/analyzer_file.h"
 #include "database/database_fixture.h"
+#include "support/audio_maker.h"
 
 namespace vorn::testing {
 namespace {
@@ -46,6 +47,29 @@ TEST_F(AudioBatchTest, OnlyRowsMarkedC1AreImportedNextToTheirWavFiles) {
     EXPECT_EQ(saved.ui.Text("NewFileName1"), "one");
     EXPECT_EQ(saved.ui.Text("NewDateName1"), "12-11-2026  18:46:05");
     EXPECT_LT(saved.spectrum.Value(500, kLeft, kBuffer), 0);
+}
+
+TEST_F(AudioBatchTest, WithConversionOnEveryListedFormatIsImported) {
+    ws.analysis.conversion = AudioConversion::kAskForDeepWav;
+    ASSERT_TRUE(WriteAudio(Music() + "song.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2,
+                           StereoSine(440, 48000, 1, 0.3)));
+    ASSERT_TRUE(WriteAudio(Music() + "fast.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 96000, 1,
+                           std::vector<float>(96000, 0.2f)));
+    WriteFile(Music() + "deep.wav", ToneWavBytes(30000, 24));
+    Choose("AudioCheck");
+    for (const char* name : {"song.flac", "fast.wav", "deep.wav"}) Listing().SetText(RowOf(name), 7, "C1");
+    host.yesNoAnswers.push_back(true);
+    RunAudioBatch(ws, host);
+    for (const char* name : {"song.flac", "fast.wav", "deep.wav"})
+        EXPECT_EQ(Listing().Text(RowOf(name), 7), "Pass ") << name;
+    EXPECT_EQ(host.questions.size(), 1u) << "only the 24-bit WAV asks";
+    Workspace saved;
+    FakeHost quiet;
+    ASSERT_TRUE(ReadAnalyzerFile(saved, quiet, Music() + "song.vrn", AnalyzerReadMode::kFull));
+    EXPECT_EQ(saved.ui.Text("NewFileName1"), "song.flac");
+    ASSERT_TRUE(ReadAnalyzerFile(saved, quiet, Music() + "fast.vrn", AnalyzerReadMode::kFull));
+    EXPECT_EQ(saved.ui.Text("NewFileName1"), "fast.wav");
+    EXPECT_TRUE(fs::exists(Music() + "deep.vrn"));
 }
 
 TEST_F(AudioBatchTest, StartBatchListsTheFolderAgainAndRefusesPathNames) {
