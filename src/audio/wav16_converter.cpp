@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio/atomic_output_file.h"
+#include "core/atomic_file.h"
 #include "audio/resampler.h"
 
 namespace vorn {
@@ -69,7 +69,7 @@ class SampleQuantizer {
 // The conversion of one open file into one open output.
 class Conversion {
   public:
-    Conversion(AudioDecoder& decoder, AtomicOutputFile& out, const ConversionOptions& options,
+    Conversion(AudioDecoder& decoder, AtomicFile& out, const ConversionOptions& options,
                ConversionResult& result)
         : decoder_(decoder), out_(out), options_(options), result_(result), quantizer_(options.dither) {}
 
@@ -136,7 +136,7 @@ class Conversion {
     }
 
     AudioDecoder& decoder_;
-    AtomicOutputFile& out_;
+    AtomicFile& out_;
     const ConversionOptions& options_;
     ConversionResult& result_;
     SampleQuantizer quantizer_;
@@ -188,7 +188,7 @@ ConversionResult ConvertToWav16(const std::string& inPath, const std::string& ou
         return result;
     }
     result.input = decoder.Info();
-    AtomicOutputFile out;
+    AtomicFile out;
     if (!out.Open(outPath)) {
         result.error = out.Error();
         return result;

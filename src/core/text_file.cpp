@@ -1,18 +1,11 @@
 #include "core/text_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 #include "core/number_text.h"
@@ -31,118 +24,17 @@ void TextFileWriter::WriteNumber(double value) {
 
 namespace {
 
-std::atomic<SyncFunction> syncFunction{&::fsync};
-
 std::string Reason(int error) {
     return std::strerror(error);
 }
 
-// The folder a save into `path` writes its temporary file in.
-std::string FolderOf(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-// Creates and locks a new temporary file for `path`; -1 with errno set when none can be made.
-int CreateTemporaryFile(const std::string& path, std::string& temporary) {
-    std::random_device seed;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%d-%08x", static_cast<int>(::getpid()), seed());
-        temporary = path + std::string(kTemporaryMarker) + suffix;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return -1;
-        }
-        // A cleaner in another program may have taken the file for stale between the open and the lock.
-        struct stat status {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0) return fd;
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-bool WriteAll(int fd, std::string_view content) {
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t wrote = ::write(fd, content.data() + done, content.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            if (wrote == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-// Flushes the folder that holds a renamed file; folders that cannot be flushed on their file system
-// (EINVAL) count as flushed.
-bool SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = syncFunction.load()(fd) == 0 || errno == EINVAL;
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return synced;
-}
-
-bool Fail(std::string* error, std::string text, int reason) {
-    if (error) *error = std::move(text) + ": " + Reason(reason);
-    return false;
-}
-
 }  // namespace
 
-SyncFunction ReplaceSyncFunction(SyncFunction sync) {
-    return syncFunction.exchange(sync);
-}
-
-void RemoveStaleTemporaryFiles(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.find(kTemporaryMarker) == std::string::npos) continue;
-        const std::string file = it->path().string();
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat held {
-        }, named{};
-        // A running save holds its lock until the rename; only a file nobody holds is removed, and only
-        // while its name still leads to the file locked here.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            ::lstat(file.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
-            ::unlink(file.c_str());
-        ::close(fd);
-    }
-}
-
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
-    struct stat existing {};
-    if ((!path.empty() && path.back() == '/') ||
-        (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)))
-        return Fail(error, "cannot replace " + path, EISDIR);
-    const std::string folder = FolderOf(path);
-    RemoveStaleTemporaryFiles(folder);
-    std::string temporary;
-    const int fd = CreateTemporaryFile(path, temporary);
-    if (fd < 0) return Fail(error, "cannot create " + temporary, errno);
-    auto abandon = [&](std::string text) {
-        const int reason = errno;
-        ::unlink(temporary.c_str());
-        ::close(fd);
-        return Fail(error, std::move(text), reason);
-    };
-    if (!WriteAll(fd, content)) return abandon("cannot write " + temporary);
-    if (syncFunction.load()(fd) != 0) return abandon("cannot flush " + temporary + " to disk");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon("cannot replace " + path);
-    ::close(fd);
-    if (!SyncFolder(folder)) return Fail(error, "cannot flush the folder " + folder + " to disk", errno);
-    return true;
+    AtomicFile file;
+    const bool written = file.Open(path) && file.Write(content) && file.Commit();
+    if (!written && error) *error = file.Error();
+    return written;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::string* error,

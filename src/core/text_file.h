@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/atomic_file.h"
+
 namespace vorn {
 
 // Builds the content of a text file line by line.
@@ -24,24 +26,11 @@ class TextFileWriter {
     std::string content_;
 };
 
-// Writes `content` to a temporary file beside `path` (named `path` + kTemporaryMarker + a random text),
-// flushes it to disk, renames it over `path` and flushes the folder, so that a crash, a power cut or a
-// failed write leaves either the old file or the new one under `path`. A running save holds a lock on its
-// temporary file; temporary files of saves that were killed are removed first. Returns false and fills
-// `error` (what failed and the system's reason) when any step fails; the old file is then untouched.
+// Writes `content` to a temporary file beside `path` and puts it in place whole (AtomicFile, in
+// core/atomic_file.h, says how), so that a crash, a power cut or a failed write leaves either the old file
+// or the new one under `path`. Returns false and fills `error` (what failed and the system's reason) when
+// any step fails; the old file is then untouched.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
-
-// What the names of the temporary files of saves hold after the target's name.
-inline constexpr std::string_view kTemporaryMarker = ".vorn-save-";
-
-// Removes the temporary files in `folder` that no running save holds, left there by saves that were
-// killed. Silent: a file that cannot be removed stays.
-void RemoveStaleTemporaryFiles(const std::string& folder);
-
-// Flushes an open file or folder to disk: 0, or -1 with errno set (fsync's contract).
-using SyncFunction = int (*)(int descriptor);
-// Makes saves flush through `sync` and returns the function used before; for tests. The default is fsync.
-SyncFunction ReplaceSyncFunction(SyncFunction sync);
 
 // Reads the whole file into `content`. Returns false (and fills `error`) when the file cannot be opened,
 // is not a regular file (a folder, pipe or device) or is larger than `maxBytes`. The default bound is far

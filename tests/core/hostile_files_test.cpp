@@ -111,14 +111,14 @@ TEST(HostileFiles, NoFileIsWrittenExceptThroughTheAtomicWriter) {
     const std::regex directWrite(
         R"(std::ofstream|std::fstream|\bfopen\s*\(|\bcreat\s*\(|O_WRONLY|O_RDWR|O_CREAT|\bfreopen\s*\()");
     std::vector<std::string> offenders;
-    for (const char* folder : {"core", "analysis", "database", "eq", "dynamics", "charts", "exports", "batch",
-                               "cli"}) {
+    for (const char* folder : {"core", "audio", "analysis", "database", "eq", "dynamics", "charts", "exports",
+                               "batch", "cli"}) {
         const fs::path root = fs::path(VORN_SOURCE_DIR) / "src" / folder;
         if (!fs::exists(root)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file()) continue;
             const fs::path& file = entry.path();
-            if (file.filename() == "text_file.cpp") continue;  // the atomic writer itself
+            if (file.filename() == "atomic_file.cpp") continue;  // the atomic writer itself
             std::ifstream in(file);
             std::stringstream text;
             text << in.rdbuf();

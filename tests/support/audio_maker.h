@@ -11,16 +11,20 @@
 
 namespace vorn::testing {
 
+inline SNDFILE* OpenForWriting(const std::string& path, int format, int rate, int channels) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    return sf_open(path.c_str(), SFM_WRITE, &info);
+}
+
 // Writes `samples` as `format` (for example SF_FORMAT_WAV | SF_FORMAT_PCM_24). Float samples go into
 // float files as they are (values beyond +/-1 included) and into integer files scaled by the largest
 // positive value. Returns false on failure.
 inline bool WriteAudio(const std::string& path, int format, int rate, int channels,
                        const std::vector<float>& samples) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    SNDFILE* file = OpenForWriting(path, format, rate, channels);
     if (!file) return false;
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
@@ -32,11 +36,7 @@ inline bool WriteAudio(const std::string& path, int format, int rate, int channe
 // which every integer depth keeps whole, or into float files as value / 32768.
 inline bool WriteAudio16(const std::string& path, int format, int rate, int channels,
                          const std::vector<std::int16_t>& samples) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    SNDFILE* file = OpenForWriting(path, format, rate, channels);
     if (!file) return false;
     const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
     bool ok = false;
