@@ -11,8 +11,12 @@ extern char** environ;
 
 namespace vorn {
 
-void CliHost::QueueDialogAnswer(std::string path) { dialogAnswers_.push_back(std::move(path)); }
-void CliHost::QueueInputAnswer(std::string answer) { inputAnswers_.push_back(std::move(answer)); }
+void CliHost::QueueDialogAnswer(std::string path) {
+    dialogAnswers_.push_back(std::move(path));
+}
+void CliHost::QueueInputAnswer(std::string answer) {
+    inputAnswers_.push_back(std::move(answer));
+}
 
 FileDialogResult CliHost::ShowFileDialog(const FileDialogRequest& request) {
     dialogsShown.push_back(request);
@@ -29,7 +33,7 @@ FileDialogResult CliHost::ShowFileDialog(const FileDialogRequest& request) {
 
 void CliHost::ShowMessage(const std::string& text) {
     messagesShown.push_back(text);
-    std::cerr << text << '\n';
+    if (!quiet) std::cerr << text << '\n';
 }
 
 std::string CliHost::AskInput(const std::string&, const std::string& defaultAnswer, int, int) {

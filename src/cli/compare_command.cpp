@@ -27,9 +27,9 @@ const std::vector<std::string> kCompareJsonControls = {
     "Chart1Label",   "Chart2Label",   "Chart3label",  "Chart7label", "Chart8label",
     "Chart9Label",   "Signal1label1", "DiviationSR1", "DFG",         "QFinal",
     "Qmulti",        "Multiband1",    "Multiband2",   "Multiband3",  "PluginBandsLabel",
-    "LabelEQpreset", "MSFlexGrid1",   "MSFlexGrid7",  "MSFlexGrid8",
-    "InfoTxt",       "MSFlexGrid4",   "MSFlexGrid5",  "MSFlexGrid6", "MSFlexGrid9",
-    "MSFlexGrid10",  "MSFlexGrid11",
+    "LabelEQpreset", "MSFlexGrid1",   "MSFlexGrid7",  "MSFlexGrid8", "InfoTxt",
+    "MSFlexGrid4",   "MSFlexGrid5",   "MSFlexGrid6",  "MSFlexGrid9", "MSFlexGrid10",
+    "MSFlexGrid11",
 };
 
 constexpr const char* kCompareUsage =
@@ -76,14 +76,19 @@ std::optional<std::string> LayoutButton(const std::string& name) {
 // Fills `options`; returns an error text for bad arguments ("" when they are fine).
 std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOptions& options) {
     std::vector<std::string> files;
+    bool operandsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--json") {
-            options.json = true;
+        if (operandsOnly || arg.rfind("--", 0) != 0) {
+            files.push_back(arg);
             continue;
         }
-        if (arg.rfind("--", 0) != 0) {
-            files.push_back(arg);
+        if (arg == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (arg == "--json") {
+            options.json = true;
             continue;
         }
         if (i + 1 >= args.size()) return arg + " needs a value";
@@ -178,6 +183,7 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
         return 2;
     }
     HeadlessSession session;
+    session.host.quiet = context.quiet;
     if (!StartHeadless(session, context.home)) return 1;
     const CommandMap commands = BuildCommandMap();
     ApplyOptions(options, session.ws);
@@ -189,7 +195,7 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
     if (options.qMulti) RenderMultibandAgain(commands, session);
     if (options.json)
         std::cout << ControlsJson(session.ws, kCompareJsonControls) << '\n';
-    else
+    else if (!context.quiet)
         PrintSummary(session.ws);
     if (options.fullData) {
         session.host.QueueDialogAnswer(*options.fullData);
