@@ -78,11 +78,9 @@ void MainWindow::OpenDroppedFiles(const QStringList& paths) {
         if (busy_) return;
         const DroppedKind kind = KindOf(path);
         if (kind == DroppedKind::kNone) {
-            QMessageBox::warning(
-                this, QStringLiteral("VORN"),
-                QStringLiteral("VORN cannot open %1: it opens audio files, analyzer files, full "
-                               "data files, user EQ files and multiband presets.")
-                    .arg(QFileInfo(path).fileName()));
+            host_->ShowMessage("VORN cannot open " + QFileInfo(path).fileName().toStdString() +
+                               ": it opens audio files, analyzer files, full data files, user EQ files and "
+                               "multiband presets.");
             continue;
         }
         if (const std::string command = LoadCommandOf(kind); !command.empty()) {
