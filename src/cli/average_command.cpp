@@ -101,9 +101,11 @@ int RunAverageCommand(const CommandContext& context, const std::vector<std::stri
         const std::string& status = session.ws.ui.Text("Progress1");
         if (status != lastStatus) progress.Show(lastStatus = status);
     };
+    session.host.beforeMessage = [&] { progress.Erase(); };
     session.host.QueueDialogAnswer(options.out);
     AverageAnalyzerFiles(session.ws, session.host, options.kind, items);
     session.host.onYield = nullptr;
+    session.host.beforeMessage = nullptr;
     progress.Clear();
     if (options.json) {
         const std::vector<std::string>& errors = session.ws.run.errorsRaised;

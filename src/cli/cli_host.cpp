@@ -33,7 +33,9 @@ FileDialogResult CliHost::ShowFileDialog(const FileDialogRequest& request) {
 
 void CliHost::ShowMessage(const std::string& text) {
     messagesShown.push_back(text);
-    if (!quiet) std::cerr << text << '\n';
+    if (quiet) return;
+    if (beforeMessage) beforeMessage();
+    std::cerr << text << '\n';
 }
 
 std::string CliHost::AskInput(const std::string&, const std::string& defaultAnswer, int, int) {

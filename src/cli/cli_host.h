@@ -36,6 +36,8 @@ class CliHost : public Host {
     bool quiet = false;
     // Called where the window would let itself repaint (a command's progress line shows the status).
     std::function<void()> onYield;
+    // Called before a message is printed (a command's progress line makes room for it).
+    std::function<void()> beforeMessage;
 
     // What the commands asked, for callers that need it.
     std::vector<FileDialogRequest> dialogsShown;

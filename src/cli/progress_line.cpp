@@ -33,13 +33,18 @@ void ProgressLine::Show(const std::string& status) {
     if (enabled_) Write(status);
 }
 
-void ProgressLine::Clear() {
+void ProgressLine::Erase() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (written_) {
         std::fputs("\r\033[K", stderr);
         std::fflush(stderr);
     }
     written_ = false;
+}
+
+void ProgressLine::Clear() {
+    Erase();
+    std::lock_guard<std::mutex> lock(mutex_);
     enabled_ = false;
 }
 

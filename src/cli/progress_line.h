@@ -20,6 +20,8 @@ class ProgressLine {
     void FileDone();
     // Shows `status` after the label (any thread); for work that reports a status rather than files.
     void Show(const std::string& status);
+    // Erases the line so that other text can be printed; the next update draws it again.
+    void Erase();
     // Removes the line; later calls show nothing.
     void Clear();
     bool Shown() const { return enabled_; }
