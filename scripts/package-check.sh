@@ -18,6 +18,9 @@ deb=$(ls build-release/vorn_*_*.deb)
 echo "Package: ${deb}"
 dpkg-deb --info "${deb}"
 dpkg-deb --contents "${deb}"
+# The library dependencies come from dpkg-shlibdeps; lame is only recommended.
+dpkg-deb --field "${deb}" Depends | grep -q "libsndfile1"
+[ "$(dpkg-deb --field "${deb}" Recommends)" = "lame" ]
 
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "./${deb}"
 work=$(mktemp -d)
