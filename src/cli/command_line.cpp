@@ -107,11 +107,14 @@ int OpenFilesInWindow(const std::optional<std::string>& home, const std::vector<
     for (const std::string& file : files) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec)) continue;
-        if (mayBeCommand && &file == &files.front() && !std::filesystem::exists(file, ec))
+        const bool exists = std::filesystem::exists(file, ec);
+        const bool looksLikeCommand = file.find_first_of("./") == std::string::npos;
+        if (mayBeCommand && &file == &files.front() && !exists && looksLikeCommand)
             std::cerr << "vorn: unknown command or option '" << file << "' (and no such file)\n\n"
                       << ProgramHelpText();
         else
-            std::cerr << "vorn: " << file << ": not a file that can be opened\n";
+            std::cerr << "vorn: " << file
+                      << (exists ? ": not a file that can be opened\n" : ": no such file\n");
         return 2;
     }
     return RunWindow(home, files);

@@ -132,7 +132,9 @@ TEST_F(Conventions, HelpForEachCommandAndUsageErrorsExitWithTwo) {
         {"--frobnicate", "unknown option '--frobnicate'"},
         {"import a.wav --home", "--home needs a folder"},
         {"frobnicate", "unknown command or option 'frobnicate'"},
-        {"-- missing.wav", "missing.wav: not a file that can be opened"},
+        {"-- missing.wav", "missing.wav: no such file"},
+        {"missing.vfd", "missing.vfd: no such file"},
+        {".", ".: not a file that can be opened"},
         {"convert a.wav --jobs 0", "--jobs must be a whole number"},
         {"compare b.vrn", "needs a SOURCE and a REFERENCE"},
     };
