@@ -9,7 +9,7 @@
 // Options: --minutes M (length of the main file, default 10), --literal-seconds S (length of the file
 // the literal form is timed on, default 20; its time is scaled to M minutes), --no-hour (skip the
 // 1-hour memory check), --import-only (no comparison benchmarks), --compare-only (no import report),
-// --convert-only (only the conversion report of convert_bench.cpp).
+// --convert-only (only the conversion and loudness reports of audio_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +30,8 @@
 
 #include "analysis/import_commands.h"
 #include "analysis/spectrum_patterns.h"
+#include "audio_bench.h"
 #include "child_process.h"
-#include "convert_bench.h"
 #include "core/workspace.h"
 #include "support/fake_host.h"
 #include "support/literal_import.h"
@@ -308,12 +308,14 @@ bool ImportReport(const Options& o) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--child") return RunChild(argc - 2, argv + 2);
     const Options options = ReadOptions(argc, argv);
-    if (options.convertOnly) return ConvertReport(options.minutes, options.hour) ? 0 : 1;
+    if (options.convertOnly)
+        return ConvertReport(options.minutes, options.hour) && LoudnessReport(options.minutes) ? 0 : 1;
     if (!options.compareOnly && !ImportReport(options)) {
         std::printf("FAILED: an import failed or differs from the literal form\n");
         return 1;
     }
-    if (!options.compareOnly && !ConvertReport(options.minutes, options.hour)) {
+    if (!options.compareOnly &&
+        (!ConvertReport(options.minutes, options.hour) || !LoudnessReport(options.minutes))) {
         std::printf("FAILED: a conversion failed\n");
         return 1;
     }

@@ -63,8 +63,7 @@ FixedHeader ReadFixedHeader(const std::string& path) {
 }
 
 ImportRoute Refuse(Workspace& ws, const std::string& path, const std::string& reason) {
-    RaiseError(ws, path + "   cannot import file.");
-    if (!reason.empty()) RaiseError(ws, path + ": " + reason);
+    RaiseError(ws, path + "   cannot import file." + (reason.empty() ? "" : "\n" + reason));
     ws.run.importFailed = 1;
     return ImportRoute::kRefused;
 }

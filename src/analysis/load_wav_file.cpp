@@ -10,6 +10,7 @@
 #include "analysis/import_conversion.h"
 #include "analysis/import_texts.h"
 #include "analysis/level_pass_ahead.h"
+#include "analysis/loudness_pass.h"
 #include "analysis/signals_timeline.h"
 #include "analysis/spectrum.h"
 #include "analysis/spectrum_ahead.h"
@@ -103,6 +104,13 @@ void SpectrumPass(Workspace& ws, Host& host, WavFile& file, WorkerPool& pool) {
     WriteInitSums(ws);
 }
 
+// The rate the loudness is measured at: the header's, where it is one a meter can take; the spectrum
+// assumes 44100 Hz whatever the header says.
+double MeasuringRate(Workspace& ws) {
+    const double rate = Val(ws.ui.Text("lblSR"));
+    return rate >= 1000 && rate <= 768000 ? rate : 44100;
+}
+
 void AnalyseAudio(Workspace& ws, Host& host, WavFile& file) {
     ChooseStep(ws);
     SetStatus(ws, host, "Loading Audio File in Chunks");
@@ -141,7 +149,11 @@ void LoadWavFile(Workspace& ws, Host& host) {
             ShowBufferData(ws, host);
             return;
         }
-        AnalyseAudio(ws, host, file);
+        {
+            LoudnessPass loudness(ws.analysis, file, MeasuringRate(ws));
+            AnalyseAudio(ws, host, file);
+            ws.loudness.buffer = loudness.Finish();
+        }
         ws.currentPath = chosen;
         ws.ui.Text("NewFileName1") = chosen;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -21,6 +22,10 @@ namespace {
 constexpr std::int64_t kChannelOffset = 22;
 constexpr std::int64_t kRateOffset = 24;
 constexpr std::int64_t kBitsOffset = 34;
+constexpr std::int64_t kBlockAlignOffset = 32;
+constexpr std::int64_t kHeaderBytes = 44;
+constexpr std::uint32_t kLowestRate = 1000;
+constexpr std::uint32_t kHighestRate = 768000;
 
 }  // namespace
 
@@ -44,6 +49,41 @@ void ShowImportCaption(Workspace& ws, Host& host) {
     const LocalDateTime now = host.Now();
     ws.ui.Text("MAIN") = "Loading Audio File ... Please Wait" + std::string(180, ' ') +
                          "Date :  " + DateText(now) + "   Time : " + TimeText(now);
+}
+
+// The import's refusal text with a second line that says why.
+void RefuseWithReason(Workspace& ws, const std::string& path, const std::string& reason) {
+    Refuse(ws, path + "   cannot import file.\n" + reason);
+}
+
+int ReadUint16(WavFile& file, std::int64_t offset) {
+    return file.ByteAt(offset) | (file.ByteAt(offset + 1) << 8);
+}
+
+// Why the header of a 16-bit file cannot describe sound, or "" when it can: a channel count other than
+// 1 or 2, a block align of 0, a sample rate outside kLowestRate..kHighestRate or a file that ends
+// within its 44-byte header.
+std::string ImpossibleHeaderReason(WavFile& file, std::uint32_t rate) {
+    if (file.Length() <= kHeaderBytes)
+        return "The file is " + std::to_string(file.Length()) + " bytes long: a header and no audio data.";
+    const int channels = ReadUint16(file, kChannelOffset);
+    if (channels != 1 && channels != 2)
+        return "The header declares " + std::to_string(channels) +
+               " channels; only 1 (mono) or 2 (stereo) can be imported.";
+    if (ReadUint16(file, kBlockAlignOffset) == 0) return "The header declares a block align of 0 bytes.";
+    if (rate < kLowestRate || rate > kHighestRate)
+        return "The header declares a sample rate of " + std::to_string(rate) + " Hz; only " +
+               std::to_string(kLowestRate) + " to " + std::to_string(kHighestRate) + " Hz can be imported.";
+    return "";
+}
+
+// What a path names that is not a regular file.
+std::string NotRegularFileReason(mode_t mode) {
+    if (S_ISDIR(mode)) return "Is a directory";
+    if (S_ISFIFO(mode)) return "Is a named pipe (FIFO), not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a regular file";
+    if (S_ISSOCK(mode)) return "Is a socket, not a regular file";
+    return "Is not a regular file";
 }
 
 std::uint32_t ReadUint32(WavFile& file, std::int64_t offset) {
@@ -77,13 +117,14 @@ WavFile::~WavFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-bool WavFile::Open(const std::string& path) {
+bool WavFile::Open(const std::string& path, std::string* reason) {
     if (descriptor_ >= 0) ::close(descriptor_);
     // Not blocking, so that a named pipe given as the file cannot hold the import up; only regular files
     // are read (where the flag changes nothing).
     descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat status {};
     if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (reason) *reason = descriptor_ < 0 ? std::strerror(errno) : NotRegularFileReason(status.st_mode);
         if (descriptor_ >= 0) ::close(descriptor_);
         descriptor_ = -1;
         return false;
@@ -140,8 +181,8 @@ bool OpenWav(Workspace& ws, Host& host, WavFile& file) {
         Refuse(ws, path + "   cannot import file.");
         return false;
     }
-    if (!file.Open(path)) {
-        Refuse(ws, path + "  File not found.");
+    if (std::string reason; !file.Open(path, &reason)) {
+        Refuse(ws, path + "  File not found. (" + reason + ")");
         return false;
     }
     state.fileLength = file.Length();
@@ -160,16 +201,29 @@ bool OpenWav(Workspace& ws, Host& host, WavFile& file) {
         return false;
     }
     state.frameBytes = mono ? 2 : 4;
-    const double rate = ReadUint32(file, kRateOffset);
-    ws.ui.Text("lblSR") = PlainText(rate);
+    const std::uint32_t rate = ReadUint32(file, kRateOffset);
+    ws.ui.Text("lblSR") = PlainText(static_cast<double>(rate));
     ws.ui.Text("maxdatalvalues") =
         PlainText((static_cast<double>(state.fileLength) - state.dataOffset) / state.frameBytes);
     // Bytes from frame 0 to the end of the file, and the frames that fit in them whole.
     const double dataBytes = static_cast<double>(state.fileLength) - state.dataOffset + 1;
     state.wholeFrames =
         state.dataOffset < 1 || dataBytes < 0 ? 0 : static_cast<std::int64_t>(dataBytes) / state.frameBytes;
-    if (rate == 0 || state.wholeFrames < 1) {
-        Refuse(ws, path + "   cannot import file.");
+    if (const std::string reason = ImpossibleHeaderReason(file, rate); !reason.empty()) {
+        RefuseWithReason(ws, path, reason);
+        return false;
+    }
+    if (state.dataOffset < 1) {
+        RefuseWithReason(ws, path,
+                         "The data offset (Offset in bytes to chunk) is " + PlainText(state.dataOffset) +
+                             "; it must be 1 or more.");
+        return false;
+    }
+    if (state.wholeFrames < 1) {
+        RefuseWithReason(ws, path,
+                         "The data offset " + PlainText(state.dataOffset) +
+                             " lies past the end of the file (" + std::to_string(state.fileLength) +
+                             " bytes): no whole frame to analyse.");
         return false;
     }
     return true;

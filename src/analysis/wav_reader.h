@@ -21,8 +21,9 @@ class WavFile {
     WavFile(const WavFile&) = delete;
     WavFile& operator=(const WavFile&) = delete;
 
-    // Opens `path`; false when it cannot be opened.
-    bool Open(const std::string& path);
+    // Opens `path`; false when it cannot be opened or is not a regular file, with why in `reason` (the
+    // system's reason, or what the path names instead of a file).
+    bool Open(const std::string& path, std::string* reason = nullptr);
     std::int64_t Length() const { return length_; }
     // Copies up to `count` bytes from `offset` into `out`; returns how many were read (0 outside the
     // file or on a read error). Reads at a position of its own, so threads may call it at once.

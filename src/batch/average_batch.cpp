@@ -107,6 +107,8 @@ void SaveAverage(Workspace& ws, Host& host) {
     const LocalDateTime now = host.Now();
     ws.ui.Text("NewDateName1") = DateText(now) + "  " + TimeText(now);
     ws.currentPath = *path;
+    // The mean of several tracks' loudness is no track's loudness: an average carries no loudness block.
+    ws.loudness.buffer = {};
     SaveAnalyzerFile(ws, host, *path);
     RefreshCharts(ws, host);
     MarkSelectedRow(ws, host, MarkOccasion::kSelection);

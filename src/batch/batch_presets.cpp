@@ -115,13 +115,17 @@ void LoadBatchPresetFile(Workspace& ws, Host& host, const std::string& path) {
         RefuseEmptyFile(ws, host, path);
         return;
     }
-    FieldReader in(std::move(content));
+    FieldReader in(std::move(content), kFileFieldLimits);
     if (in.ReadField() != kind.magic) {
         RaiseError(ws, kind.wrongMagic(path));
         return;
     }
     const double cols = in.ReadNumber();
     const double rows = in.ReadNumber();
+    if (in.TooLong()) {
+        RaiseError(ws, path + in.TooLongComplaint());
+        return;
+    }
     if (cols < 1 || rows < 1 || cols > kMaxColumns || cols * rows > kMaxCells) {
         RaiseError(ws, path + "  holds no listing that can be shown (" + PlainText(cols) + " columns, " +
                            PlainText(rows) + " rows).");
@@ -141,6 +145,7 @@ void LoadBatchPresetFile(Workspace& ws, Host& host, const std::string& path) {
         }
         SetProgress(ws, host, col, c > 1 ? c - 1 : 1);
     }
+    if (in.TooLong()) RaiseError(ws, path + in.TooLongComplaint());
     if (mode == ListingKind::kAudio) MarkFirstAudioRow(ws);
 }
 

@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "dynamics/loudness_advice.h"
 #include "dynamics/loudness_figures.h"
 
 namespace vorn {
@@ -90,6 +91,7 @@ void DrawSignals(Workspace& ws, Host& host) {
     DrawSignalsGrid(canvas);
     DrawSignalCurves(ws, canvas, scale, source, reference);
     CalcLoudnessFigures(ws, host);
+    ShowStandardLoudness(ws);
     if (ws.ui.Checked("SignalRMS") && scale != 0) {
         const ScaledMeanLevels& means = ws.dynamics.scaledMeans;
         if (source) {

@@ -61,7 +61,8 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--full-data", "FILE", "save the whole comparison as a full data file (.vfd)"},
           {"--document", "FILE", "save the mastering document"},
           {"--snapshot", "CHART=FILE", "save a chart as a BMP picture (may be given again)"},
-          {"--firium", "FILE", "save the Firium 50 band preset"}},
+          {"--firium", "FILE", "save the Firium 50 band preset"},
+          {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"}},
          "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals\n"
          "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
          "         lowmids49 highmids41 highs41 full100\n"},

@@ -16,6 +16,7 @@
 #include "core/command_map.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
+#include "dynamics/loudness_advice.h"
 #include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
 
@@ -36,7 +37,7 @@ constexpr const char* kCompareUsage =
     "Usage: vorn [--home DIR] compare SOURCE.vrn REFERENCE.vrn [--qfinal Q] [--qmulti Q]\n"
     "                          [--crossovers A,B,C] [--deviation source|reference|off]\n"
     "                          [--layout NAME] [--json] [--full-data FILE] [--document FILE]\n"
-    "                          [--snapshot CHART=FILE]... [--firium FILE]\n"
+    "                          [--snapshot CHART=FILE]... [--firium FILE] [--ceiling DBTP]\n"
     "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (saved as BMP pictures)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
     "         lowmids49 highmids41 highs41 full100\n";
@@ -52,6 +53,7 @@ struct CompareOptions {
     std::optional<std::string> fullData;
     std::optional<std::string> document;
     std::optional<std::string> firium;
+    std::optional<std::string> ceiling;
     bool json = false;
     std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, BMP file
 };
@@ -115,6 +117,11 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             options.document = value;
         } else if (arg == "--firium") {
             options.firium = value;
+        } else if (arg == "--ceiling") {
+            const std::optional<double> ceiling = StrictNumber(value);
+            if (!ceiling || *ceiling < -20 || *ceiling > 0)
+                return "--ceiling needs a true peak from -20 to 0 dBTP, not '" + value + "'";
+            options.ceiling = value;
         } else if (arg == "--snapshot") {
             const size_t equals = value.find('=');
             const char* canvas =
@@ -134,6 +141,10 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
 
 void ApplyOptions(const CompareOptions& options, Workspace& ws) {
     if (options.qFinal) ws.ui.Text("QFinal") = *options.qFinal;
+    if (options.ceiling) {
+        ws.ui.Text("txtCeiling") = *options.ceiling;
+        CeilingChanged(ws);
+    }
     if (options.qMulti) ws.ui.Text("Qmulti") = *options.qMulti;
     if (options.crossovers)
         for (int i = 0; i < 3; ++i)
@@ -174,6 +185,30 @@ void PrintSummary(Workspace& ws) {
     }
 }
 
+// The files `compare` was asked to write, each as "FILE (what)", in the order they are written.
+std::vector<std::string> RequestedOutputs(const CompareOptions& options) {
+    std::vector<std::string> outputs;
+    if (options.fullData) outputs.push_back(*options.fullData + " (full data)");
+    if (options.document) outputs.push_back(*options.document + " (document)");
+    for (const auto& [canvas, file] : options.snapshots) outputs.push_back(file + " (snapshot)");
+    if (options.firium) outputs.push_back(*options.firium + " (Firium preset)");
+    return outputs;
+}
+
+void WriteRequestedOutputs(const CompareOptions& options, const CommandMap& commands,
+                           HeadlessSession& session) {
+    if (options.fullData) {
+        session.host.QueueDialogAnswer(*options.fullData);
+        commands.Run("File|Save Full Data", session.ws, session.host);
+    }
+    if (options.document) WriteMasteringDocumentFile(session, *options.document);
+    for (const auto& [canvas, file] : options.snapshots) {
+        std::string error;
+        if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
+    }
+    if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
+}
+
 }  // namespace
 
 int RunCompareCommand(const CommandContext& context, const std::vector<std::string>& args) {
@@ -187,27 +222,34 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
     if (!StartHeadless(session, context.home)) return 1;
     const CommandMap commands = BuildCommandMap();
     ApplyOptions(options, session.ws);
+    const size_t errorsBeforeLoading = session.ws.run.errorsRaised.size();
+    const int damagedBeforeLoading = session.ws.loudness.damagedBlocks;
     session.host.QueueDialogAnswer(options.source);
     commands.Run("File|Load Source", session.ws, session.host);
     session.host.QueueDialogAnswer(options.reference);
     commands.Run("File|Load Reference", session.ws, session.host);
+    // Files written after a failed load would hold a half-empty comparison over what may be good files.
+    // A damaged loudness block is reported but the load itself stands.
+    const auto damagedBlocks = static_cast<size_t>(session.ws.loudness.damagedBlocks - damagedBeforeLoading);
+    const bool loadFailed = session.ws.run.errorsRaised.size() - errorsBeforeLoading > damagedBlocks;
     if (options.layoutButton) commands.Run(*options.layoutButton + "_Click", session.ws, session.host);
     if (options.qMulti) RenderMultibandAgain(commands, session);
-    if (options.json)
-        std::cout << ControlsJson(session.ws, kCompareJsonControls) << '\n';
-    else if (!context.quiet)
+    if (options.json) {
+        std::string json = ControlsJson(session.ws, kCompareJsonControls);
+        json.insert(json.rfind(",\"ErrorMessages\":"),
+                    ",\"LoudnessStandard\":" + LoudnessStandardJson(session.ws));
+        std::cout << json << '\n';
+    } else if (!context.quiet)
         PrintSummary(session.ws);
-    if (options.fullData) {
-        session.host.QueueDialogAnswer(*options.fullData);
-        commands.Run("File|Save Full Data", session.ws, session.host);
+    if (!loadFailed) {
+        WriteRequestedOutputs(options, commands, session);
+        return FinishHeadless(session);
     }
-    if (options.document) WriteMasteringDocumentFile(session, *options.document);
-    for (const auto& [canvas, file] : options.snapshots) {
-        std::string error;
-        if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
-    }
-    if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
-    return FinishHeadless(session);
+    const int status = FinishHeadless(session);
+    for (const std::string& output : RequestedOutputs(options))
+        std::cerr << "vorn compare: not written, the source or the reference did not load: " << output
+                  << '\n';
+    return status;
 }
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "cli/headless_session.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/startup.h"
@@ -17,8 +18,15 @@ bool StartHeadless(HeadlessSession& session, const std::optional<std::string>& h
     return true;
 }
 
+std::vector<std::string> DistinctErrors(const Workspace& ws) {
+    std::vector<std::string> distinct;
+    for (const std::string& error : ws.run.errorsRaised)
+        if (std::find(distinct.begin(), distinct.end(), error) == distinct.end()) distinct.push_back(error);
+    return distinct;
+}
+
 int FinishHeadless(const HeadlessSession& session) {
-    for (const std::string& error : session.ws.run.errorsRaised) std::cerr << error << '\n';
+    for (const std::string& error : DistinctErrors(session.ws)) std::cerr << error << '\n';
     return session.ws.run.errorsRaised.empty() ? 0 : 1;
 }
 

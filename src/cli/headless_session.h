@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_host.h"
 #include "core/workspace.h"
@@ -18,7 +19,10 @@ struct HeadlessSession {
 // the program folder cannot be made.
 bool StartHeadless(HeadlessSession& session, const std::optional<std::string>& home);
 
-// Prints every error raised to stderr, one per line; returns 1 when any was raised, else 0.
+// The errors raised, oldest first, each text once (a failure met again by later steps is one error).
+std::vector<std::string> DistinctErrors(const Workspace& ws);
+
+// Prints every distinct error raised to stderr, one per line; returns 1 when any was raised, else 0.
 int FinishHeadless(const HeadlessSession& session);
 
 }  // namespace vorn

@@ -20,6 +20,7 @@
 #include "analysis/worker_pool.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "cli/headless_session.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
 #include "core/command_map.h"
@@ -165,12 +166,13 @@ FileResult ImportOneFile(const CommandContext& context, const ImportOptions& opt
     result.messages = host.output.str();
     for (const std::string& warning : ws.run.warningsRaised) result.messages += warning + "\n";
     std::string errors;
-    for (const std::string& error : ws.run.errorsRaised) errors += error + "\n";
+    for (const std::string& error : DistinctErrors(ws)) errors += error + "\n";
     result.err = errors;
     result.failed = !ws.run.errorsRaised.empty();
     if (!result.failed) {
         result.out = target + "\n";
         result.report.output = target;
+        result.messages += FileNamePart(wav) + ": " + LoudnessSummary(ws.loudness.buffer) + "\n";
     } else {
         errors.pop_back();
         result.report.error = errors;

@@ -1,8 +1,11 @@
 #include "cli/json_output.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "core/workspace.h"
+#include "dynamics/loudness_advice.h"
 
 namespace vorn {
 namespace {
@@ -42,7 +45,48 @@ std::string GridJson(const Grid& grid) {
     return out + "]";
 }
 
+std::string JsonNumber(const std::optional<double>& value) {
+    if (!value) return "null";
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", *value);
+    return std::string(number) == "-0.00" ? "0.00" : number;
+}
+
+std::string FiguresJson(const StandardLoudness& f) {
+    const std::pair<const char*, std::optional<double>> figures[] = {{"IntegratedLUFS", f.integrated},
+                                                                     {"RangeLU", f.range},
+                                                                     {"MaxMomentaryLUFS", f.maxMomentary},
+                                                                     {"MaxShortTermLUFS", f.maxShortTerm},
+                                                                     {"SamplePeakDBFS", f.samplePeak},
+                                                                     {"TruePeakDBTP", f.truePeak},
+                                                                     {"TruePeakLeftDBTP", f.truePeakLeft},
+                                                                     {"TruePeakRightDBTP", f.truePeakRight},
+                                                                     {"PLR", f.Plr()}};
+    std::string out = "{";
+    for (const auto& [name, value] : figures)
+        out += (out.size() > 1 ? ",\"" : "\"") + std::string(name) + "\":" + JsonNumber(value);
+    return out + "}";
+}
+
 }  // namespace
+
+std::string LoudnessStandardJson(const Workspace& ws) {
+    const LoudnessState state = LoadedLoudness(ws);
+    const LoudnessAdvice advice = CalcLoudnessAdvice(state);
+    std::string out = "{\"Source\":" + FiguresJson(state.source) +
+                      ",\"Reference\":" + FiguresJson(state.reference) +
+                      ",\"CeilingDBTP\":" + JsonNumber(state.ceiling) +
+                      ",\"GainToReferenceDB\":" + JsonNumber(advice.reference.gain) +
+                      ",\"PredictedTruePeakDBTP\":" + JsonNumber(advice.reference.predictedTruePeak) +
+                      ",\"LimitingNeededDB\":" + JsonNumber(advice.reference.limiting) + ",\"Targets\":[";
+    for (size_t i = 0; i < advice.targets.size(); ++i) {
+        const LoudnessGoal& goal = advice.targets[i];
+        out += (i > 0 ? ",{" : "{") + std::string("\"TargetLUFS\":") + JsonNumber(goal.target) +
+               ",\"GainDB\":" + JsonNumber(goal.gain) +
+               ",\"PredictedTruePeakDBTP\":" + JsonNumber(goal.predictedTruePeak) + "}";
+    }
+    return out + "]}";
+}
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";

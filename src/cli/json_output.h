@@ -18,6 +18,11 @@ std::string JsonString(const std::string& text);
 // The value of one control as JSON.
 std::string ControlJson(const Workspace& ws, const std::string& name);
 
+// The loudness by the standard of the loaded files and the advice: {"Source": {...}, "Reference": {...},
+// "CeilingDBTP", "GainToReferenceDB", "PredictedTruePeakDBTP", "LimitingNeededDB", "Targets": [...]},
+// with null for every figure that is not measured.
+std::string LoudnessStandardJson(const Workspace& ws);
+
 // One object with the controls in `names` (in that order) and "ErrorMessages": the errors raised, in order.
 std::string ControlsJson(const Workspace& ws, const std::vector<std::string>& names);
 

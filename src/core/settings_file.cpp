@@ -84,12 +84,13 @@ void LoadSettings(Workspace& ws, Host& host) {
         RefuseEmptyFile(ws, host, path);
         return;
     }
-    FieldReader reader(std::move(content));
+    FieldReader reader(std::move(content), kFileFieldLimits);
     if (reader.ReadField() == kSettingsMagic) {
         ProgramDirectoryToProgramFolder(ws);
         SavedSettings saved;
         // A file cut short keeps the defaults rather than switching options off.
         if (ReadSavedSettings(reader, saved)) ApplySavedSettings(ws, host, saved);
+        if (reader.TooLong()) RaiseError(ws, path + reader.TooLongComplaint());
     }
     SetStatus(ws, host, "Program Defaults Loaded.");
 }

@@ -9,11 +9,20 @@
 namespace vorn {
 namespace {
 
+// A message with a reason on its second line, on one line (caption and error log show one line each).
+std::string OneLine(std::string text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, "  ");
+    return text;
+}
+
 std::string CaptionText(const Workspace& ws, const LocalDateTime& now) {
     const std::string clock = "Date :  " + DateText(now) + "   Time : " + TimeText(now);
     if (ws.run.captionHold == 0) return "VORN Ostrevanic V1.00" + std::string(150, ' ') + clock;
-    if (ws.run.busyFlag == 0.0f) return "Error Message : " + ws.run.errorMessage + std::string(380, ' ');
-    return "VORN Ostrevanic V1.00" + std::string(49, ' ') + "*** Please Wait ***" + std::string(63, ' ') + clock;
+    if (ws.run.busyFlag == 0.0f)
+        return "Error Message : " + OneLine(ws.run.errorMessage) + std::string(380, ' ');
+    return "VORN Ostrevanic V1.00" + std::string(49, ' ') + "*** Please Wait ***" + std::string(63, ' ') +
+           clock;
 }
 
 }  // namespace
@@ -26,7 +35,8 @@ void TimerTick(Workspace& ws, Host& host) {
     }
     if (run.errorMessage != run.lastLoggedError) {
         const LocalDateTime now = host.Now();
-        run.errorLog.push_front(DateText(now) + "\t" + TimeText(now) + "\t" + run.errorMessage + "\r\n");
+        run.errorLog.push_front(DateText(now) + "\t" + TimeText(now) + "\t" + OneLine(run.errorMessage) +
+                                "\r\n");
         run.lastLoggedError = run.errorMessage;
     }
     if (run.errorFlag == 1) {

@@ -18,6 +18,7 @@
 #include "core/spectrum_table.h"
 #include "database/database_state.h"
 #include "dynamics/dynamics_state.h"
+#include "dynamics/loudness_figures_standard.h"
 #include "eq/eq_state.h"
 
 namespace vorn {
@@ -40,6 +41,7 @@ struct Workspace {
     DatabaseState database;
     EqState eq;
     DynamicsState dynamics;
+    LoudnessState loudness;
     ChartsState charts;
     BatchState batch;
 };

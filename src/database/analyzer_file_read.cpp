@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
 #include "database/analyzer_file_format.h"
+#include "database/loudness_block.h"
 
 namespace vorn {
 namespace {
@@ -46,6 +47,20 @@ bool ReadInto(FieldReader& in, std::string& target) {
     return true;
 }
 
+// ReadInto for a number held as text: the field is held to the number limit.
+bool ReadNumberInto(FieldReader& in, std::string& target) {
+    std::string field = in.ReadNumberField();
+    if (in.PastEnd()) return false;
+    target = std::move(field);
+    return true;
+}
+
+// Raises path + `complaint`, or path + the line complaint when the read stopped at a line too long.
+void RaiseReadError(Workspace& ws, const FieldReader& in, const std::string& path,
+                    const std::string& complaint) {
+    RaiseError(ws, path + (in.TooLong() ? in.TooLongComplaint() : complaint));
+}
+
 // Lines 2..9: the six metadata texts and the optional info text. Returns the field read ahead (the
 // section marker expected next), or "" with `cut` set when the file ended inside the header; texts
 // the file no longer holds keep their old values.
@@ -75,7 +90,7 @@ bool ReadSpectrumRows(Workspace& ws, Host& host, FieldReader& in) {
     for (int row = 0; row <= analyzer_file::kLastSpectrumRow; ++row) {
         for (int channel : {kFrequency, kLeft, kRight}) {
             std::string text;
-            if (!ReadInto(in, text)) return false;
+            if (!ReadNumberInto(in, text)) return false;
             ws.spectrum.SetText(row, channel, kBuffer, text);
         }
         SetProgress(ws, host, row, 1001);
@@ -88,7 +103,7 @@ bool ReadSignalRows(Workspace& ws, Host& host, FieldReader& in) {
     for (int row = 0; row <= analyzer_file::kLastSignalRow; ++row) {
         for (int signal : {kRmsLeft, kRmsRight, kBbLeft, kBbRight}) {
             std::string text;
-            if (!ReadInto(in, text)) return false;
+            if (!ReadNumberInto(in, text)) return false;
             ws.signals.SetText(row, signal, kSignalBuffer, text);
         }
         SetProgress(ws, host, row, 1000);
@@ -98,14 +113,29 @@ bool ReadSignalRows(Workspace& ws, Host& host, FieldReader& in) {
 
 // The two table sections after "BUFFER!"; raises the buffers-section error when a marker is missing or
 // the file ends early.
-void ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& path) {
-    const std::string sectionError = path + "  VORN file error read in buffers section.";
+bool ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& path) {
+    const std::string sectionError = "  VORN file error read in buffers section.";
     if (!ReadSpectrumRows(ws, host, in) || in.ReadField() != analyzer_file::kSignalsMarker) {
-        RaiseError(ws, sectionError);
-        return;
+        RaiseReadError(ws, in, path, sectionError);
+        return false;
     }
-    if (!ReadSignalRows(ws, host, in) || in.ReadField() != analyzer_file::kEndMarker)
-        RaiseError(ws, sectionError);
+    if (!ReadSignalRows(ws, host, in) || in.ReadField() != analyzer_file::kEndMarker) {
+        RaiseReadError(ws, in, path, sectionError);
+        return false;
+    }
+    return true;
+}
+
+// The optional loudness block after "END!". A damaged block leaves the figures "not measured" and raises
+// an error naming the file; the rest of the read stands as it is.
+void ReadLoudness(Workspace& ws, FieldReader& in, const std::string& path) {
+    std::string damage;
+    const auto blocks = ReadLoudnessBlocks(in, {kLoudnessMarker}, damage);
+    const auto found = blocks.find(kLoudnessMarker);
+    if (found != blocks.end() && damage.empty()) ws.loudness.buffer = found->second;
+    if (damage.empty()) return;
+    ++ws.loudness.damagedBlocks;
+    RaiseError(ws, path + "  Loudness figures not read: " + damage + ".");
 }
 
 }  // namespace
@@ -114,12 +144,15 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
     const size_t errorsBefore = ws.run.errorsRaised.size();
     SetStatus(ws, host, "Loading " + path);
     if (!HasAnalyzerExtension(path)) {
-        RaiseError(ws, "Loadinf " + path + "  is not Correct.");
+        std::error_code ec;
+        const bool folder = std::filesystem::is_directory(path, ec);
+        RaiseError(ws, "Loadinf " + path + "  is not Correct." + (folder ? " (Is a directory)" : ""));
         return false;
     }
+    if (mode == AnalyzerReadMode::kFull) ws.loudness.buffer = {};
     std::string content;
     if (!LoadContent(ws, host, path, content)) return false;
-    FieldReader in(std::move(content));
+    FieldReader in(std::move(content), kFileFieldLimits);
     if (in.ReadField() != analyzer_file::kMagic) {
         RaiseError(ws, path + "  Not a VORN file.");
         RecalcSignals(ws, host);
@@ -130,16 +163,19 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
     const std::string ahead = ReadHeaderTexts(ws, in, cut);
     CopyTextsToBufferInfo(ws);
     if (mode == AnalyzerReadMode::kHeaderOnly) {
-        if (cut) RaiseError(ws, path + "  VORN file error read.");
+        if (cut) RaiseReadError(ws, in, path, "  VORN file error read.");
         return ws.run.errorsRaised.size() == errorsBefore;
     }
+    bool whole = false;
     if (ahead != analyzer_file::kBufferMarker) {
-        RaiseError(ws, path + "  VORN file error read.");
+        RaiseReadError(ws, in, path, "  VORN file error read.");
     } else {
-        ReadTables(ws, host, in, path);
+        whole = ReadTables(ws, host, in, path);
     }
     RecalcSignals(ws, host);
-    return ws.run.errorsRaised.size() == errorsBefore;
+    const bool read = ws.run.errorsRaised.size() == errorsBefore;
+    if (whole) ReadLoudness(ws, in, path);
+    return read;
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
 #include "database/analyzer_file_format.h"
+#include "database/loudness_block.h"
 
 namespace vorn {
 namespace {
@@ -57,6 +58,7 @@ bool SaveAnalyzerFile(Workspace& ws, Host& host, const std::string& path) {
     WriteHeader(ws, out);
     WriteSpectrum(ws, host, out);
     WriteSignals(ws, host, out);
+    WriteLoudnessBlock(out, ws.loudness.buffer);
     std::string error;
     if (!WriteFileAtomically(path, out.Content(), &error)) {
         RaiseError(ws, path + "  cannot be saved (" + error + ").");

@@ -63,10 +63,12 @@ bool FileInFolder(const std::string& folder, const std::string& fileName) {
 
 void CreateSourceBuffer(Workspace& ws, Host& host) {
     CreateBuffer(ws, host, kSource, kSignalSource, "Creating Source Buffer");
+    ws.loudness.source = ws.loudness.buffer;
 }
 
 void CreateReferenceBuffer(Workspace& ws, Host& host) {
     CreateBuffer(ws, host, kRef, kSignalRef, "Creating Reference Buffer");
+    ws.loudness.reference = ws.loudness.buffer;
 }
 
 void LoadSourceFromDialog(Workspace& ws, Host& host) {

@@ -3,6 +3,8 @@
 #include "core/command_map.h"
 #include "core/control_defaults.h"
 #include "core/workspace.h"
+#include "core/host.h"
+#include "dynamics/loudness_advice.h"
 #include "dynamics/multiband_preset_file.h"
 
 namespace vorn {
@@ -14,11 +16,16 @@ void InitDynamicsControls(Workspace& ws) {
     ws.ui.Text("InfoTxt") = "";
     ws.ui.Text("ComLoadMulti1") = "Load";
     ws.ui.Text("ComSaveMultiband") = "Save";
+    ws.ui.Text("txtCeiling") = "-1";
 }
 
 void RegisterDynamicsCommands(CommandMap& map) {
     map.Add("ComSaveMultiband_Click", ComSaveMultiband_Click);
     map.Add("ComLoadMulti1_Click", ComLoadMulti1_Click);
+    map.Add("txtCeiling_Change", [](Workspace& ws, Host& host) {
+        CeilingChanged(ws);
+        host.Yield();
+    });
 }
 
 }  // namespace vorn

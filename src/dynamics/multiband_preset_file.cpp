@@ -75,13 +75,14 @@ void ComLoadMulti1_Click(Workspace& ws, Host& host) {
         return;
     }
     if (content.empty()) return RefuseCorruptFile(ws, host);
-    FieldReader reader(std::move(content));
+    FieldReader reader(std::move(content), kFileFieldLimits);
     if (reader.ReadField() != kMultibandPresetMagic) {
         RaiseError(ws, "Not an VORN Multiband Preset.");
         return;
     }
     std::array<double, 4> values{};
     for (double& value : values) value = reader.ReadNumber();
+    if (reader.TooLong()) return RaiseError(ws, *path + reader.TooLongComplaint());
     if (reader.PastEnd()) return RefuseCorruptFile(ws, host);
     for (size_t i = 0; i < values.size(); ++i) ws.ui.Text(kPresetBoxes[i]) = PlainText(values[i]);
     RefreshCharts(ws, host);

@@ -32,23 +32,26 @@ std::string LayoutFileContent(int bandCount, const double* freq, const std::stri
 struct UserEqRead {
     bool ok = false;
     EqLayout layout;
+    std::string tooLong;  // the line complaint when the read stopped at a line too long
 };
 
 UserEqRead ParseUserEq(std::string content) {
     UserEqRead result;
-    FieldReader reader(std::move(content));
+    FieldReader reader(std::move(content), kFileFieldLimits);
     if (reader.ReadField() != kMagic) return result;
-    const std::optional<double> count = StrictNumber(reader.ReadField());
+    const std::optional<double> count = StrictNumber(reader.ReadNumberField());
+    if (reader.TooLong()) result.tooLong = reader.TooLongComplaint();
     if (!count) return result;
     const long long bands = RoundHalfEven(*count);
     if (bands < 0 || bands > EqState::kMaxBands) return result;
     for (long long k = 1; k <= bands; ++k) {
-        std::string field = reader.ReadField();
+        std::string field = reader.ReadNumberField();
         result.layout.freq.push_back(Val(field));
         result.layout.labels.push_back(std::move(field));
     }
     result.layout.title = reader.ReadField();
     result.ok = !reader.PastEnd();
+    if (reader.TooLong()) result.tooLong = reader.TooLongComplaint();
     return result;
 }
 
@@ -74,7 +77,7 @@ bool ReadUserEqFile(Workspace& ws, Host& host, const std::string& path) {
     std::string content;
     std::string error;
     if (!ReadWholeFile(path, content, &error)) {
-        RaiseError(ws, path + "  File not found or unreadable.");
+        RaiseError(ws, path + "  File not found or unreadable. (" + error + ")");
         return false;
     }
     if (content.empty()) {
@@ -82,6 +85,10 @@ bool ReadUserEqFile(Workspace& ws, Host& host, const std::string& path) {
         return false;
     }
     UserEqRead read = ParseUserEq(std::move(content));
+    if (!read.tooLong.empty()) {
+        RaiseError(ws, path + read.tooLong);
+        return false;
+    }
     if (!read.ok) {
         RaiseError(ws, kNotUserEq);
         return false;

@@ -85,7 +85,7 @@ std::optional<std::string> ReadFiriumTemplate(Workspace& ws, Host& host) {
     const std::string path = FiriumTemplatePath(ws);
     std::string bytes, error;
     if (!ReadWholeFile(path, bytes, &error)) {
-        RaiseError(ws, path + "  Firium template not found or unreadable.");
+        RaiseError(ws, path + "  Firium template not found or unreadable. (" + error + ")");
         return std::nullopt;
     }
     if (bytes.empty()) {

@@ -11,6 +11,7 @@
 #include "core/text_file.h"
 #include "core/workspace.h"
 #include "database/file_choice.h"
+#include "database/loudness_block.h"
 #include "eq/eq_final.h"
 #include "eq/eq_suggestion.h"
 
@@ -83,23 +84,39 @@ void WriteBands(TextFileWriter& writer, Workspace& ws) {
 // Reads fields one by one; once the file has ended, nothing read is stored any more.
 class FullDataReader {
   public:
-    explicit FullDataReader(std::string content) : reader_(std::move(content)) {}
+    explicit FullDataReader(std::string content) : reader_(std::move(content), kFileFieldLimits) {}
 
     std::optional<std::string> Next() {
         std::string field = reader_.ReadField();
         if (reader_.PastEnd()) return std::nullopt;
         return field;
     }
+    // Next for a number field, held to the number limit.
+    std::optional<std::string> NextNumber() {
+        std::string field = reader_.ReadNumberField();
+        if (reader_.PastEnd()) return std::nullopt;
+        return field;
+    }
+    // Raises `message`; once the read stopped at a line too long, raises that instead, once.
+    void Raise(Workspace& ws, const std::string& path, std::string message) {
+        if (!reader_.TooLong()) return RaiseError(ws, std::move(message));
+        if (!tooLongRaised_) RaiseError(ws, path + reader_.TooLongComplaint());
+        tooLongRaised_ = true;
+    }
     bool NextIs(const char* marker) { return Next() == std::optional<std::string>(marker); }
     void Into(std::string& target) {
         if (std::optional<std::string> field = Next()) target = std::move(*field);
     }
     void Into(TableCell& cell) {
-        if (std::optional<std::string> field = Next()) cell.SetText(*field);
+        if (std::optional<std::string> field = NextNumber()) cell.SetText(*field);
     }
+
+    // The fields after the end line.
+    FieldReader& Rest() { return reader_; }
 
   private:
     FieldReader reader_;
+    bool tooLongRaised_ = false;
 };
 
 bool ReadHeader(FullDataReader& in, Workspace& ws, const std::string& path) {
@@ -112,7 +129,7 @@ bool ReadHeader(FullDataReader& in, Workspace& ws, const std::string& path) {
     in.Next();
     in.Into(ws.ui.Text("VRNtext1"));
     if (!in.NextIs("NAMES!")) {
-        RaiseError(ws, path + " Error Reading File.");
+        in.Raise(ws, path, path + " Error Reading File.");
         return false;
     }
     for (int column = 0; column < kNameColumns; ++column)
@@ -122,7 +139,7 @@ bool ReadHeader(FullDataReader& in, Workspace& ws, const std::string& path) {
 
 bool ReadSpectrum(FullDataReader& in, Workspace& ws, Host& host, const std::string& path) {
     if (!in.NextIs("BUFFER!")) {
-        RaiseError(ws, path + " Error Reading File.");
+        in.Raise(ws, path, path + " Error Reading File.");
         return false;
     }
     in.Next();
@@ -141,7 +158,7 @@ bool ReadSpectrum(FullDataReader& in, Workspace& ws, Host& host, const std::stri
 }
 
 void ReadSignals(FullDataReader& in, Workspace& ws, const std::string& path) {
-    if (!in.NextIs("SIGNALS!")) RaiseError(ws, "Error Signals Loading  " + path);
+    if (!in.NextIs("SIGNALS!")) in.Raise(ws, path, "Error Signals Loading  " + path);
     for (int row = 1; row <= 1001; ++row)
         for (int signal = 0; signal < SignalsTable::kSignals; ++signal)
             for (int column = 0; column < SignalsTable::kColumns; ++column)
@@ -149,32 +166,47 @@ void ReadSignals(FullDataReader& in, Workspace& ws, const std::string& path) {
 }
 
 bool ReadBands(FullDataReader& in, Workspace& ws, const std::string& path) {
-    if (!in.NextIs("EQBANDS!")) RaiseError(ws, "Error EQ Preset Loading  " + path);
-    const long long bands = RoundHalfEven(Val(in.Next().value_or("")));
+    if (!in.NextIs("EQBANDS!")) in.Raise(ws, path, "Error EQ Preset Loading  " + path);
+    const long long bands = RoundHalfEven(Val(in.NextNumber().value_or("")));
     if (bands < 0 || bands > EqState::kMaxBands) {
-        RaiseError(ws, path + " Error Reading File.");
+        in.Raise(ws, path, path + " Error Reading File.");
         return false;
     }
     ws.eq.bandCount = static_cast<int>(bands);
     for (int b = 1; b <= bands; ++b) {
         const auto i = static_cast<size_t>(b);
-        if (std::optional<std::string> f = in.Next()) ws.eq.bandFreq[i] = Val(*f);
+        if (std::optional<std::string> f = in.NextNumber()) ws.eq.bandFreq[i] = Val(*f);
         in.Into(ws.eq.bandLabel[i]);
-        if (std::optional<std::string> g = in.Next()) ws.eq.bandGainLeft[i] = Val(*g);
-        if (std::optional<std::string> g = in.Next()) ws.eq.bandGainRight[i] = Val(*g);
+        if (std::optional<std::string> g = in.NextNumber()) ws.eq.bandGainLeft[i] = Val(*g);
+        if (std::optional<std::string> g = in.NextNumber()) ws.eq.bandGainRight[i] = Val(*g);
         ws.run.progress = 99.9 * b / 1001;
     }
     return true;
+}
+
+// The source's and the reference's loudness blocks after "END"; a damaged block leaves both "not
+// measured" and raises an error naming the file.
+void ReadLoudness(FullDataReader& in, Workspace& ws, const std::string& path) {
+    std::string damage;
+    const auto blocks =
+        ReadLoudnessBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, damage);
+    if (!damage.empty()) {
+        ++ws.loudness.damagedBlocks;
+        return RaiseError(ws, path + "  Loudness figures not read: " + damage + ".");
+    }
+    if (const auto found = blocks.find(kSourceLoudnessMarker); found != blocks.end())
+        ws.loudness.source = found->second;
+    if (const auto found = blocks.find(kReferenceLoudnessMarker); found != blocks.end())
+        ws.loudness.reference = found->second;
 }
 
 void ReadBody(FullDataReader& in, Workspace& ws, Host& host, const std::string& path) {
     if (!ReadHeader(in, ws, path) || !ReadSpectrum(in, ws, host, path)) return;
     ReadSignals(in, ws, path);
     if (!ReadBands(in, ws, path)) return;
-    if (in.NextIs("END"))
-        SetStatus(ws, host, path + " Loaded.");
-    else
-        RaiseError(ws, path + " Not loaded ok, error in file");
+    if (!in.NextIs("END")) return in.Raise(ws, path, path + " Not loaded ok, error in file");
+    SetStatus(ws, host, path + " Loaded.");
+    ReadLoudness(in, ws, path);
 }
 
 FileDialogRequest FullDataDialog(Workspace& ws, FileDialogRequest::Mode mode) {
@@ -195,6 +227,8 @@ std::string FullDataFileContent(Workspace& ws, Host& host) {
     host.Yield();
     WriteSignals(writer, ws);
     WriteBands(writer, ws);
+    WriteLoudnessBlock(writer, ws.loudness.source, kSourceLoudnessMarker);
+    WriteLoudnessBlock(writer, ws.loudness.reference, kReferenceLoudnessMarker);
     return writer.Content();
 }
 
@@ -202,7 +236,7 @@ bool ReadFullDataFields(Workspace& ws, Host& host, const std::string& path) {
     std::string content;
     std::string error;
     if (!ReadWholeFile(path, content, &error)) {
-        RaiseError(ws, path + "  File not found or unreadable.");
+        RaiseError(ws, path + "  File not found or unreadable. (" + error + ")");
         return false;
     }
     if (content.empty()) {
@@ -210,6 +244,8 @@ bool ReadFullDataFields(Workspace& ws, Host& host, const std::string& path) {
         return false;
     }
     FullDataReader in(std::move(content));
+    ws.loudness.source = {};
+    ws.loudness.reference = {};
     ReadBody(in, ws, host, path);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "dynamics/loudness_advice.h"
 
 namespace vorn {
 namespace {
@@ -110,6 +111,11 @@ std::optional<std::vector<std::string>> BuildMasteringDocument(Workspace& ws,
     AddHeader(ws, lines, bands);
     AddMultiband(ws, lines, limits);
     AddLoudness(ws, lines);
+    // The loudness by the standard follows where a loaded file carries those figures.
+    if (HasStandardLoudness(ws)) {
+        for (const std::string& line : StandardLoudnessLines(ws)) lines.push_back(line);
+        AddEmpty(lines, 2);
+    }
     return lines;
 }
 

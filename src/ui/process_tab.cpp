@@ -30,10 +30,13 @@ ProcessTab::ProcessTab(ViewBinder& view) {
     layout->addWidget(routing, 7, 2);
     layout->addWidget(view.Caption("Effectiveness"), 8, 2);
     layout->addWidget(view.Grid("MSFlexGrid11"), 9, 2);
+    layout->addWidget(view.Caption("Loudness by the standard (BS.1770-4, EBU R128)"), 10, 2);
+    layout->addWidget(view.Grid("LoudnessProcess"), 11, 2);
     layout->setRowStretch(1, 3615);
     layout->setRowStretch(3, 1455);
     layout->setRowStretch(5, 975);
     layout->setRowStretch(9, 2415);
+    layout->setRowStretch(11, 1700);
     layout->setColumnStretch(0, 3855);
     layout->setColumnStretch(1, 4215);
     layout->setColumnStretch(2, 6495);

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLineEdit>
 
 #include "ui/chart_widget.h"
 #include "ui/grid_model.h"
@@ -18,6 +19,16 @@ SignalsTab::SignalsTab(ViewBinder& view) {
     layout->addLayout(Row({view.Toggle("SignalSource", "Source"), view.Toggle("SignalReference", "Reference"),
                            view.Toggle("SignalRMS", "RMS")}));
     layout->addWidget(view.Grid("MSFlexGrid5"), 1500);
+    // Loudness by the standard beside the RMS figures: the files' figures, then the goals with the ceiling.
+    auto* standard = new QHBoxLayout;
+    standard->addWidget(view.Grid("LoudnessGrid"), 3);
+    auto* goals = new QVBoxLayout;
+    QLineEdit* ceiling = view.TextBox("txtCeiling");
+    ceiling->setMaximumWidth(70);
+    goals->addLayout(Row({view.Caption("Ceiling dBTP"), ceiling}));
+    goals->addWidget(view.Grid("LoudnessTargets"), 1);
+    standard->addLayout(goals, 2);
+    layout->addLayout(standard, 2000);
 }
 
 }  // namespace vorn

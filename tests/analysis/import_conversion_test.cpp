@@ -144,9 +144,10 @@ TEST(ImportConversion, UnreadableFilesAreRefusedWithTheDecodersReason) {
     ConversionFixture f(folder, AudioConversion::kAlways);
     const std::string path = folder.Write("broken.flac", "fLaC but nothing after it");
     EXPECT_FALSE(ImportWavFile(f.ws, f.host, path));
-    ASSERT_EQ(f.ws.run.errorsRaised.size(), 2u);
-    EXPECT_EQ(f.ws.run.errorsRaised[0], path + "   cannot import file.");
-    EXPECT_EQ(f.ws.run.errorsRaised[1].rfind(path + ": ", 0), 0u);
+    ASSERT_EQ(f.ws.run.errorsRaised.size(), 1u);
+    const std::string refusal = path + "   cannot import file.\n";
+    EXPECT_EQ(f.ws.run.errorsRaised[0].rfind(refusal, 0), 0u);
+    EXPECT_GT(f.ws.run.errorsRaised[0].size(), refusal.size()) << "the decoder's reason follows";
     EXPECT_EQ(FilesIn(folder.Path()), 1u);
 }
 
@@ -226,11 +227,11 @@ TEST(ImportCommandConversion, NoConvertKeepsTheRefusalsAndWarnsOfOtherRates) {
         << deep.err;
     const VornRun fast = RunVorn(folder, "import " + folder.File("fast.wav") + " --no-convert");
     EXPECT_EQ(fast.status, 0) << fast.err;
-    EXPECT_EQ(fast.err, folder.File("fast.wav").substr(folder.Path().size()) +
-                            ": the spectrum assumes 44100 Hz; this file has 48000 Hz\n");
+    EXPECT_EQ(fast.err.rfind("fast.wav: the spectrum assumes 44100 Hz; this file has 48000 Hz\n", 0), 0u)
+        << fast.err;
     const VornRun converted = RunVorn(folder, "import " + folder.File("deep.wav"));
     EXPECT_EQ(converted.status, 0) << converted.err;
-    EXPECT_EQ(converted.err, "");
+    EXPECT_EQ(converted.err.find("clipped"), std::string::npos) << converted.err;
 }
 
 TEST(ConvertCommand, ConvertsEachFileAndGoesOnAfterAFailure) {

@@ -7,6 +7,7 @@
 
 #include "analysis/import_commands.h"
 #include "core/workspace.h"
+#include "support/analyzer_parts.h"
 #include "support/fake_host.h"
 #include "support/literal_import.h"
 #include "support/temp_folder.h"
@@ -42,7 +43,10 @@ std::string ProgramImport(const TempFolder& folder, const OracleCase& c, int thr
     const std::string out = folder.File(std::string(c.name) + ".vrn");
     EXPECT_TRUE(ImportWavFile(ws, host, wavPath, out)) << c.name;
     EXPECT_TRUE(ws.run.errorsRaised.empty()) << c.name << ": " << ws.run.errorMessage;
-    return folder.Read(std::string(c.name) + ".vrn");
+    // The import adds its loudness figures after the end line; the lines before it are the literal ones.
+    const std::string content = folder.Read(std::string(c.name) + ".vrn");
+    EXPECT_EQ(BlocksAfterEnd(content).rfind("LOUDNESS!\r\n", 0), 0u) << c.name;
+    return FixedPart(content);
 }
 
 LiteralImportOptions Options(const char* name, double offset = 4097, int baseStep = 3, bool best = false,

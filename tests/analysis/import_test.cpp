@@ -126,6 +126,15 @@ TEST(WavReader, RefusedFilesAreNeverSaved) {
             wav[static_cast<size_t>(24 + i)] = static_cast<char>((rate >> (8 * i)) & 0xFF);
         return wav;
     };
+    auto withField16 = [](size_t offset, int value) {
+        std::string wav = StereoWav(9000);
+        wav[offset] = static_cast<char>(value & 0xFF);
+        wav[offset + 1] = static_cast<char>(value >> 8);
+        return wav;
+    };
+    const std::string refused = "   cannot import file.";
+    const std::string rateRange = " Hz; only 1000 to 768000 Hz can be imported.";
+    const std::string channelsRange = " channels; only 1 (mono) or 2 (stereo) can be imported.";
     struct Case {
         const char* name;
         std::string content;
@@ -135,17 +144,38 @@ TEST(WavReader, RefusedFilesAreNeverSaved) {
     };
     const std::vector<Case> cases = {
         {"empty.wav", "", "  File Length is to short.", false},
-        {"one.wav", "R", "   cannot import file.", true},
-        {"thirtyfour.wav", std::string(34, '\x10'), "   cannot import file.", true},
-        {"header.wav", WavHeader(2, 44100, 16, 0).substr(0, 40), "   cannot import file.", false},
-        {"bits8.wav", withBits(8), "   cannot import file.", true},
-        {"bits24.wav", withBits(24), "   cannot import file.", true},
-        {"bits32.wav", withBits(32), "   cannot import file.", true},
-        {"bits12.wav", withBits(12), "   cannot import file.", true},
-        {"rate0.wav", withRate(0), "   cannot import file.", false},
-        {"offset.wav", StereoWav(100), "   cannot import file.", false},  // data offset past the end
-        {"zero.wav", StereoWav(9000), "   cannot import file.", false, "0"},
-        {"song.mp3", StereoWav(9000), "   cannot import file.", false},
+        {"one.wav", "R", refused, true},
+        {"thirtyfour.wav", std::string(34, '\x10'), refused, true},
+        {"header.wav", WavHeader(2, 44100, 16, 0).substr(0, 40),
+         refused + "\nThe file is 40 bytes long: a header and no audio data.", false},
+        {"header44.wav", WavHeader(2, 44100, 16, 0),
+         refused + "\nThe file is 44 bytes long: a header and no audio data.", false},
+        {"bits8.wav", withBits(8), refused, true},
+        {"bits24.wav", withBits(24), refused, true},
+        {"bits32.wav", withBits(32), refused, true},
+        {"bits12.wav", withBits(12), refused, true},
+        {"rate0.wav", withRate(0), refused + "\nThe header declares a sample rate of 0" + rateRange, false},
+        {"rate999.wav", withRate(999), refused + "\nThe header declares a sample rate of 999" + rateRange,
+         false},
+        {"rate768001.wav", withRate(768001),
+         refused + "\nThe header declares a sample rate of 768001" + rateRange, false},
+        {"ratemax.wav", withRate(4294967295u),
+         refused + "\nThe header declares a sample rate of 4294967295" + rateRange, false},
+        {"channels0.wav", withField16(22, 0), refused + "\nThe header declares 0" + channelsRange, false},
+        {"channels3.wav", withField16(22, 3), refused + "\nThe header declares 3" + channelsRange, false},
+        {"channels65535.wav", withField16(22, 65535), refused + "\nThe header declares 65535" + channelsRange,
+         false},
+        {"channels257.wav", withField16(22, 257), refused + "\nThe header declares 257" + channelsRange,
+         false},
+        {"align0.wav", withField16(32, 0), refused + "\nThe header declares a block align of 0 bytes.",
+         false},
+        {"offset.wav", StereoWav(100),  // data offset past the end
+         refused +
+             "\nThe data offset 4097 lies past the end of the file (444 bytes): no whole frame to analyse.",
+         false},
+        {"zero.wav", StereoWav(9000),
+         refused + "\nThe data offset (Offset in bytes to chunk) is 0; it must be 1 or more.", false, "0"},
+        {"song.mp3", StereoWav(9000), refused, false},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -165,6 +195,19 @@ TEST(WavReader, RefusedFilesAreNeverSaved) {
         size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++files;
         EXPECT_EQ(files, 1u) << c.name;  // only the input
+    }
+}
+
+// The edges of the accepted header fields still import.
+TEST(WavReader, RatesAtTheLimitsAndMonoImport) {
+    for (const auto& [channels, rate] :
+         std::vector<std::pair<int, std::uint32_t>>{{2, 1000}, {2, 768000}, {1, 44100}}) {
+        TempFolder folder;
+        ImportFixture f(folder);
+        const std::string path =
+            folder.Write("edge.wav", MakeWav(std::vector<std::int16_t>(2 * 9000, 100), channels, rate));
+        EXPECT_TRUE(ImportWavFile(f.ws, f.host, path)) << channels << " " << rate;
+        EXPECT_TRUE(f.ws.run.errorsRaised.empty()) << channels << " " << rate;
     }
 }
 

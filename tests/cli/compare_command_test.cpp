@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "eq/comparison_files.h"
@@ -76,6 +77,64 @@ TEST_F(CompareCommand, TextSummaryAndErrors) {
         EXPECT_TRUE(run.out.empty()) << bad;
         EXPECT_NE(run.err.find("vorn compare: "), std::string::npos) << bad;
     }
+}
+
+// A compare whose source or reference does not load writes none of the files asked for, leaves the
+// files already there as they were and names each file it did not write.
+TEST_F(CompareCommand, AFailedLoadWritesNoneOfTheRequestedFiles) {
+    const std::string outputs = " --full-data " + folder.File("k.vfd") + " --document " +
+                                folder.File("d.txt") + " --firium " + folder.File("p.frm") +
+                                " --snapshot spectrum=" + folder.File("s.bmp");
+    VornRun run = RunVorn(folder, "compare " + source + " " + reference + outputs);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string goodData = folder.Read("k.vfd");
+    const std::string goodDocument = folder.Read("d.txt");
+    ASSERT_FALSE(goodData.empty());
+    std::filesystem::create_directory(folder.File("folder"));
+    const std::string longLine =
+        folder.Write("long.vrn", "VORN ANALYZER FILE 1.2\r\nf.wav\r\n" + std::string(60 << 20, 'a') + "\r\n");
+    struct Case {
+        std::string args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {folder.File("nosuch.vrn") + " " + reference, folder.File("nosuch.vrn") + "  File not found.\n"},
+        {source + " " + folder.File("folder"),
+         "Loadinf " + folder.File("folder") + "  is not Correct. (Is a directory)\n"},
+        {longLine + " " + reference, longLine + "  Line 3 is longer than 4096 bytes.\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.File("p.frm"));
+        run = RunVorn(folder, "compare " + c.args + outputs);
+        EXPECT_EQ(run.status >> 8, 1) << c.args;
+        EXPECT_EQ(run.err, c.error + "vorn compare: not written, the source or the reference did not load: " +
+                               folder.File("k.vfd") +
+                               " (full data)\n"
+                               "vorn compare: not written, the source or the reference did not load: " +
+                               folder.File("d.txt") +
+                               " (document)\n"
+                               "vorn compare: not written, the source or the reference did not load: " +
+                               folder.File("s.bmp") +
+                               " (snapshot)\n"
+                               "vorn compare: not written, the source or the reference did not load: " +
+                               folder.File("p.frm") + " (Firium preset)\n")
+            << c.args;
+        EXPECT_EQ(folder.Read("k.vfd"), goodData) << c.args;
+        EXPECT_EQ(folder.Read("d.txt"), goodDocument) << c.args;
+        EXPECT_FALSE(std::filesystem::exists(folder.File("p.frm"))) << c.args;
+    }
+}
+
+// A save that fails says why, once: an import into ".." and a program folder whose default layout file
+// is a folder (read and written at every layout change).
+TEST_F(CompareCommand, ErrorsSayWhyOnceEach) {
+    const std::string home = folder.File("home");
+    std::filesystem::create_directories(home + "/UserEQpreset.vue");
+    VornRun run = RunVorn(folder, "compare " + source + " " + reference + " --layout keys");
+    EXPECT_EQ(run.status >> 8, 1);
+    EXPECT_EQ(run.err, home + "/UserEQpreset.vue  File not found or unreadable. (is a folder)\n" + home +
+                           "/UserEQpreset.vue  File could not be written. cannot replace " + home +
+                           "/UserEQpreset.vue: Is a directory\n");
 }
 
 }  // namespace

@@ -139,5 +139,27 @@ TEST(DesktopFiles, ManPageAndCompletionKnowEveryCommandAndOption) {
     }
 }
 
+// Every option a command's parser compares its arguments with is in that command's help, so the help, the
+// man page and the completion (checked above against the help) cannot miss a new option.
+TEST(DesktopFiles, EveryOptionACommandReadsIsInItsHelp) {
+    for (const CommandHelp& command : CommandHelps()) {
+        std::string source;
+        const std::string path = std::string(VORN_SOURCE_DIR) + "/src/cli/" + command.name + "_command.cpp";
+        ASSERT_TRUE(ReadWholeFile(path, source)) << path;
+        int found = 0;
+        const std::string marker = "arg == \"--";
+        for (size_t i = source.find(marker); i != std::string::npos; i = source.find(marker, i + 1)) {
+            const size_t start = i + marker.size() - 2;
+            const std::string option = source.substr(start, source.find('"', start) - start);
+            if (option == "--") continue;
+            ++found;
+            bool inHelp = false;
+            for (const OptionHelp& o : command.options) inHelp = inHelp || option == o.name;
+            EXPECT_TRUE(inHelp) << command.name << " reads " << option << " but its help does not list it";
+        }
+        EXPECT_GT(found, 0) << command.name;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::testing

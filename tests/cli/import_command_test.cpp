@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/analyzer_parts.h"
 #include "support/literal_import.h"
 #include "support/run_vorn.h"
 #include "support/temp_folder.h"
@@ -37,7 +38,7 @@ TEST(ImportCommand, SavesIntoTheSourcesFolderAsTheLiteralRulesSay) {
     options.fileNameText = "mix";
     const std::optional<std::string> expected = LiteralImport(wav, options).Run();
     ASSERT_TRUE(expected);
-    EXPECT_TRUE(WithoutDateLine(SourcesFile(folder, "mix.vrn")) == WithoutDateLine(*expected));
+    EXPECT_TRUE(WithoutDateLine(FixedPart(SourcesFile(folder, "mix.vrn"))) == WithoutDateLine(*expected));
 }
 
 TEST(ImportCommand, ParallelJobsWriteWhatSeparateImportsWrite) {

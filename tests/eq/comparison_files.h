@@ -19,8 +19,10 @@ struct AnalyzerContent {
     bool emptyEdgeRows = false;  // rows 0 and 1001 written as empty lines
 };
 
-// Writes `path` with the axis frequency texts and the given levels; returns the path.
-inline std::string WriteComparisonFile(const std::string& path, const AnalyzerContent& content) {
+// Writes `path` with the axis frequency texts and the given levels (and the loudness block of `loudness`
+// when it is measured); returns the path.
+inline std::string WriteComparisonFile(const std::string& path, const AnalyzerContent& content,
+                                       const StandardLoudness& loudness = {}) {
     Workspace ws;
     FakeHost host;
     InitScales(ws, host);
@@ -38,6 +40,7 @@ inline std::string WriteComparisonFile(const std::string& path, const AnalyzerCo
             ws.signals.SetText(row, signal, kSignalBuffer, PatternText(content.signalLevel, "##.00"));
     ws.ui.Text("NewFileName1") = path;
     ws.ui.Text("NewArtistName1") = content.artist;
+    ws.loudness.buffer = loudness;
     SaveAnalyzerFile(ws, host, path);
     return path;
 }

@@ -1,8 +1,10 @@
-#include "convert_bench.h"
+#include "audio_bench.h"
 
+#include <ebur128.h>
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "analysis/import_commands.h"
 #include "analysis/spectrum_patterns.h"
+#include "audio/loudness_meter.h"
 #include "audio/wav16_converter.h"
 #include "child_process.h"
 #include "core/workspace.h"
@@ -77,6 +80,46 @@ int ChildImportAudio(const std::string& in, const std::string& out) {
     return imported ? 0 : 1;
 }
 
+// Reads the 16-bit 44.1 kHz WAV at `path` (44-byte header) in blocks into `add` as float frames.
+template <typename Add>
+bool ReadWav16(const std::string& path, Add add) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fseek(file, 44, SEEK_SET);
+    std::vector<std::int16_t> samples(2 * 16384);
+    std::vector<float> frames(samples.size());
+    for (size_t got; (got = std::fread(samples.data(), 4, 16384, file)) > 0;) {
+        for (size_t i = 0; i < 2 * got; ++i) frames[i] = static_cast<float>(samples[i]) / 32768.0f;
+        add(frames.data(), got);
+    }
+    std::fclose(file);
+    return true;
+}
+
+int ChildMeter(const std::string& wav) {
+    const auto start = std::chrono::steady_clock::now();
+    LoudnessMeter meter(2, 44100);
+    const bool read =
+        ReadWav16(wav, [&](const float* f, size_t n) { meter.AddFrames(f, static_cast<std::int64_t>(n)); });
+    const bool measured = meter.IntegratedLoudness() && meter.LoudnessRange() && meter.TruePeak(0);
+    ReportOperationTime(start);
+    return read && measured ? 0 : 1;
+}
+
+int ChildEbur128(const std::string& wav) {
+    const auto start = std::chrono::steady_clock::now();
+    ebur128_state* state = ebur128_init(2, 44100, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK);
+    const bool read =
+        ReadWav16(wav, [&](const float* f, size_t n) { ebur128_add_frames_float(state, f, n); });
+    double integrated = 0, range = 0, peak = 0;
+    const bool measured = ebur128_loudness_global(state, &integrated) == EBUR128_SUCCESS &&
+                          ebur128_loudness_range(state, &range) == EBUR128_SUCCESS &&
+                          ebur128_true_peak(state, 0, &peak) == EBUR128_SUCCESS;
+    ebur128_destroy(&state);
+    ReportOperationTime(start);
+    return read && measured ? 0 : 1;
+}
+
 bool SoxIsThere() {
     return RunProgramMeasured("sox", {"--version"}, true).ok;
 }
@@ -101,6 +144,8 @@ int RunConvertChild(int argc, char** argv) {
     const std::string what = argc > 0 ? argv[0] : "";
     if (what == "convert" && argc == 3) return ChildConvert(argv[1], argv[2]);
     if (what == "import-audio" && argc == 3) return ChildImportAudio(argv[1], argv[2]);
+    if (what == "meter" && argc == 2) return ChildMeter(argv[1]);
+    if (what == "ebur128" && argc == 2) return ChildEbur128(argv[1]);
     return -1;
 }
 
@@ -128,7 +173,7 @@ bool ConvertReport(double minutes, bool hour) {
     const Measurement convert = BestOf(3, {"convert", flac, folder.File("converted.wav")});
     const Measurement plain =
         BestOf(3, {"import-audio", folder.File("converted.wav"), folder.File("plain.vrn")});
-    PrintRow("import of the converted WAV (today's import)", plain);
+    PrintRow("import of the converted WAV (16-bit 44.1 kHz)", plain);
     const Measurement whole = BestOf(3, {"import-audio", flac, folder.File("flac.vrn")});
     PrintRow("import of the FLAC (conversion + import)", whole);
     std::printf("vorn against sox: %.2f times sox's wall time for the WAV, %.2f for the FLAC\n", wavRatio,
@@ -145,6 +190,26 @@ bool ConvertReport(double minutes, bool hour) {
         ok = ok && hourConvert.ok;
     }
     return ok;
+}
+
+bool LoudnessReport(double minutes) {
+    TempFolder folder;
+    std::printf("\nLoudness benchmark: %g min of 16-bit 44.1 kHz stereo, %ld cores, load %s\n", minutes,
+                sysconf(_SC_NPROCESSORS_ONLN), LoadAverage().c_str());
+    std::printf(
+        "  (best of 3 runs each; the import at \"Good and Slow\" measures the loudness beside its passes)\n");
+    std::printf("  %-44s %8s %8s %8s %8s\n", "", "wall s", "in-op s", "CPU s", "peak MB");
+    const std::string flac = folder.File("music.flac"), wav = folder.File("music.wav");
+    if (!MakeAudio(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, minutes) || !ConvertToWav16(flac, wav).ok)
+        return false;
+    const Measurement import = BestOf(3, {"import-audio", wav, folder.File("music.vrn")});
+    PrintRow("import with the loudness measurement", import);
+    const Measurement meter = BestOf(3, {"meter", wav});
+    PrintRow("the loudness meter alone (one thread)", meter);
+    const Measurement oracle = BestOf(3, {"ebur128", wav});
+    PrintRow("libebur128: integrated, range, true peak", oracle);
+    std::printf("the meter takes %.2f times libebur128's time\n", meter.operation / oracle.operation);
+    return import.ok && meter.ok && oracle.ok;
 }
 
 }  // namespace vorn::bench

@@ -1,0 +1,31 @@
+#pragma once
+// The loudness measurement of an import: the frames the import analyses (from the data offset, mono or
+// stereo 16-bit) fed to a loudness meter on a thread of its own while the level and spectrum passes run.
+
+#include <thread>
+
+#include "dynamics/loudness_figures_standard.h"
+
+namespace vorn {
+
+struct AnalysisState;
+class WavFile;
+
+class LoudnessPass {
+  public:
+    // Starts measuring `file` with the layout of `state` (data offset, frame size, whole frames) at
+    // `rate` Hz. `file` and the layout must stay as they are until Finish.
+    LoudnessPass(const AnalysisState& state, const WavFile& file, double rate);
+    ~LoudnessPass();
+    LoudnessPass(const LoudnessPass&) = delete;
+    LoudnessPass& operator=(const LoudnessPass&) = delete;
+
+    // Waits for the measurement and returns its figures.
+    StandardLoudness Finish();
+
+  private:
+    StandardLoudness figures_;
+    std::thread thread_;
+};
+
+}  // namespace vorn
