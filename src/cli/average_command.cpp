@@ -1,9 +1,11 @@
-// vorn average --source|--reference FILE.vrn... --out FILE.vrn
+// vorn average --source|--reference FILE.vrn... --out FILE.vrn [--json]
 #include <iostream>
 
 #include "batch/batch_runner.h"
 #include "cli/commands.h"
 #include "cli/headless_session.h"
+#include "cli/json_output.h"
+#include "cli/progress_line.h"
 #include "core/program_folders.h"
 
 namespace vorn {
@@ -14,13 +16,21 @@ struct AverageOptions {
     bool kindGiven = false;
     std::vector<std::string> files;
     std::string out;
+    bool json = false;
 };
 
 // Parses the arguments; returns false with `error` filled on a usage error.
 bool ParseAverageOptions(const std::vector<std::string>& args, AverageOptions& options, std::string& error) {
+    bool operandsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--source" || arg == "--reference") {
+        if (operandsOnly) {
+            options.files.push_back(arg);
+        } else if (arg == "--") {
+            operandsOnly = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--source" || arg == "--reference") {
             const AverageKind kind = arg == "--source" ? AverageKind::kSource : AverageKind::kReference;
             if (options.kindGiven && options.kind != kind) {
                 error = "give either --source or --reference, not both";
@@ -50,6 +60,13 @@ bool ParseAverageOptions(const std::vector<std::string>& args, AverageOptions& o
     return error.empty();
 }
 
+// The first error raised that names `path`, if any.
+std::optional<std::string> ErrorNaming(const std::vector<std::string>& errors, const std::string& path) {
+    for (const std::string& error : errors)
+        if (error.find(path) != std::string::npos) return error;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunAverageCommand(const CommandContext& context, const std::vector<std::string>& args) {
@@ -61,19 +78,49 @@ int RunAverageCommand(const CommandContext& context, const std::vector<std::stri
         return 2;
     }
     HeadlessSession session;
+    session.host.quiet = context.quiet;
     if (!StartHeadless(session, context.home)) return 1;
     std::vector<AverageItem> items;
+    std::vector<FileReport> reports;
     for (const std::string& file : options.files) {
         const std::string name = FileNamePart(file);
-        if (!IsNameOfKind(name, options.kind))
-            std::cerr << "vorn average: " << file << " is left out: "
-                      << (options.kind == AverageKind::kSource ? "a source name does not begin with \"@\""
-                                                               : "a reference name begins with \"@\"")
-                      << "\n";
+        FileReport report{file, std::nullopt, std::nullopt};
+        if (!IsNameOfKind(name, options.kind)) {
+            const std::string reason = options.kind == AverageKind::kSource
+                                           ? "a source name does not begin with \"@\""
+                                           : "a reference name begins with \"@\"";
+            std::cerr << "vorn average: " << file << " is left out: " << reason << "\n";
+            report.error = "left out: " + reason;
+        }
+        reports.push_back(report);
         items.push_back({0, name, file});
     }
+    ProgressLine progress("vorn average", static_cast<int>(options.files.size()), !context.quiet);
+    std::string lastStatus;
+    session.host.onYield = [&] {
+        const std::string& status = session.ws.ui.Text("Progress1");
+        if (status != lastStatus) progress.Show(lastStatus = status);
+    };
+    session.host.beforeMessage = [&] { progress.Erase(); };
     session.host.QueueDialogAnswer(options.out);
     AverageAnalyzerFiles(session.ws, session.host, options.kind, items);
+    session.host.onYield = nullptr;
+    session.host.beforeMessage = nullptr;
+    progress.Clear();
+    if (options.json) {
+        const std::vector<std::string>& errors = session.ws.run.errorsRaised;
+        std::vector<std::string> otherErrors;
+        for (const std::string& e : errors) {
+            bool named = false;
+            for (const std::string& file : options.files) named = named || e.find(file) != std::string::npos;
+            if (!named) otherErrors.push_back(e);
+        }
+        for (FileReport& report : reports) {
+            if (!report.error) report.error = ErrorNaming(errors, report.input);
+            if (!report.error && errors.empty()) report.output = options.out;
+        }
+        std::cout << FileReportsJson(reports, otherErrors) << '\n';
+    }
     return FinishHeadless(session);
 }
 

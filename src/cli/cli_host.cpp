@@ -33,6 +33,8 @@ FileDialogResult CliHost::ShowFileDialog(const FileDialogRequest& request) {
 
 void CliHost::ShowMessage(const std::string& text) {
     messagesShown.push_back(text);
+    if (quiet) return;
+    if (beforeMessage) beforeMessage();
     std::cerr << text << '\n';
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The headless host of the command line: file dialogs are answered from a queue set by the command,
-// message boxes go to stderr, input boxes take their default answer, nothing yields.
+// message boxes go to stderr, input boxes take their default answer, yielding only runs `onYield`.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,13 +22,22 @@ class CliHost : public Host {
     FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
     void ShowMessage(const std::string& text) override;
     std::string AskInput(const std::string& prompt, const std::string& defaultAnswer, int x, int y) override;
-    void Yield() override {}
+    void Yield() override {
+        if (onYield) onYield();
+    }
     bool PrintLines(const std::vector<std::string>& lines, std::string* error) override;
     ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
     LocalDateTime Now() override;
     // Renders the chart with the window's painter on Qt's offscreen platform (a graphical application is
     // made on first use when none exists) and writes it as a BMP file.
     bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override;
+
+    // Message boxes are kept in `messagesShown` but not printed (--quiet).
+    bool quiet = false;
+    // Called where the window would let itself repaint (a command's progress line shows the status).
+    std::function<void()> onYield;
+    // Called before a message is printed (a command's progress line makes room for it).
+    std::function<void()> beforeMessage;
 
     // What the commands asked, for callers that need it.
     std::vector<FileDialogRequest> dialogsShown;

@@ -1,6 +1,7 @@
 #pragma once
-// The command line's subcommands. Each gets the program folder option and its own arguments, and returns
-// the exit status.
+// The command line's subcommands. Each gets the global options and its own arguments (global options
+// taken out; a "--" among them ends the options), and returns the exit status: 0 done, 1 an error, 2 a
+// usage error.
 
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@ namespace vorn {
 
 struct CommandContext {
     std::optional<std::string> home;  // --home DIR
+    bool quiet = false;               // --quiet: only errors, and what --json asks for
 };
 
 int RunImportCommand(const CommandContext& context, const std::vector<std::string>& args);

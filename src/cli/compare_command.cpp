@@ -78,14 +78,19 @@ std::optional<std::string> LayoutButton(const std::string& name) {
 // Fills `options`; returns an error text for bad arguments ("" when they are fine).
 std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOptions& options) {
     std::vector<std::string> files;
+    bool operandsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--json") {
-            options.json = true;
+        if (operandsOnly || arg.rfind("--", 0) != 0) {
+            files.push_back(arg);
             continue;
         }
-        if (arg.rfind("--", 0) != 0) {
-            files.push_back(arg);
+        if (arg == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (arg == "--json") {
+            options.json = true;
             continue;
         }
         if (i + 1 >= args.size()) return arg + " needs a value";
@@ -213,6 +218,7 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
         return 2;
     }
     HeadlessSession session;
+    session.host.quiet = context.quiet;
     if (!StartHeadless(session, context.home)) return 1;
     const CommandMap commands = BuildCommandMap();
     ApplyOptions(options, session.ws);
@@ -233,7 +239,7 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
         json.insert(json.rfind(",\"ErrorMessages\":"),
                     ",\"LoudnessStandard\":" + LoudnessStandardJson(session.ws));
         std::cout << json << '\n';
-    } else
+    } else if (!context.quiet)
         PrintSummary(session.ws);
     if (!loadFailed) {
         WriteRequestedOutputs(options, commands, session);

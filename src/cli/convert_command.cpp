@@ -1,5 +1,5 @@
-// `vorn convert IN... [--out FILE | --out-dir DIR] [--jobs N] [--dither]`: each audio file the decoder
-// reads becomes a 16-bit PCM WAV at 44100 Hz. Without --out or --out-dir a file is written beside its
+// `vorn convert IN... [--out FILE | --out-dir DIR] [--jobs N] [--dither] [--json]`: each audio file the
+// decoder reads becomes a 16-bit PCM WAV at 44100 Hz. Without --out or --out-dir a file is written beside its
 // input as NAME.wav (NAME-16bit.wav when the input is itself NAME.wav). Prints each path written; errors
 // go to stderr and the other files are still converted.
 
@@ -16,6 +16,8 @@
 #include "analysis/worker_pool.h"
 #include "audio/wav16_converter.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
+#include "cli/progress_line.h"
 #include "core/number_text.h"
 #include "core/program_folders.h"
 
@@ -28,13 +30,23 @@ struct ConvertOptions {
     std::optional<std::string> outDir;
     int jobs = 0;
     bool dither = false;
+    bool json = false;
 };
 
 std::string ParseArguments(const std::vector<std::string>& args, ConvertOptions& options) {
+    bool operandsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
+        if (operandsOnly || arg.rfind("--", 0) != 0) {
             options.inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (arg == "--json") {
+            options.json = true;
             continue;
         }
         if (arg == "--dither") {
@@ -76,28 +88,33 @@ std::string OutputFor(const ConvertOptions& options, const std::string& input) {
 
 struct FileResult {
     std::string out, err;
+    std::string warning;  // left out by --quiet
     bool failed = false;
+    FileReport report;
 };
 
 FileResult ConvertOne(const std::string& input, const std::string& output,
                       const ConversionOptions& conversion) {
     FileResult result;
+    result.report.input = input;
     const ConversionResult converted = ConvertToWav16(input, output, conversion);
     if (!converted.ok) {
         result.err = "vorn convert: " + input + ": " + converted.error + "\n";
         result.failed = true;
+        result.report.error = converted.error;
         return result;
     }
     result.out = output + "\n";
+    result.report.output = output;
     if (converted.clippedSamples > 0)
-        result.err = "vorn convert: " + input + ": " + std::to_string(converted.clippedSamples) +
-                     " samples were beyond full scale and were clipped\n";
+        result.warning = "vorn convert: " + input + ": " + std::to_string(converted.clippedSamples) +
+                         " samples were beyond full scale and were clipped\n";
     return result;
 }
 
 }  // namespace
 
-int RunConvertCommand(const CommandContext&, const std::vector<std::string>& args) {
+int RunConvertCommand(const CommandContext& context, const std::vector<std::string>& args) {
     ConvertOptions options;
     const std::string problem = ParseArguments(args, options);
     if (!problem.empty()) {
@@ -119,23 +136,30 @@ int RunConvertCommand(const CommandContext&, const std::vector<std::string>& arg
     conversion.dither = options.dither;
     conversion.resamplerThreads = std::max(1, WorkerPool::CoreCount() / jobs);
     std::vector<FileResult> results(static_cast<size_t>(files));
+    ProgressLine progress("vorn convert", files, !context.quiet);
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < files; i = next++) {
             const auto k = static_cast<size_t>(i);
             results[k] = ConvertOne(options.inputs[k], outputs[k], conversion);
+            progress.FileDone();
         }
     };
     std::vector<std::thread> workers;
     for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
+    progress.Clear();
     bool failed = false;
+    std::vector<FileReport> reports;
     for (const FileResult& result : results) {
-        std::cout << result.out;
+        if (!options.json && !context.quiet) std::cout << result.out;
         std::cerr << result.err;
+        if (!context.quiet) std::cerr << result.warning;
         failed = failed || result.failed;
+        reports.push_back(result.report);
     }
+    if (options.json) std::cout << FileReportsJson(reports) << '\n';
     return failed ? 1 : 0;
 }
 

@@ -1,7 +1,7 @@
 // `vorn import AUDIO... [--out FILE] [--accuracy fast|average|good|best] [--manual-step K] [--offset N]
-// [--jobs N] [--no-convert]`: each audio file is imported by a fresh start of the program, with the options
-// set as the Options tab controls and the "Import Audio " command answered by the file and its analyzer file
-// name.
+// [--jobs N] [--no-convert] [--json]`: each audio file is imported by a fresh start of the program, with the
+// options set as the Options tab controls and the "Import Audio " command answered by the file and its
+// analyzer file name.
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +21,8 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/headless_session.h"
+#include "cli/json_output.h"
+#include "cli/progress_line.h"
 #include "core/command_map.h"
 #include "core/number_text.h"
 #include "core/startup.h"
@@ -37,6 +39,7 @@ struct ImportOptions {
     std::optional<std::string> offset;
     int jobs = 0;         // 0: one per core
     bool convert = true;  // --no-convert: files are read as 16-bit 44100 Hz WAV or refused
+    bool json = false;
 };
 
 // A command line host that keeps its message boxes until the file's import is over, so that parallel
@@ -54,7 +57,9 @@ class ImportHost : public CliHost {
 struct FileResult {
     std::string out;
     std::string err;
+    std::string messages;  // message boxes and warnings (left out by --quiet)
     bool failed = false;
+    FileReport report;
 };
 
 std::optional<int> WholeNumber(const std::string& text, int lowest, int highest) {
@@ -67,10 +72,19 @@ std::optional<int> WholeNumber(const std::string& text, int lowest, int highest)
 
 // Parses the arguments; returns an error text, or "" when they are good.
 std::string ParseArguments(const std::vector<std::string>& args, ImportOptions& options) {
+    bool operandsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
+        if (operandsOnly || arg.rfind("--", 0) != 0) {
             options.wavs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (arg == "--json") {
+            options.json = true;
             continue;
         }
         if (arg == "--no-convert") {
@@ -126,6 +140,7 @@ std::mutex startUpMutex;
 FileResult ImportOneFile(const CommandContext& context, const ImportOptions& options, const std::string& wav,
                          int threads) {
     FileResult result;
+    result.report.input = wav;
     Workspace ws;
     ImportHost host;
     {
@@ -136,6 +151,7 @@ FileResult ImportOneFile(const CommandContext& context, const ImportOptions& opt
         if (!CreateProgramFolders(ws.folders, &error)) {
             result.err = "vorn: " + error + "\n";
             result.failed = true;
+            result.report.error = error;
             return result;
         }
         StartUp(ws, host);
@@ -147,13 +163,19 @@ FileResult ImportOneFile(const CommandContext& context, const ImportOptions& opt
     host.QueueDialogAnswer(wav);
     host.QueueDialogAnswer(target);
     map.Run("Command1aaaddded_Click", ws, host);
-    result.err = host.output.str();
-    for (const std::string& warning : ws.run.warningsRaised) result.err += warning + "\n";
-    for (const std::string& error : DistinctErrors(ws)) result.err += error + "\n";
+    result.messages = host.output.str();
+    for (const std::string& warning : ws.run.warningsRaised) result.messages += warning + "\n";
+    std::string errors;
+    for (const std::string& error : DistinctErrors(ws)) errors += error + "\n";
+    result.err = errors;
     result.failed = !ws.run.errorsRaised.empty();
     if (!result.failed) {
         result.out = target + "\n";
-        result.err += FileNamePart(wav) + ": " + LoudnessSummary(ws.loudness.buffer) + "\n";
+        result.report.output = target;
+        result.messages += FileNamePart(wav) + ": " + LoudnessSummary(ws.loudness.buffer) + "\n";
+    } else {
+        errors.pop_back();
+        result.report.error = errors;
     }
     return result;
 }
@@ -188,22 +210,30 @@ int RunImportCommand(const CommandContext& context, const std::vector<std::strin
     const int jobs = std::min(files, options.jobs > 0 ? options.jobs : WorkerPool::CoreCount());
     const int threadsPerFile = std::max(1, WorkerPool::CoreCount() / jobs);
     std::vector<FileResult> results(static_cast<size_t>(files));
+    ProgressLine progress("vorn import", files, !context.quiet);
     std::atomic<int> next{0};
     auto work = [&] {
-        for (int i = next++; i < files; i = next++)
+        for (int i = next++; i < files; i = next++) {
             results[static_cast<size_t>(i)] =
                 ImportOneFile(context, options, options.wavs[static_cast<size_t>(i)], threadsPerFile);
+            progress.FileDone();
+        }
     };
     std::vector<std::thread> workers;
     for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
+    progress.Clear();
     bool failed = false;
+    std::vector<FileReport> reports;
     for (const FileResult& result : results) {
-        std::cout << result.out;
-        std::cerr << result.err;
+        if (!options.json && !context.quiet) std::cout << result.out;
+        // Messages and errors keep their order within a file.
+        std::cerr << (context.quiet ? result.err : result.messages + result.err);
         failed = failed || result.failed;
+        reports.push_back(result.report);
     }
+    if (options.json) std::cout << FileReportsJson(reports) << '\n';
     return failed ? 1 : 0;
 }
 

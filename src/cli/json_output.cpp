@@ -139,4 +139,19 @@ std::string ControlsJson(const Workspace& ws, const std::vector<std::string>& na
     return out + "]}";
 }
 
+std::string FileReportsJson(const std::vector<FileReport>& reports, const std::vector<std::string>& errors) {
+    const auto optional = [](const std::optional<std::string>& text) {
+        return text ? JsonString(*text) : std::string("null");
+    };
+    std::string out = "{\"files\":[";
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (i > 0) out += ',';
+        out += "{\"input\":" + JsonString(reports[i].input) + ",\"output\":" + optional(reports[i].output) +
+               ",\"error\":" + optional(reports[i].error) + "}";
+    }
+    out += "],\"errors\":[";
+    for (size_t i = 0; i < errors.size(); ++i) out += (i > 0 ? "," : "") + JsonString(errors[i]);
+    return out + "]}";
+}
+
 }  // namespace vorn

@@ -3,6 +3,7 @@
 // text box maps to its text, a grid to an array of rows of cell texts (row 0 first), a toggle or slider
 // without a text to its value; a name the program never used maps to "".
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,19 @@ std::string LoudnessStandardJson(const Workspace& ws);
 
 // One object with the controls in `names` (in that order) and "ErrorMessages": the errors raised, in order.
 std::string ControlsJson(const Workspace& ws, const std::vector<std::string>& names);
+
+// What a command did with one file: the path read, the file written (none when nothing was written) and
+// the error (none when it went well).
+struct FileReport {
+    std::string input;
+    std::optional<std::string> output;
+    std::optional<std::string> error;
+};
+
+// `--json` of the commands that work on files:
+// {"files":[{"input":..,"output":..|null,"error":..|null},...],"errors":[..]}, where "errors" holds the
+// errors that belong to no one file.
+std::string FileReportsJson(const std::vector<FileReport>& reports,
+                            const std::vector<std::string>& errors = {});
 
 }  // namespace vorn

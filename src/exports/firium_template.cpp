@@ -20,7 +20,7 @@ bool IsRecordStart(const std::string& bytes, size_t i) {
 }
 
 // Folders that may hold the shipped resources: the source tree of this build, then the program's own
-// folder and its parent.
+// folder and its parent, then the installed share/vorn beside the program's bin folder.
 std::vector<std::filesystem::path> ResourceFolders() {
     std::vector<std::filesystem::path> folders;
 #ifdef VORN_SOURCE_DIR
@@ -31,6 +31,7 @@ std::vector<std::filesystem::path> ResourceFolders() {
     if (!ec) {
         folders.push_back(exe.parent_path() / "resources");
         folders.push_back(exe.parent_path().parent_path() / "resources");
+        folders.push_back(exe.parent_path().parent_path() / "share" / "vorn" / "resources");
     }
     return folders;
 }

@@ -41,8 +41,9 @@ class MainWindow : public QMainWindow {
     // File > "Exit VORN": ends at once without writing the settings file.
     void ExitWithoutSaving();
 
-    // Opens dropped files: WAV files are imported, an analyzer file is loaded as source or reference
-    // (`asReference`: asked when not given).
+    // Opens dropped files (or files named on the command line): audio files are imported, an analyzer
+    // file is loaded as source or reference (the user is asked which), a full data file, user EQ file or
+    // multiband preset is loaded; other files are refused with a message.
     void OpenDroppedFiles(const QStringList& paths);
 
     QTabWidget* Tabs() const { return tabs_; }

@@ -1,5 +1,6 @@
-// Files dropped on the main window: audio files are imported, an analyzer file is loaded as source or
-// reference. Each runs the ordinary command with the dropped path as the answer of its file dialog.
+// Files dropped on the main window (or named on the command line): audio files are imported, an analyzer
+// file is loaded as source or reference, a full data file, a user EQ file or a multiband preset is loaded.
+// Each runs the ordinary command with the dropped path as the answer of its file dialog.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -14,14 +15,33 @@
 namespace vorn {
 namespace {
 
-enum class DroppedKind { kNone, kWav, kAnalyzer };
+enum class DroppedKind { kNone, kWav, kAnalyzer, kFullData, kUserEq, kMultibandPreset };
 
 DroppedKind KindOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     static const QStringList kAudio = {"wav", "flac", "mp3", "ogg", "opus", "aif", "aiff"};
     if (kAudio.contains(suffix)) return DroppedKind::kWav;
     if (suffix == "vrn") return DroppedKind::kAnalyzer;
+    if (suffix == "vfd") return DroppedKind::kFullData;
+    if (suffix == "vue") return DroppedKind::kUserEq;
+    if (suffix == "vmp") return DroppedKind::kMultibandPreset;
     return DroppedKind::kNone;
+}
+
+// The command that loads a file of `kind` through its file dialog; "" for the kinds that need more.
+std::string LoadCommandOf(DroppedKind kind) {
+    switch (kind) {
+        case DroppedKind::kWav:
+            return "File|Import Audio File";
+        case DroppedKind::kFullData:
+            return "File|Load Full Data";
+        case DroppedKind::kUserEq:
+            return "ComLoadUserEQ_Click";
+        case DroppedKind::kMultibandPreset:
+            return "ComLoadMulti1_Click";
+        default:
+            return "";
+    }
 }
 
 QStringList LocalFiles(const QMimeData* data) {
@@ -56,8 +76,15 @@ void MainWindow::RunWithQueuedFile(const std::string& command, const QString& pa
 void MainWindow::OpenDroppedFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         if (busy_) return;
-        if (KindOf(path) == DroppedKind::kWav) {
-            RunWithQueuedFile("File|Import Audio File", path);
+        const DroppedKind kind = KindOf(path);
+        if (kind == DroppedKind::kNone) {
+            host_->ShowMessage("VORN cannot open " + QFileInfo(path).fileName().toStdString() +
+                               ": it opens audio files, analyzer files, full data files, user EQ files and "
+                               "multiband presets.");
+            continue;
+        }
+        if (const std::string command = LoadCommandOf(kind); !command.empty()) {
+            RunWithQueuedFile(command, path);
             continue;
         }
         QMessageBox ask(

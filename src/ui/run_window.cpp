@@ -11,7 +11,7 @@
 
 namespace vorn {
 
-int RunWindow(const std::optional<std::string>& home) {
+int RunWindow(const std::optional<std::string>& home, const std::vector<std::string>& files) {
     int argc = 1;
     char name[] = "vorn";
     char* argv[] = {name, nullptr};
@@ -32,6 +32,12 @@ int RunWindow(const std::optional<std::string>& home) {
     MainWindow window(*ws);
     window.show();
     window.StartUp();
+    if (!files.empty()) {
+        QStringList paths;
+        for (const std::string& file : files) paths << QString::fromStdString(file);
+        QMetaObject::invokeMethod(
+            &window, [&window, paths] { window.OpenDroppedFiles(paths); }, Qt::QueuedConnection);
+    }
     return app.exec();
 }
 

@@ -3,9 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
-int RunWindow(const std::optional<std::string>& home);
+// `files` are opened once the window has started, as if dropped on it.
+int RunWindow(const std::optional<std::string>& home, const std::vector<std::string>& files);
 
 }  // namespace vorn

@@ -161,3 +161,40 @@ TEST(MainRoad, ADroppedWavFileIsImported) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Files opened from the file manager or the command line go the way of a drop: each is loaded by its own
+// command with the file answering the open dialog; a file of another kind is refused with a message.
+TEST(MainRoad, OpenedPresetsAndFullDataFilesAreLoaded) {
+    TempFolder home;
+    TempFolder files;
+    const std::string vmp = files.Write(
+        "bands.vmp", "VORN MULTIBAND PRESET V1.0\r\n 150\r\n 2500\r\n 9000\r\n 18000\r\nEND!\r\n");
+    WindowRun run(home.Path());
+    run.ws.ui.Text("NewArtistName1") = "Saved Artist";
+    const std::string vfd = files.File("saved.vfd");
+    run.host.AnswerDialog(vfd);
+    ASSERT_TRUE(run.window->RunCommand("File|Save Full Data"));
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(vfd)));
+    const std::string vue = files.Write(
+        "layout.vue", "VORN USER EQ PRESET V1.0\r\n 3\r\n 100\r\n 1000\r\n 10000\r\nThree Bands\r\nEND!\r\n");
+    run.ws.ui.Text("NewArtistName1") = "";
+    const size_t dialogsBefore = run.host.dialogsShown.size();
+
+    run.window->OpenDroppedFiles({QString::fromStdString(vmp), QString::fromStdString(vfd),
+                                  QString::fromStdString(vue),
+                                  QString::fromStdString(files.Write("notes.txt", "x"))});
+    EXPECT_EQ(run.ws.ui.Text("Multiband1"), "150");
+    EXPECT_EQ(run.ws.ui.Text("Qmulti"), "18000");
+    EXPECT_EQ(run.ws.ui.Text("NewArtistName1"), "Saved Artist");
+    EXPECT_EQ(run.ws.ui.Text("PluginBandsLabel"), "Three Bands");
+    EXPECT_TRUE(run.ws.run.errorsRaised.empty()) << run.ws.run.errorsRaised.front();
+    EXPECT_EQ(run.host.dialogsShown.size(), dialogsBefore);  // the files answered the open dialogs
+    ASSERT_EQ(run.host.messages.size(), 1u);
+    EXPECT_NE(run.host.messages[0].find("VORN cannot open notes.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,134 @@
+#include "cli/command_help.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kExitStatus =
+    "Exit status: 0 when everything succeeded, 1 when something failed (a file that could not be read\n"
+    "or written, an error of the analysis), 2 for a usage error (an unknown option, a missing value).\n";
+
+std::string OptionLine(const char* name, const char* value, const char* text) {
+    std::string line = std::string("  ") + name;
+    if (*value) line += std::string(" ") + value;
+    if (line.size() < 26)
+        line.append(26 - line.size(), ' ');
+    else
+        line += "\n" + std::string(26, ' ');
+    return line + text + "\n";
+}
+
+std::string Synopsis(const CommandHelp& command) {
+    return std::string("vorn [--home DIR] [--quiet] ") + command.name + " [OPTIONS] [--] " + command.operands;
+}
+
+}  // namespace
+
+const std::vector<CommandHelp>& CommandHelps() {
+    static const std::vector<CommandHelp> commands = {
+        {"import",
+         "AUDIO...",
+         "analyse audio files into analyzer files (.vrn)",
+         {{"--out", "FILE", "the analyzer file to write (one audio file only)"},
+          {"--accuracy", "LEVEL", "fast, average, good or best (the default)"},
+          {"--manual-step", "K", "manual detection with the step K (1 to 1000)"},
+          {"--offset", "N", "the data offset (a whole number of 1 or more)"},
+          {"--jobs", "N", "files imported at once (1 to 1024; default: one per core)"},
+          {"--no-convert", "", "refuse files that are not 16-bit 44100 Hz WAV instead of converting them"},
+          {"--json", "", "print one JSON object: per file the path read, the file written, the error"}},
+         "Without --out each analyzer file is saved in the Sources folder of the program folder under the\n"
+         "name of its audio file. Audio files that are not 16-bit 44100 Hz WAV are converted first.\n"
+         "Prints the path of each analyzer file written.\n"
+         "Bad arguments end the import with status 1, as in earlier versions.\n"},
+        {"convert",
+         "AUDIO...",
+         "convert audio files to 16-bit 44100 Hz WAV",
+         {{"--out", "FILE", "the WAV file to write (one audio file only)"},
+          {"--out-dir", "DIR", "write the WAV files into DIR"},
+          {"--jobs", "N", "files converted at once (1 to 1024; default: one per core)"},
+          {"--dither", "", "add dither when reducing to 16 bits"},
+          {"--json", "", "print one JSON object: per file the path read, the file written, the error"}},
+         "Without --out or --out-dir a file is written beside its input as NAME.wav (NAME-16bit.wav when\n"
+         "the input is itself NAME.wav). Prints the path of each file written.\n"},
+        {"compare",
+         "SOURCE.vrn REFERENCE.vrn",
+         "compare a source with a reference",
+         {{"--qfinal", "Q", "the Q of the EQ Final smoothing"},
+          {"--qmulti", "Q", "the Q of the multiband smoothing (renders the multiband again)"},
+          {"--crossovers", "A,B,C", "the three multiband crossover frequencies"},
+          {"--deviation", "MODE", "source, reference or off"},
+          {"--layout", "NAME", "the graphic EQ layout (see below)"},
+          {"--json", "", "print the results as one JSON object instead of the summary"},
+          {"--full-data", "FILE", "save the whole comparison as a full data file (.vfd)"},
+          {"--document", "FILE", "save the mastering document"},
+          {"--snapshot", "CHART=FILE", "save a chart as a BMP picture (may be given again)"},
+          {"--firium", "FILE", "save the Firium 50 band preset"},
+          {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"}},
+         "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals\n"
+         "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
+         "         lowmids49 highmids41 highs41 full100\n"},
+        {"average",
+         "FILE.vrn...",
+         "average analyzer files into one",
+         {{"--source", "", "average sources (names that do not begin with \"@\")"},
+          {"--reference", "", "average references (names that begin with \"@\")"},
+          {"--out", "FILE", "the analyzer file to write"},
+          {"--json", "", "print one JSON object: per file the path read, the file written, the error"}},
+         "Files of the other kind are left out with a message.\n"},
+    };
+    return commands;
+}
+
+const CommandHelp* FindCommandHelp(const std::string& name) {
+    for (const CommandHelp& command : CommandHelps())
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+bool OptionTakesValue(const CommandHelp& command, const std::string& option) {
+    for (const OptionHelp& o : command.options)
+        if (option == o.name) return *o.value != '\0';
+    return false;
+}
+
+std::string ProgramHelpText() {
+    std::string text =
+        "VORN Ostrevan 1.0 - mastering advice for a finished mix\n"
+        "\n"
+        "Usage:\n"
+        "  vorn [--home DIR]                       open the main window\n"
+        "  vorn [--home DIR] [--] FILE...          open the window with files, as if dropped on it\n"
+        "  vorn [GLOBAL OPTIONS] COMMAND [OPTIONS] [--] ARGUMENTS...\n"
+        "  vorn help [COMMAND] | vorn COMMAND --help\n"
+        "  vorn --version\n"
+        "\n"
+        "Commands:\n";
+    for (const CommandHelp& command : CommandHelps()) text += OptionLine(command.name, "", command.summary);
+    text +=
+        "\n"
+        "Global options (anywhere on the line):\n" +
+        OptionLine("--home", "DIR", "the program folder (database, settings, presets)") +
+        OptionLine("-q, --quiet", "", "print only errors (and what --json asks for)") +
+        OptionLine("-h, --help", "", "show this help, or the help of the command") +
+        OptionLine("--version", "", "show the version") +
+        OptionLine("--", "", "end of options: what follows are file names") +
+        "\n"
+        "The program folder is --home DIR, else $VORN_HOME, else $XDG_DATA_HOME/VORN (~/.local/share/VORN).\n"
+        "A progress line is shown on standard error for several files when it is a terminal.\n"
+        "\n" +
+        kExitStatus;
+    return text;
+}
+
+std::string CommandHelpText(const CommandHelp& command) {
+    std::string text = std::string("Usage: ") + Synopsis(command) + "\n" + command.summary + "\n\nOptions:\n";
+    for (const OptionHelp& option : command.options)
+        text += OptionLine(option.name, option.value, option.text);
+    text += OptionLine("--home", "DIR", "the program folder") +
+            OptionLine("-q, --quiet", "", "print only errors (and what --json asks for)") +
+            OptionLine("-h, --help", "", "show this help") +
+            OptionLine("--", "", "end of options: what follows are file names");
+    if (*command.details) text += std::string("\n") + command.details;
+    return text + "\n" + kExitStatus;
+}
+
+}  // namespace vorn
