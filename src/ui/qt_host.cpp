@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "core/canvas.h"
 #include "ui/canvas_painter.h"
@@ -30,12 +33,21 @@ qint64 MonotonicMs() {
     return clock.elapsed();
 }
 
-// Lines of text on pages of `printer`, in a fixed-pitch font, a new page whenever one is full.
-void PaintLines(QPrinter& printer, const std::vector<std::string>& lines) {
-    QPainter painter(&printer);
+QFont DocumentFont(double points) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
-    font.setPointSize(10);
+    font.setPointSizeF(points);
+    return font;
+}
+
+// Lines of text on pages of `printer`, a new page whenever one is full.
+bool PaintLines(QPrinter& printer, const std::vector<std::string>& lines, std::string* error) {
+    const QFont font = FitDocumentFont(printer, lines);
+    QPainter painter(&printer);
+    if (!painter.isActive()) {
+        if (error) *error = "The printer or the PDF file could not be opened.";
+        return false;
+    }
     painter.setFont(font);
     const int lineHeight = painter.fontMetrics().lineSpacing();
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -48,16 +60,54 @@ void PaintLines(QPrinter& printer, const std::vector<std::string>& lines) {
         painter.drawText(0, y, Q(line));
         y += lineHeight;
     }
+    return true;
 }
 
-void PaintImageOnOnePage(QPrinter& printer, const QPixmap& image) {
+bool PaintImageOnOnePage(QPrinter& printer, const QPixmap& image, std::string* error) {
     QPainter painter(&printer);
+    if (!painter.isActive()) {
+        if (error) *error = "The printer or the PDF file could not be opened.";
+        return false;
+    }
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QSize fitted = image.size().scaled(page.size(), Qt::KeepAspectRatio);
     painter.drawPixmap(QRect(QPoint(0, 0), fitted), image);
+    return true;
 }
 
 }  // namespace
+
+QFont FitDocumentFont(QPrinter& printer, const std::vector<std::string>& lines) {
+    constexpr double kLargest = 10, kSmallestUpright = 7, kSmallest = 4;
+    // The width of the longest line at the largest size; every size scales it in proportion.
+    auto widestAt = [&](double points) {
+        const QFontMetricsF metrics(DocumentFont(points), &printer);
+        double widest = 0;
+        for (const std::string& line : lines) widest = std::max(widest, metrics.horizontalAdvance(Q(line)));
+        return widest;
+    };
+    auto pageWidth = [&] {
+        return static_cast<double>(printer.pageLayout().paintRectPixels(printer.resolution()).width());
+    };
+    // The largest half point size whose longest line fits, checked once more at the size chosen (text
+    // widths do not scale quite linearly).
+    auto fittingSize = [&](double smallest) {
+        const double widest = widestAt(kLargest);
+        double points = kLargest;
+        if (widest > pageWidth()) points = std::floor(kLargest * pageWidth() / widest * 2) / 2;
+        points = std::max(smallest, points);
+        while (points > smallest && widestAt(points) > pageWidth()) points -= 0.5;
+        return points;
+    };
+    printer.setPageOrientation(QPageLayout::Portrait);
+    double points = fittingSize(kSmallestUpright);
+    if (widestAt(points) > pageWidth()) {
+        // Too wide to stay readable upright: the page is turned.
+        printer.setPageOrientation(QPageLayout::Landscape);
+        points = fittingSize(kSmallest);
+    }
+    return DocumentFont(points);
+}
 
 QStringList NameFiltersOf(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');
@@ -145,6 +195,7 @@ void QtHost::Yield() {
 }
 
 QString QtHost::AskForPdfPath(const QString& proposedName) {
+    if (pdfPathQuestion_) return pdfPathQuestion_(proposedName);
     const auto answer =
         QMessageBox::question(window_, QStringLiteral("VORN"),
                               QStringLiteral("No printer is installed. Save the page as a PDF file instead?"),
@@ -171,8 +222,7 @@ bool QtHost::ChoosePrinterOrPdf(QPrinter& printer, const QString& proposedName, 
 bool QtHost::PrintLines(const std::vector<std::string>& lines, std::string* error) {
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     if (!ChoosePrinterOrPdf(printer, QStringLiteral("Mastering Document.pdf"), error)) return false;
-    PaintLines(printer, lines);
-    return true;
+    return PaintLines(printer, lines, error);
 }
 
 bool QtHost::PrintWindowImage(std::string* error) {
@@ -184,8 +234,7 @@ bool QtHost::PrintWindowImage(std::string* error) {
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     if (!ChoosePrinterOrPdf(printer, QStringLiteral("VORN Screen.pdf"), error)) return false;
     printer.setPageOrientation(QPageLayout::Landscape);
-    PaintImageOnOnePage(printer, image);
-    return true;
+    return PaintImageOnOnePage(printer, image, error);
 }
 
 ProgramStart QtHost::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {

@@ -24,6 +24,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> prompts;
     std::vector<std::vector<std::string>> printed;
+    int windowPrints = 0;  // pictures of the window printed
     std::vector<std::pair<std::string, std::vector<std::string>>> programsStarted;
     int yields = 0;
 
@@ -71,6 +72,14 @@ public:
             return false;
         }
         printed.push_back(lines);
+        return true;
+    }
+    bool PrintWindowImage(std::string* error) override {
+        if (!printerAvailable) {
+            if (error) *error = "no printer";
+            return false;
+        }
+        ++windowPrints;
         return true;
     }
     ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override {
