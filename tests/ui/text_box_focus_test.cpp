@@ -121,5 +121,24 @@ TEST(TextBoxes, ACheckBoxClickKeepsTheFocusOutOfTheOffsetBox) {
     EXPECT_EQ(run.ws.ui.Text("txtBO"), "4097");
 }
 
+// The Options tab stays where it is when a caption changes with its value, so the next click lands.
+TEST(OptionsTab, ChangingCaptionsDoNotMoveTheTab) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    ShowTab(run, "Options");
+    auto placeOf = [&](const char* name) { return run.Find<QWidget>(name)->mapTo(run.window.get(), QPoint()); };
+    const char* watched[] = {"ChunksFast4", "AutoSlider", "AutoDiviation1", "EQDSPpref", "txtBO"};
+    std::vector<QPoint> before;
+    for (const char* name : watched) before.push_back(placeOf(name));
+    QStringList captions;
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(run.Find<QCheckBox>("EQDSPpref"), Qt::LeftButton);
+        QApplication::processEvents();
+        captions << run.Find<QCheckBox>("EQDSPpref")->text();
+        for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(placeOf(watched[i]), before[i]) << watched[i];
+    }
+    EXPECT_EQ(captions, (QStringList{"Scale Full Spectrum", "Scale Max 100 dB (Recommended)"}));
+}
+
 }  // namespace
 }  // namespace vorn
