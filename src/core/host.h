@@ -3,6 +3,7 @@
 // boxes, yielding to the window, printing, starting a program and the clock. The Qt window, the command
 // line and the tests each provide one.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ struct ProgramStart {
     std::string error;  // why it could not start
 };
 
+// How a watched program ended.
+struct ProgramEnd {
+    bool ok = false;      // it ran to the end and reported success (exit code 0)
+    std::string message;  // otherwise why: its last line on the error output, or how it ended
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -72,6 +79,13 @@ public:
         (void)path;
         if (error) *error = "Pictures cannot be made here.";
         return false;
+    }
+    // Starts a program as StartProgram does and, where the host can watch it, calls `ended` once it
+    // ended, without waiting for it here. A host that cannot watch a program never calls `ended`.
+    virtual ProgramStart StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                             std::function<void(const ProgramEnd&)> ended) {
+        (void)ended;
+        return StartProgram(program, arguments);
     }
     // Prints an image of the main window (landscape, one page). Returns false (with `error`) when nothing
     // was printed.

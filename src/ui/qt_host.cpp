@@ -246,6 +246,44 @@ ProgramStart QtHost::StartProgram(const std::string& program, const std::vector<
     return start;
 }
 
+ProgramStart QtHost::StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                         std::function<void(const ProgramEnd&)> ended) {
+    QStringList list;
+    for (const std::string& argument : arguments) list << Q(argument);
+    auto* process = new QProcess(window_);
+    process->setProgram(Q(program));
+    process->setArguments(list);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    ProgramStart start;
+    process->start();
+    start.started = process->waitForStarted(10000);
+    if (!start.started) {
+        start.error = program + "  could not be started: " + process->errorString().toStdString();
+        delete process;
+        return start;
+    }
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, ended = std::move(ended), repaint = repaintProgress_](int exitCode,
+                                                                                     QProcess::ExitStatus status) {
+                         ProgramEnd end;
+                         end.ok = status == QProcess::NormalExit && exitCode == 0;
+                         if (!end.ok) {
+                             const QStringList lines = QString::fromLocal8Bit(process->readAllStandardError())
+                                                           .split('\n', Qt::SkipEmptyParts);
+                             if (!lines.isEmpty()) end.message = lines.last().trimmed().toStdString();
+                             if (end.message.empty())
+                                 end.message = status == QProcess::NormalExit
+                                                   ? "it ended with exit code " + std::to_string(exitCode)
+                                                   : "it stopped unexpectedly";
+                         }
+                         process->deleteLater();
+                         if (ended) ended(end);
+                         if (repaint) repaint();
+                     });
+    return start;
+}
+
 LocalDateTime QtHost::Now() {
     const QDateTime now = QDateTime::currentDateTime();
     return {now.date().year(), now.date().month(),  now.date().day(),

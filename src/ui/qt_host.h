@@ -31,6 +31,9 @@ class QtHost : public Host {
     void Yield() override;
     bool PrintLines(const std::vector<std::string>& lines, std::string* error) override;
     ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
+    // The program runs beside the window; `ended` is called from the event loop when it ends.
+    ProgramStart StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                     std::function<void(const ProgramEnd&)> ended) override;
     LocalDateTime Now() override;
     bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override;
     bool PrintWindowImage(std::string* error) override;

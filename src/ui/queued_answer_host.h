@@ -52,6 +52,10 @@ class QueuedAnswerHost : public Host {
                               const std::vector<std::string>& arguments) override {
         return inner_.StartProgram(program, arguments);
     }
+    ProgramStart StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                     std::function<void(const ProgramEnd&)> ended) override {
+        return inner_.StartWatchedProgram(program, arguments, std::move(ended));
+    }
     LocalDateTime Now() override { return inner_.Now(); }
     bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override {
         return inner_.SaveCanvasAsBmp(canvas, path, error);
