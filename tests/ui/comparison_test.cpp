@@ -29,7 +29,7 @@ void SaveTabPictures(WindowRun& run) {
     const char* folder = std::getenv("VORN_SCREENSHOT_DIR");
     if (!folder) return;
     QDir().mkpath(folder);
-    run.window->resize(1280, 900);
+    run.window->resize(1280, 800);
     run.window->show();
     run.window->RunCommand("Dir2_Change");
     QTabWidget* tabs = run.window->Tabs();
