@@ -26,10 +26,10 @@ struct FileDialogRequest {
 struct FileDialogResult {
     enum class Status { kOk, kCancelled, kFailed };
     Status status = Status::kCancelled;
-    std::string path;              // full path chosen (kOk); the first one when several were chosen
+    std::string path;                // full path chosen (kOk); the first one when several were chosen
     std::vector<std::string> paths;  // every path chosen (kOk, multiple); empty otherwise
-    int errorNumber = 0;           // kFailed
-    std::string errorDescription;  // kFailed
+    int errorNumber = 0;             // kFailed
+    std::string errorDescription;    // kFailed
 };
 
 struct LocalDateTime {
@@ -49,7 +49,7 @@ struct ProgramEnd {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     virtual FileDialogResult ShowFileDialog(const FileDialogRequest& request) = 0;
@@ -63,7 +63,8 @@ public:
     // Sends lines to the default printer; returns false (with `error`) when nothing was printed.
     virtual bool PrintLines(const std::vector<std::string>& lines, std::string* error) = 0;
     // Starts a program with an argument list (never through a shell), without waiting for it.
-    virtual ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    virtual ProgramStart StartProgram(const std::string& program,
+                                      const std::vector<std::string>& arguments) = 0;
     virtual LocalDateTime Now() = 0;
 
     // A question with Yes and No buttons; true for Yes. A host that cannot ask answers No.
@@ -82,7 +83,8 @@ public:
     }
     // Starts a program as StartProgram does and, where the host can watch it, calls `ended` once it
     // ended, without waiting for it here. A host that cannot watch a program never calls `ended`.
-    virtual ProgramStart StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+    virtual ProgramStart StartWatchedProgram(const std::string& program,
+                                             const std::vector<std::string>& arguments,
                                              std::function<void(const ProgramEnd&)> ended) {
         (void)ended;
         return StartProgram(program, arguments);

@@ -3,9 +3,9 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSize>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <string>
 #include <vector>
 
@@ -23,10 +23,10 @@ void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize);
 // bottom edge, where it moves back inside; a text whose ink would overprint a text already drawn is
 // left out.
 struct TextPlacement {
-    size_t op = 0;         // index of the operation in the display list
-    bool drawn = false;    // false: left out, it would overprint an earlier text
-    QPointF topLeft;       // where the text box starts, in pixels of the target
-    QRectF ink;            // the pixels its glyphs cover
+    size_t op = 0;       // index of the operation in the display list
+    bool drawn = false;  // false: left out, it would overprint an earlier text
+    QPointF topLeft;     // where the text box starts, in pixels of the target
+    QRectF ink;          // the pixels its glyphs cover
 };
 std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize);
 

@@ -47,12 +47,11 @@ QCheckBox* WidestOf(QCheckBox* box, const QStringList& captions) {
 }
 
 QGroupBox* ScaleFrame(ViewBinder& view) {
-    return Frame("Charts",
-                 Column({WidestOf(view.CheckBox("EQDSPpref", "Scale Max 100 dB (Default)"),
-                                  {"Scale Max 100 dB (Default)", "Scale Max 100 dB (Recommended)",
-                                   "Scale Full Spectrum"}),
-                         WidestOf(view.CheckBox("EQFinalRef", "Reference dB (Default)"),
-                                  {"Reference dB (Default)", "Free dB"})}));
+    return Frame("Charts", Column({WidestOf(view.CheckBox("EQDSPpref", "Scale Max 100 dB (Default)"),
+                                            {"Scale Max 100 dB (Default)", "Scale Max 100 dB (Recommended)",
+                                             "Scale Full Spectrum"}),
+                                   WidestOf(view.CheckBox("EQFinalRef", "Reference dB (Default)"),
+                                            {"Reference dB (Default)", "Free dB"})}));
 }
 
 QGroupBox* DeviationFrame(ViewBinder& view) {

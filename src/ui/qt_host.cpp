@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFontMetricsF>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -246,7 +246,8 @@ ProgramStart QtHost::StartProgram(const std::string& program, const std::vector<
     return start;
 }
 
-ProgramStart QtHost::StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+ProgramStart QtHost::StartWatchedProgram(const std::string& program,
+                                         const std::vector<std::string>& arguments,
                                          std::function<void(const ProgramEnd&)> ended) {
     QStringList list;
     for (const std::string& argument : arguments) list << Q(argument);
@@ -263,24 +264,25 @@ ProgramStart QtHost::StartWatchedProgram(const std::string& program, const std::
         delete process;
         return start;
     }
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, ended = std::move(ended), repaint = repaintProgress_](int exitCode,
-                                                                                     QProcess::ExitStatus status) {
-                         ProgramEnd end;
-                         end.ok = status == QProcess::NormalExit && exitCode == 0;
-                         if (!end.ok) {
-                             const QStringList lines = QString::fromLocal8Bit(process->readAllStandardError())
-                                                           .split('\n', Qt::SkipEmptyParts);
-                             if (!lines.isEmpty()) end.message = lines.last().trimmed().toStdString();
-                             if (end.message.empty())
-                                 end.message = status == QProcess::NormalExit
-                                                   ? "it ended with exit code " + std::to_string(exitCode)
-                                                   : "it stopped unexpectedly";
-                         }
-                         process->deleteLater();
-                         if (ended) ended(end);
-                         if (repaint) repaint();
-                     });
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [process, ended = std::move(ended), repaint = repaintProgress_](int exitCode,
+                                                                        QProcess::ExitStatus status) {
+            ProgramEnd end;
+            end.ok = status == QProcess::NormalExit && exitCode == 0;
+            if (!end.ok) {
+                const QStringList lines =
+                    QString::fromLocal8Bit(process->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+                if (!lines.isEmpty()) end.message = lines.last().trimmed().toStdString();
+                if (end.message.empty())
+                    end.message = status == QProcess::NormalExit
+                                      ? "it ended with exit code " + std::to_string(exitCode)
+                                      : "it stopped unexpectedly";
+            }
+            process->deleteLater();
+            if (ended) ended(end);
+            if (repaint) repaint();
+        });
     return start;
 }
 

@@ -44,7 +44,8 @@ bool DisplayAvailable() {
 
 int RunWindow(const std::optional<std::string>& home) {
     if (!DisplayAvailable()) {
-        std::cerr << "vorn: no display to open the window on; `vorn --help` lists the commands that need none\n";
+        std::cerr
+            << "vorn: no display to open the window on; `vorn --help` lists the commands that need none\n";
         return 1;
     }
     int argc = 1;

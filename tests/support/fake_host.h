@@ -11,7 +11,7 @@
 namespace vorn::testing {
 
 class FakeHost : public Host {
-public:
+  public:
     // Answers for the next file dialogs: a path, or Cancel(), or Fail(number, description).
     std::deque<FileDialogResult> dialogAnswers;
     std::deque<std::string> inputAnswers;  // with none left, an input box returns its default answer
@@ -82,7 +82,8 @@ public:
         ++windowPrints;
         return true;
     }
-    ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+    ProgramStart StartProgram(const std::string& program,
+                              const std::vector<std::string>& arguments) override {
         programsStarted.emplace_back(program, arguments);
         return {true, {}};
     }

@@ -38,7 +38,8 @@ void ShowTab(WindowRun& run, const QString& caption) {
 
 // Every tab with a chart once in front, so that each chart has its size in the window and is drawn for it.
 void DrawEveryChartAtItsSize(WindowRun& run) {
-    for (const char* tab : {"Spectrum", "EQ Suggestion", "EQ Preset", "Multiband", "Signals"}) ShowTab(run, tab);
+    for (const char* tab : {"Spectrum", "EQ Suggestion", "EQ Preset", "Multiband", "Signals"})
+        ShowTab(run, tab);
 }
 
 // No two drawn labels of `chart` overprint each other; each lies inside the chart; each kept the
@@ -185,10 +186,13 @@ TEST(ChartRedraw, TheBandChartShowsANewLayoutAtOnce) {
     ASSERT_TRUE(window->RunCommand("ComCreateUserEQ_Click"));
     QApplication::processEvents();
     EXPECT_EQ(ws.eq.bandCount, 3);
-    EXPECT_TRUE(ShowsBandLabel(chart->PaintedTexts(), "10000")) << chart->PaintedTexts().join('|').toStdString();
-    EXPECT_FALSE(ShowsBandLabel(chart->PaintedTexts(), "31")) << chart->PaintedTexts().join('|').toStdString();
+    EXPECT_TRUE(ShowsBandLabel(chart->PaintedTexts(), "10000"))
+        << chart->PaintedTexts().join('|').toStdString();
+    EXPECT_FALSE(ShowsBandLabel(chart->PaintedTexts(), "31"))
+        << chart->PaintedTexts().join('|').toStdString();
     EXPECT_NE(ws.ui.Text("PluginBandsLabel"), titleBefore);
-    EXPECT_EQ(window->findChild<QLabel*>("PluginBandsLabel")->text().toStdString(), ws.ui.Text("PluginBandsLabel"));
+    EXPECT_EQ(window->findChild<QLabel*>("PluginBandsLabel")->text().toStdString(),
+              ws.ui.Text("PluginBandsLabel"));
 
     // "Edit EQ Band": while "Save EQ Preset ?" is asked, the chart already shows the band's new frequency.
     bool asked = false;
@@ -196,7 +200,8 @@ TEST(ChartRedraw, TheBandChartShowsANewLayoutAtOnce) {
         if (prompt != "Save EQ Preset ?") return;
         asked = true;
         QApplication::processEvents();
-        EXPECT_TRUE(ShowsBandLabel(chart->PaintedTexts(), "5000")) << chart->PaintedTexts().join('|').toStdString();
+        EXPECT_TRUE(ShowsBandLabel(chart->PaintedTexts(), "5000"))
+            << chart->PaintedTexts().join('|').toStdString();
         EXPECT_FALSE(ShowsBandLabel(chart->PaintedTexts(), "10000"));
     };
     for (const char* answer : {"3", "5000", "No"}) host.inputAnswers.push_back(answer);

@@ -12,10 +12,10 @@
 #include <fstream>
 
 #include "core/command_map.h"
+#include "test_audio.h"
 #include "ui/chart_widget.h"
 #include "ui/grid_model.h"
 #include "ui/tab_pages.h"
-#include "test_audio.h"
 #include "window_fixture.h"
 
 namespace vorn {

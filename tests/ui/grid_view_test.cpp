@@ -82,7 +82,8 @@ TEST(GridView, ColumnsStartAtTheGridWidthsAndKeepWhatTheUserDragged) {
     EXPECT_EQ(view->columnWidth(1), 40);
     EXPECT_EQ(view->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
     EXPECT_EQ(view->model()->index(1, 1).data(Qt::ToolTipRole).toString(), "99.8765 dB of a long cell");
-    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), "Average Compression");
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "Average Compression");
     EXPECT_FALSE(view->model()->index(2, 2).data(Qt::ToolTipRole).isValid()) << "an empty cell has none";
 
     // The user drags column 1 wider: refreshes keep it, a new width from the core replaces it.

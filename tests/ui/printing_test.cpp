@@ -56,7 +56,8 @@ TEST(PrintCurrentScreen, TheMenuItemPrintsThePictureOfTheWindow) {
     run.host.printerAvailable = false;
     item->trigger();
     EXPECT_EQ(run.host.windowPrints, 1);
-    EXPECT_NE(ErrorLogText(run.ws).find("The screen was not printed."), std::string::npos) << ErrorLogText(run.ws);
+    EXPECT_NE(ErrorLogText(run.ws).find("The screen was not printed."), std::string::npos)
+        << ErrorLogText(run.ws);
 }
 
 TEST(PrintCurrentScreen, WithoutAPrinterTheWindowGoesToOneLandscapePdfPage) {
@@ -116,7 +117,8 @@ TEST(MasteringDocumentOnPaper, TheLongestLineFitsThePageWidth) {
     const struct {
         const char* name;
         std::vector<std::string> lines;
-    } cases[] = {{"the mastering document", *document}, {"one very long line", longLine}, {"short lines", shortLines}};
+    } cases[] = {
+        {"the mastering document", *document}, {"one very long line", longLine}, {"short lines", shortLines}};
     for (const auto& c : cases) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -20,7 +20,7 @@ inline void PutLe(std::string& bytes, std::uint32_t value, int size) {
 
 // A 16-bit stereo 44100 Hz WAV file: a bass tone, a mid tone and a little treble, at the given gains.
 inline std::string WriteWav(const TempFolder& folder, const std::string& name, double bass, double mid,
-                     double treble) {
+                            double treble) {
     const int frames = 44100 * 4;
     std::string data;
     for (int n = 0; n < frames; ++n) {

@@ -80,8 +80,8 @@ TEST(TextBoxes, DownInTheAudioModeShowsTheNextFileName) {
     WindowRun run(home.Path());
     // Two WAV files (headers only) in the music folder, listed in the Audio mode.
     std::string wav = std::string("RIFF") + std::string("\x24\0\0\0", 4) + "WAVEfmt " +
-                      std::string("\x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0", 20) + "data" +
-                      std::string(4, '\0');
+                      std::string("\x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0", 20) +
+                      "data" + std::string(4, '\0');
     for (const char* name : {"first.wav", "second.wav"}) {
         std::ofstream out(run.ws.folders.music + name, std::ios::binary);
         out << wav;
@@ -126,7 +126,9 @@ TEST(OptionsTab, ChangingCaptionsDoNotMoveTheTab) {
     TempFolder home;
     WindowRun run(home.Path());
     ShowTab(run, "Options");
-    auto placeOf = [&](const char* name) { return run.Find<QWidget>(name)->mapTo(run.window.get(), QPoint()); };
+    auto placeOf = [&](const char* name) {
+        return run.Find<QWidget>(name)->mapTo(run.window.get(), QPoint());
+    };
     const char* watched[] = {"ChunksFast4", "AutoSlider", "AutoDiviation1", "EQDSPpref", "txtBO"};
     std::vector<QPoint> before;
     for (const char* name : watched) before.push_back(placeOf(name));
