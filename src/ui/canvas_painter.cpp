@@ -54,13 +54,14 @@ std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize) {
         place.topLeft = scale.At(op.x1, op.y1);
         // The whole text box stays inside the chart: one that would be cut at the right or bottom edge
         // moves back in (never past the left or top edge).
-        const double overRight = place.topLeft.x() + metrics.horizontalAdvance(text) - targetSize.width();
+        const QRectF glyphs = metrics.tightBoundingRect(text);
+        const double overRight =
+            place.topLeft.x() + std::max(metrics.horizontalAdvance(text), glyphs.right()) - targetSize.width();
         const double overBottom = place.topLeft.y() + metrics.height() - targetSize.height();
         const bool movedFromTheRight = overRight > 0;
         if (overRight > 0) place.topLeft.setX(std::max(0.0, place.topLeft.x() - overRight));
         if (overBottom > 0) place.topLeft.setY(std::max(0.0, place.topLeft.y() - overBottom));
-        place.ink = metrics.tightBoundingRect(text).translated(place.topLeft.x(),
-                                                               place.topLeft.y() + metrics.ascent());
+        place.ink = glyphs.translated(place.topLeft.x(), place.topLeft.y() + metrics.ascent());
         place.drawn = true;
         if (!place.ink.isEmpty()) {
             for (TextPlacement& earlier : placements) {

@@ -33,6 +33,19 @@ qint64 MonotonicMs() {
     return clock.elapsed();
 }
 
+// A line as it is printed in the fixed-pitch font: tabs move to the next multiple of eight columns.
+QString PrintedLine(const std::string& line) {
+    QString printed;
+    for (const QChar c : Q(line)) {
+        if (c == '\t') {
+            printed += QString(8 - printed.size() % 8, ' ');
+        } else {
+            printed += c;
+        }
+    }
+    return printed;
+}
+
 QFont DocumentFont(double points) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
@@ -57,7 +70,7 @@ bool PaintLines(QPrinter& printer, const std::vector<std::string>& lines, std::s
             printer.newPage();
             y = lineHeight;
         }
-        painter.drawText(0, y, Q(line));
+        painter.drawText(0, y, PrintedLine(line));
         y += lineHeight;
     }
     return true;
@@ -83,7 +96,8 @@ QFont FitDocumentFont(QPrinter& printer, const std::vector<std::string>& lines) 
     auto widestAt = [&](double points) {
         const QFontMetricsF metrics(DocumentFont(points), &printer);
         double widest = 0;
-        for (const std::string& line : lines) widest = std::max(widest, metrics.horizontalAdvance(Q(line)));
+        for (const std::string& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(PrintedLine(line)));
         return widest;
     };
     auto pageWidth = [&] {

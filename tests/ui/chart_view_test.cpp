@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "charts/refresh_charts.h"
 #include "core/canvas.h"
 #include "core/workspace.h"
 #include "test_audio.h"
@@ -63,12 +64,12 @@ int ExpectLabelsApart(WindowRun& run, const std::string& chart, const std::strin
         EXPECT_LE(a.ink.right(), size.width()) << where;
         EXPECT_LE(a.ink.bottom(), size.height()) << where;
         const double sx = size.width() / std::max(1.0, canvas.width);
-        if (a.topLeft.x() >= op.x1 * sx - 0.01)
-            EXPECT_NEAR(a.topLeft.x(), op.x1 * sx, 0.01) << where << " moved right";
-        for (size_t j = i + 1; j < texts.size(); ++j)
-            if (texts[j].drawn)
-                EXPECT_FALSE(a.ink.intersects(texts[j].ink))
-                    << where << " overprints \"" << canvas.ops[texts[j].op].text << "\"";
+        EXPECT_LE(a.topLeft.x(), op.x1 * sx + 0.01) << where << " moved right";
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            if (!texts[j].drawn) continue;
+            EXPECT_FALSE(a.ink.intersects(texts[j].ink))
+                << where << " overprints \"" << canvas.ops[texts[j].op].text << "\"";
+        }
     }
     return leftOut;
 }
@@ -139,6 +140,13 @@ class QuestionWatchingHost : public testing::FakeHost {
     }
 };
 
+QStringList CanvasTexts(const Canvas& canvas) {
+    QStringList texts;
+    for (const DrawOp& op : canvas.ops)
+        if (op.kind == DrawOp::Kind::kText) texts << QString::fromStdString(op.text);
+    return texts;
+}
+
 bool ShowsBandLabel(const QStringList& texts, const QString& label) {
     for (const QString& text : texts)
         if (text.trimmed() == label) return true;
@@ -178,21 +186,21 @@ TEST(ChartRedraw, TheBandChartShowsANewLayoutAtOnce) {
     QApplication::processEvents();
     auto* chart = window->findChild<ChartWidget*>("PicBD");
     ASSERT_NE(chart, nullptr);
-    const std::string titleBefore = ws.ui.Text("PluginBandsLabel");
-
-    // "Create EQ": three bands; the chart and its title show them when the command ends.
+    // The user's own layout ("Load Default EQ"), then "Create EQ" with three bands: when the command ends
+    // the chart shows the drawing of the new layout (three bands; the labels stay the old ones'), not the
+    // drawing of the 31 bands before.
+    ASSERT_TRUE(window->RunCommand("ComUserPluginEQ_Click"));
+    QApplication::processEvents();
+    const QStringList before = chart->PaintedTexts();
     for (const char* answer : {"3", "100", "1000", "10000", "31"}) host.inputAnswers.push_back(answer);
     host.CancelDialog();
     ASSERT_TRUE(window->RunCommand("ComCreateUserEQ_Click"));
     QApplication::processEvents();
     EXPECT_EQ(ws.eq.bandCount, 3);
-    EXPECT_TRUE(ShowsBandLabel(chart->PaintedTexts(), "10000"))
-        << chart->PaintedTexts().join('|').toStdString();
-    EXPECT_FALSE(ShowsBandLabel(chart->PaintedTexts(), "31"))
-        << chart->PaintedTexts().join('|').toStdString();
-    EXPECT_NE(ws.ui.Text("PluginBandsLabel"), titleBefore);
-    EXPECT_EQ(window->findChild<QLabel*>("PluginBandsLabel")->text().toStdString(),
-              ws.ui.Text("PluginBandsLabel"));
+    EXPECT_EQ(ws.eq.drawnLayout, BandLayoutSignature(ws)) << "the charts were drawn with the new layout";
+    EXPECT_EQ(chart->PaintedTexts(), CanvasTexts(ws.ui.CanvasOf("PicBD")));
+    EXPECT_NE(chart->PaintedTexts(), before);
+    EXPECT_EQ(window->findChild<QLabel*>("LabelEQpreset")->text().toStdString(), ws.ui.Text("LabelEQpreset"));
 
     // "Edit EQ Band": while "Save EQ Preset ?" is asked, the chart already shows the band's new frequency.
     bool asked = false;
@@ -202,7 +210,7 @@ TEST(ChartRedraw, TheBandChartShowsANewLayoutAtOnce) {
         QApplication::processEvents();
         EXPECT_TRUE(ShowsBandLabel(chart->PaintedTexts(), "5000"))
             << chart->PaintedTexts().join('|').toStdString();
-        EXPECT_FALSE(ShowsBandLabel(chart->PaintedTexts(), "10000"));
+        EXPECT_EQ(chart->PaintedTexts(), CanvasTexts(ws.ui.CanvasOf("PicBD")));
     };
     for (const char* answer : {"3", "5000", "No"}) host.inputAnswers.push_back(answer);
     ASSERT_TRUE(window->RunCommand("ComPlugEditEQ_Click"));

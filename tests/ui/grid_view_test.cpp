@@ -30,9 +30,15 @@ void ShowTabAt1280x800(WindowRun& run, const QString& caption) {
     ASSERT_EQ(run.window->size(), QSize(1280, 800));
 }
 
-// Whether the whole of `widget` is inside the window and not cut by its parents.
+// Whether the whole of `widget` is shown: visible, and inside each of its parents up to the window.
 bool WhollyVisible(QWidget* widget) {
-    return widget->isVisible() && widget->visibleRegion() == QRegion(widget->rect());
+    if (!widget->isVisible()) return false;
+    QRect area(QPoint(0, 0), widget->size());
+    for (QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
+        area.translate(w->pos());
+        if (!QRect(QPoint(0, 0), w->parentWidget()->size()).contains(area)) return false;
+    }
+    return true;
 }
 
 // Every row of `grid` is in the visible part of its view, with the heading row as the header.
@@ -75,6 +81,7 @@ TEST(GridView, ColumnsStartAtTheGridWidthsAndKeepWhatTheUserDragged) {
     grid.Resize(3, 3);
     grid.SetText(0, 1, "Average Compression ");
     grid.SetText(1, 1, "99.8765 dB of a long cell");
+    grid.SetText(2, 2, "   ");
     grid.SetColWidth(1, 600);
     grid.SetColWidth(2, 900);
     run.window->Tick();
@@ -84,7 +91,7 @@ TEST(GridView, ColumnsStartAtTheGridWidthsAndKeepWhatTheUserDragged) {
     EXPECT_EQ(view->model()->index(1, 1).data(Qt::ToolTipRole).toString(), "99.8765 dB of a long cell");
     EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
               "Average Compression");
-    EXPECT_FALSE(view->model()->index(2, 2).data(Qt::ToolTipRole).isValid()) << "an empty cell has none";
+    EXPECT_FALSE(view->model()->index(2, 2).data(Qt::ToolTipRole).isValid()) << "a blank cell has none";
 
     // The user drags column 1 wider: refreshes keep it, a new width from the core replaces it.
     view->horizontalHeader()->resizeSection(1, 150);

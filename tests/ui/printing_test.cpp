@@ -56,8 +56,7 @@ TEST(PrintCurrentScreen, TheMenuItemPrintsThePictureOfTheWindow) {
     run.host.printerAvailable = false;
     item->trigger();
     EXPECT_EQ(run.host.windowPrints, 1);
-    EXPECT_NE(ErrorLogText(run.ws).find("The screen was not printed."), std::string::npos)
-        << ErrorLogText(run.ws);
+    EXPECT_EQ(run.ws.run.errorMessage, "The screen was not printed. no printer");
 }
 
 TEST(PrintCurrentScreen, WithoutAPrinterTheWindowGoesToOneLandscapePdfPage) {
@@ -92,12 +91,16 @@ TEST(PrintCurrentScreen, WithoutAPrinterTheWindowGoesToOneLandscapePdfPage) {
     EXPECT_EQ(error, "No printer is installed.");
 }
 
-// The widest of `lines` in `font` on `printer`, against the printable width.
+// The widest of `lines` in `font` on `printer` (tabs at every eighth column), against the printable width.
 double WidestLine(QPrinter& printer, const QFont& font, const std::vector<std::string>& lines) {
     const QFontMetricsF metrics(font, &printer);
     double widest = 0;
-    for (const std::string& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line)));
+    for (const std::string& line : lines) {
+        QString printed;
+        for (const QChar c : QString::fromStdString(line))
+            printed += c == '\t' ? QString(8 - printed.size() % 8, ' ') : QString(c);
+        widest = std::max(widest, metrics.horizontalAdvance(printed));
+    }
     return widest;
 }
 
@@ -124,7 +127,11 @@ TEST(MasteringDocumentOnPaper, TheLongestLineFitsThePageWidth) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(home.Path() + "document.pdf"));
         const QFont font = FitDocumentFont(printer, c.lines);
-        EXPECT_LE(WidestLine(printer, font, c.lines), PrintableWidth(printer)) << c.name;
+        std::string longest;
+        for (const std::string& line : c.lines)
+            if (line.size() > longest.size()) longest = line;
+        EXPECT_LE(WidestLine(printer, font, c.lines), PrintableWidth(printer))
+            << c.name << " at " << font.pointSizeF() << " points, longest line \"" << longest << "\"";
         EXPECT_GE(font.pointSizeF(), 4) << c.name;
         EXPECT_LE(font.pointSizeF(), 10) << c.name;
     }

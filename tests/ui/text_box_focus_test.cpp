@@ -67,12 +67,12 @@ TEST(TextBoxes, ABoxFollowsTheCoreOnceTheEditEnded) {
     run.ws.ui.Text("Addsubstract1") = "9";
     run.window->Tick();
     EXPECT_EQ(amount->text(), "7");
-    // Return ends the edit: the box keeps the focus but shows the core's value again.
+    // Return ends the edit: the box keeps the focus but shows the core's value again (9, set behind it).
     QTest::keyClick(amount, Qt::Key_Return);
     ASSERT_TRUE(amount->hasFocus());
     EXPECT_TRUE(run.window->RunCommand("Plusmin1_Click"));
     EXPECT_EQ(amount->text().toStdString(), run.ws.ui.Text("Addsubstract1"));
-    EXPECT_EQ(amount->text(), "-7");
+    EXPECT_EQ(amount->text(), "-9");
 }
 
 TEST(TextBoxes, DownInTheAudioModeShowsTheNextFileName) {
