@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -66,7 +67,11 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
     resize(1020, 760);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The widgets outlive the binder and the command map; a text box that loses the focus while the
+    // window is taken down must not reach them.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->blockSignals(true);
+}
 
 void MainWindow::BuildTabs() {
     tabs_ = new QTabWidget;
