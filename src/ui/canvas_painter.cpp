@@ -55,8 +55,9 @@ std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize) {
         // The whole text box stays inside the chart: one that would be cut at the right or bottom edge
         // moves back in (never past the left or top edge).
         const QRectF glyphs = metrics.tightBoundingRect(text);
-        const double overRight =
-            place.topLeft.x() + std::max(metrics.horizontalAdvance(text), glyphs.right()) - targetSize.width();
+        const double overRight = place.topLeft.x() +
+                                 std::max(metrics.horizontalAdvance(text), glyphs.right()) -
+                                 targetSize.width();
         const double overBottom = place.topLeft.y() + metrics.height() - targetSize.height();
         const bool movedFromTheRight = overRight > 0;
         if (overRight > 0) place.topLeft.setX(std::max(0.0, place.topLeft.x() - overRight));
