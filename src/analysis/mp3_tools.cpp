@@ -141,7 +141,17 @@ void DecodeMp3(Workspace& ws, Host& host) {
         return;
     }
     const std::vector<std::string> arguments = DecodeArguments(*mp3, *wav);
-    const ProgramStart start = host.StartProgram(program, arguments);
+    // The decoder runs beside the window; when it ends its result shows in the status line, a failure
+    // also as an error.
+    auto ended = [&ws, mp3 = *mp3, wav = *wav](const ProgramEnd& end) {
+        if (end.ok) {
+            ws.ui.Text("Progress1") = "Decoded " + FileNamePart(wav);
+            return;
+        }
+        ws.ui.Text("Progress1") = "Decoding failed: " + FileNamePart(mp3);
+        RaiseError(ws, "The MP3 decoder could not decode " + mp3 + ": " + end.message);
+    };
+    const ProgramStart start = host.StartWatchedProgram(program, arguments, ended);
     if (start.started) return;
     const std::string message =
         "The MP3 decoder could not be started (" + start.error + "): " + CommandText(program, arguments) +

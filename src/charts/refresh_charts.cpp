@@ -8,6 +8,16 @@
 
 namespace vorn {
 
+std::string BandLayoutSignature(const Workspace& ws) {
+    const EqState& eq = ws.eq;
+    std::string text = std::to_string(eq.bandCount);
+    for (int k = 1; k <= eq.bandCount && k <= EqState::kMaxBands; ++k) {
+        const auto band = static_cast<size_t>(k);
+        text += '|' + PlainText(eq.bandFreq[band]) + '=' + eq.bandLabel[band];
+    }
+    return text;
+}
+
 void RefreshCharts(Workspace& ws, Host& host) {
     host.Yield();
     LayoutEqPanes(ws, host);
@@ -35,6 +45,7 @@ void RefreshCharts(Workspace& ws, Host& host) {
     for (int i = 0; i < 5; ++i) host.Yield();
     ProcessResults(ws, host);
     host.Yield();
+    ws.eq.drawnLayout = BandLayoutSignature(ws);
 }
 
 void InitScales(Workspace& ws, Host& host) {

@@ -3,6 +3,7 @@
 // boxes, yielding to the window, printing, starting a program and the clock. The Qt window, the command
 // line and the tests each provide one.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,10 @@ struct FileDialogRequest {
 struct FileDialogResult {
     enum class Status { kOk, kCancelled, kFailed };
     Status status = Status::kCancelled;
-    std::string path;              // full path chosen (kOk); the first one when several were chosen
+    std::string path;                // full path chosen (kOk); the first one when several were chosen
     std::vector<std::string> paths;  // every path chosen (kOk, multiple); empty otherwise
-    int errorNumber = 0;           // kFailed
-    std::string errorDescription;  // kFailed
+    int errorNumber = 0;             // kFailed
+    std::string errorDescription;    // kFailed
 };
 
 struct LocalDateTime {
@@ -41,8 +42,14 @@ struct ProgramStart {
     std::string error;  // why it could not start
 };
 
+// How a watched program ended.
+struct ProgramEnd {
+    bool ok = false;      // it ran to the end and reported success (exit code 0)
+    std::string message;  // otherwise why: its last line on the error output, or how it ended
+};
+
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     virtual FileDialogResult ShowFileDialog(const FileDialogRequest& request) = 0;
@@ -56,7 +63,8 @@ public:
     // Sends lines to the default printer; returns false (with `error`) when nothing was printed.
     virtual bool PrintLines(const std::vector<std::string>& lines, std::string* error) = 0;
     // Starts a program with an argument list (never through a shell), without waiting for it.
-    virtual ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    virtual ProgramStart StartProgram(const std::string& program,
+                                      const std::vector<std::string>& arguments) = 0;
     virtual LocalDateTime Now() = 0;
 
     // A question with Yes and No buttons; true for Yes. A host that cannot ask answers No.
@@ -72,6 +80,14 @@ public:
         (void)path;
         if (error) *error = "Pictures cannot be made here.";
         return false;
+    }
+    // Starts a program as StartProgram does and, where the host can watch it, calls `ended` once it
+    // ended, without waiting for it here. A host that cannot watch a program never calls `ended`.
+    virtual ProgramStart StartWatchedProgram(const std::string& program,
+                                             const std::vector<std::string>& arguments,
+                                             std::function<void(const ProgramEnd&)> ended) {
+        (void)ended;
+        return StartProgram(program, arguments);
     }
     // Prints an image of the main window (landscape, one page). Returns false (with `error`) when nothing
     // was printed.

@@ -20,6 +20,10 @@ struct EqState {
     std::array<double, kMaxBands + 1> bandGainRight{};   // BandGainRight, dB, unrounded
     std::string bandQText;                               // BandQText: BandCount / 3.444 as short number text
 
+    // The band layout (count, frequencies, labels) the charts were last drawn with, so that a window can
+    // tell when a command changed the layout without drawing it.
+    std::string drawnLayout;
+
     double meanDeviation =
         0;  // MeanDeviation: mean of the EQ suggestion, rewritten by every computation of it
 };

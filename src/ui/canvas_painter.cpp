@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPen>
@@ -26,17 +27,67 @@ QFont ChartFont(double points) {
     return font;
 }
 
+struct CanvasScale {
+    double sx = 1, sy = 1;
+    QPointF At(double x, double y) const { return {x * sx, y * sy}; }
+};
+
+CanvasScale ScaleOf(const Canvas& canvas, QSize targetSize) {
+    const double pixelWidth = std::max(1, canvas.PixelWidth());
+    const double pixelHeight = std::max(1, canvas.PixelHeight());
+    return {targetSize.width() / pixelWidth / canvas.unitsPerPixel,
+            targetSize.height() / pixelHeight / canvas.YUnitsPerPixel()};
+}
+
 }  // namespace
+
+std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize) {
+    const CanvasScale scale = ScaleOf(canvas, targetSize);
+    std::vector<TextPlacement> placements;
+    for (size_t i = 0; i < canvas.ops.size(); ++i) {
+        const DrawOp& op = canvas.ops[i];
+        if (op.kind != DrawOp::Kind::kText) continue;
+        const QFontMetricsF metrics(ChartFont(op.fontSize));
+        const QString text = QString::fromStdString(op.text);
+        TextPlacement place;
+        place.op = i;
+        place.topLeft = scale.At(op.x1, op.y1);
+        // The whole text box stays inside the chart: one that would be cut at the right or bottom edge
+        // moves back in (never past the left or top edge).
+        const QRectF glyphs = metrics.tightBoundingRect(text);
+        const double overRight = place.topLeft.x() +
+                                 std::max(metrics.horizontalAdvance(text), glyphs.right()) -
+                                 targetSize.width();
+        const double overBottom = place.topLeft.y() + metrics.height() - targetSize.height();
+        const bool movedFromTheRight = overRight > 0;
+        if (overRight > 0) place.topLeft.setX(std::max(0.0, place.topLeft.x() - overRight));
+        if (overBottom > 0) place.topLeft.setY(std::max(0.0, place.topLeft.y() - overBottom));
+        place.ink = glyphs.translated(place.topLeft.x(), place.topLeft.y() + metrics.ascent());
+        place.drawn = true;
+        if (!place.ink.isEmpty()) {
+            for (TextPlacement& earlier : placements) {
+                if (!earlier.drawn || !earlier.ink.intersects(place.ink)) continue;
+                // A text moved in from the edge marks where the chart ends and is kept; the text it
+                // would overprint gives way. Any other text gives way to the one drawn before it.
+                if (movedFromTheRight)
+                    earlier.drawn = false;
+                else
+                    place.drawn = false;
+            }
+        }
+        placements.push_back(place);
+    }
+    return placements;
+}
 
 void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRect(QPoint(0, 0), targetSize), ToQColor(canvas.background));
-    const double pixelWidth = std::max(1, canvas.PixelWidth());
-    const double pixelHeight = std::max(1, canvas.PixelHeight());
-    const double sx = targetSize.width() / pixelWidth / canvas.unitsPerPixel;
-    const double sy = targetSize.height() / pixelHeight / canvas.YUnitsPerPixel();
-    auto at = [&](double x, double y) { return QPointF(x * sx, y * sy); };
+    const CanvasScale scale = ScaleOf(canvas, targetSize);
+    auto at = [&](double x, double y) { return scale.At(x, y); };
+    const std::vector<TextPlacement> texts = PlaceTexts(canvas, targetSize);
+    size_t nextText = 0;
     for (const DrawOp& op : canvas.ops) {
         const QColor color = ToQColor(op.color);
         switch (op.kind) {
@@ -62,10 +113,11 @@ void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize) {
                 break;
             }
             case DrawOp::Kind::kText: {
+                const TextPlacement& place = texts[nextText++];
+                if (!place.drawn) break;
                 painter.setPen(color);
                 painter.setFont(ChartFont(op.fontSize));
-                const QPointF topLeft = at(op.x1, op.y1);
-                painter.drawText(QRectF(topLeft, QSizeF(4000, 400)),
+                painter.drawText(QRectF(place.topLeft, QSizeF(4000, 400)),
                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                                  QString::fromStdString(op.text));
                 break;

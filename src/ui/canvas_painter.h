@@ -3,8 +3,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -14,6 +17,18 @@ class Canvas;
 // The chart's own units map to pixels by the canvas's units per pixel; when the target is not the canvas's
 // pixel size the drawing is stretched to fill it.
 void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize);
+
+// Where the texts of a canvas go in a target of `targetSize` pixels: one entry per text operation, in
+// the order of the display list. A text keeps its position unless it would stick out past the right or
+// bottom edge, where it moves back inside; a text whose ink would overprint a text already drawn is
+// left out.
+struct TextPlacement {
+    size_t op = 0;       // index of the operation in the display list
+    bool drawn = false;  // false: left out, it would overprint an earlier text
+    QPointF topLeft;     // where the text box starts, in pixels of the target
+    QRectF ink;          // the pixels its glyphs cover
+};
+std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize);
 
 // The canvas as an image of its own pixel size (at least 1 x 1).
 QImage RenderCanvas(const Canvas& canvas);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "charts/pointer_readouts.h"
+#include "core/canvas.h"
 #include "core/workspace.h"
 #include "ui/canvas_painter.h"
 
@@ -38,6 +39,9 @@ void ChartWidget::paintEvent(QPaintEvent*) {
         return;
     }
     PaintCanvas(painter, canvas, size());
+    paintedTexts_.clear();
+    for (const DrawOp& op : canvas.ops)
+        if (op.kind == DrawOp::Kind::kText) paintedTexts_ << QString::fromStdString(op.text);
 }
 
 void ChartWidget::resizeEvent(QResizeEvent* event) {

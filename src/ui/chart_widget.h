@@ -3,6 +3,7 @@
 // canvas the widget's size (in the chart's own units) when it is resized, and shows the pointer readout
 // as the mouse moves over it.
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@ class ChartWidget : public QWidget {
     const std::string& Name() const { return name_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The texts of the display list as it was when the widget last painted it.
+    const QStringList& PaintedTexts() const { return paintedTexts_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +34,7 @@ class ChartWidget : public QWidget {
     std::string name_;
     std::function<void()> sizeChanged_;
     std::function<void()> pointerMoved_;
+    QStringList paintedTexts_;
 };
 
 }  // namespace vorn

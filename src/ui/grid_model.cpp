@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "core/workspace.h"
 
@@ -52,6 +53,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromStdString(cell.text);
+        case Qt::ToolTipRole: {
+            // The whole text of a cell, however narrow its column.
+            const QString text = QString::fromStdString(cell.text).trimmed();
+            if (text.isEmpty()) return {};
+            return text;
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(AlignmentOf(cell.align));
         case Qt::ForegroundRole:
@@ -66,16 +73,45 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void GridModel::Reload() {
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // The first fixed row of the grid is shown as the column header, which the user can drag wider.
+    const Grid& grid = ws_.ui.GridOf(name_);
+    if (orientation != Qt::Horizontal || grid.fixedRows < 1 || section < 0 || section >= cols_ ||
+        section >= grid.Cols() || grid.Rows() < 1)
+        return {};
+    const GridCell& cell = grid.At(0, section);
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(cell.text);
+        case Qt::ToolTipRole: {
+            const QString text = QString::fromStdString(cell.text).trimmed();
+            if (text.isEmpty()) return {};
+            return text;
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(AlignmentOf(cell.align));
+        case Qt::ForegroundRole:
+            if (cell.foreColor != kDefaultColor) return QBrush(ToQColor(cell.foreColor));
+            return {};
+        default:
+            return {};
+    }
+}
+
+bool GridModel::Reload() {
     const Grid& grid = ws_.ui.GridOf(name_);
     if (grid.Rows() != rows_ || grid.Cols() != cols_) {
         beginResetModel();
         rows_ = grid.Rows();
         cols_ = grid.Cols();
         endResetModel();
-        return;
+        return true;
     }
-    if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    if (rows_ > 0 && cols_ > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+    }
+    return false;
 }
 
 GridWidget::GridWidget(Workspace& ws, const std::string& name,
@@ -83,9 +119,15 @@ GridWidget::GridWidget(Workspace& ws, const std::string& name,
     : QTableView(parent), ws_(ws), model_(new GridModel(ws, name, this)) {
     setObjectName(QString::fromStdString(name));
     setModel(model_);
-    horizontalHeader()->hide();
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(18);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Columns start at the grid's widths; the user may drag them wider or narrower at the header.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setToolTip(QStringLiteral("Drag a column's right edge to widen it"));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
@@ -95,21 +137,70 @@ GridWidget::GridWidget(Workspace& ws, const std::string& name,
         grid.col = index.column();
         runCommand(name + "_Click");
     });
+    ShowHeaderRow();
     ApplyColumnWidths();
 }
 
 void GridWidget::Reload() {
-    model_->Reload();
+    if (model_->Reload()) appliedTwips_.clear();  // a new shape starts at the grid's widths again
+    ShowHeaderRow();
     ApplyColumnWidths();
+    if (fitRows_) updateGeometry();
+}
+
+void GridWidget::ShowHeaderRow() {
+    // A grid with a fixed first row shows it as the header; one without keeps a thin header strip to
+    // drag the columns at.
+    const bool headerRow = ws_.ui.GridOf(model_->Name()).fixedRows >= 1 && model_->rowCount() > 0;
+    const int headerHeight = headerRow ? kRowHeight : 6;
+    if (horizontalHeader()->height() != headerHeight || horizontalHeader()->maximumHeight() != headerHeight)
+        horizontalHeader()->setFixedHeight(headerHeight);
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const bool hidden = headerRow && row == 0;
+        if (isRowHidden(row) != hidden) setRowHidden(row, hidden);
+    }
 }
 
 void GridWidget::ApplyColumnWidths() {
+    // The grid's width of a column is applied when it is new or changed by the core; a width the user
+    // dragged stays until then.
     const Grid& grid = ws_.ui.GridOf(model_->Name());
+    if (static_cast<int>(appliedTwips_.size()) != grid.Cols()) appliedTwips_.assign(grid.Cols(), -1);
     for (int col = 0; col < grid.Cols(); ++col) {
         const int twips = grid.ColWidth(col);
-        const int pixels = twips > 0 ? twips / 15 : 64;
-        if (columnWidth(col) != pixels) setColumnWidth(col, pixels);
+        if (appliedTwips_[col] == twips) continue;
+        appliedTwips_[col] = twips;
+        setColumnWidth(col, twips > 0 ? twips / 15 : 64);
     }
+}
+
+void GridWidget::SetFitRows(bool fit) {
+    fitRows_ = fit;
+    setSizePolicy(sizePolicy().horizontalPolicy(), fit ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    updateGeometry();
+}
+
+int GridWidget::ContentHeight() const {
+    int height = 2 * frameWidth() + horizontalHeader()->height();
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (!isRowHidden(row)) height += rowHeight(row);
+    // Room for a horizontal scroll bar when the columns are wider than the grid.
+    int width = 0;
+    for (int col = 0; col < model_->columnCount(); ++col) width += columnWidth(col);
+    if (width + 2 * frameWidth() > this->width()) height += horizontalScrollBar()->sizeHint().height();
+    return height;
+}
+
+QSize GridWidget::sizeHint() const {
+    QSize hint = QTableView::sizeHint();
+    if (fitRows_) hint.setHeight(ContentHeight());
+    return hint;
+}
+
+QSize GridWidget::minimumSizeHint() const {
+    QSize hint = QTableView::minimumSizeHint();
+    if (fitRows_) hint.setHeight(ContentHeight());
+    return hint;
 }
 
 }  // namespace vorn

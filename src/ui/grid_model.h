@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -19,10 +20,11 @@ class GridModel : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Shows the grid's current content: a new shape resets the model, the same shape only repaints, so
-    // the scroll position stays.
-    void Reload();
+    // the scroll position stays. True when the shape was new.
+    bool Reload();
     const std::string& Name() const { return name_; }
 
   private:
@@ -32,21 +34,32 @@ class GridModel : public QAbstractTableModel {
     int cols_ = 0;
 };
 
-// A grid control: the model above in a table view without headers (row 0 and column 0 of the grid are
-// its fixed headings, drawn grey), column widths from the grid (twips), a click sets the grid's current
-// cell and runs `<name>_Click`.
+// A grid control: the model above in a table view. The grid's first fixed row is the column header,
+// which the user can drag to widen a column; column 0 (fixed) is drawn grey; the column widths start at
+// the grid's widths (twips); a cell's whole text is its tooltip; a click sets the grid's current cell and
+// runs `<name>_Click`.
 class GridWidget : public QTableView {
     Q_OBJECT
   public:
+    static constexpr int kRowHeight = 18;
+
     GridWidget(Workspace& ws, const std::string& name, std::function<void(const std::string&)> runCommand,
                QWidget* parent = nullptr);
     void Reload();
     GridModel* Model() const { return model_; }
+    // A grid of a few rows asks for the height that shows every row, and keeps it.
+    void SetFitRows(bool fit);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   private:
+    void ShowHeaderRow();
     void ApplyColumnWidths();
+    int ContentHeight() const;
     Workspace& ws_;
     GridModel* model_;
+    std::vector<int> appliedTwips_;  // the grid's width of each column when it was last applied
+    bool fitRows_ = false;
 };
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "charts/refresh_charts.h"
 #include "core/startup.h"
 #include "core/startup_steps.h"
 #include "core/timer_tick.h"
@@ -43,6 +45,11 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
     ownHost_ = std::make_unique<QtHost>(this, [this] { ShowProgress(); });
     queuedHost_ = std::make_unique<QueuedAnswerHost>(hostOverride ? *hostOverride : *ownHost_);
     host_ = queuedHost_.get();
+    // A question shows over a window that already shows what the command changed so far.
+    queuedHost_->SetBeforeQuestion([this] {
+        if (view_) view_->Refresh(true);
+        ShowProgress();
+    });
     ViewBinder::Callbacks callbacks;
     callbacks.runCommand = [this](const std::string& name) { RunCommand(name); };
     callbacks.chartResized = [this] { chartsResized_ = true; };
@@ -60,7 +67,11 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
     resize(1020, 760);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The widgets outlive the binder and the command map; a text box that loses the focus while the
+    // window is taken down must not reach them.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->blockSignals(true);
+}
 
 void MainWindow::BuildTabs() {
     tabs_ = new QTabWidget;
@@ -103,6 +114,7 @@ void MainWindow::BuildStatusArea() {
 void MainWindow::StartUp() {
     SetBusy(true);
     vorn::StartUp(ws_, *host_);
+    if (ws_.eq.drawnLayout.empty()) ws_.eq.drawnLayout = BandLayoutSignature(ws_);
     SetBusy(false);
     ShowState(true);
     timer_->start();
@@ -143,6 +155,11 @@ bool MainWindow::RunCommand(const std::string& name) {
     commands_.Run(name, ws_, *host_);
     SetBusy(false);
     ShowState(true);
+    // A command that changed the band layout without drawing it: the charts are drawn again now.
+    if (BandLayoutSignature(ws_) != ws_.eq.drawnLayout) {
+        ws_.run.refreshPending = true;
+        Tick();
+    }
     if (closeRequested_) close();
     return true;
 }

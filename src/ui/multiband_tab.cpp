@@ -29,7 +29,9 @@ MultibandTab::MultibandTab(ViewBinder& view) {
     title->addWidget(view.Label("PicEQ3freqlabel"));
     layout->addLayout(title);
     layout->addWidget(view.Chart("PicEQ3"), 7695);
-    layout->addWidget(view.Grid("MSFlexGrid4"), 1455);
+    GridWidget* bands = view.Grid("MSFlexGrid4");
+    bands->SetFitRows(true);  // every band row in view; the chart takes the rest
+    layout->addWidget(bands);
 
     QPlainTextEdit* info = view.MultiLineBox("InfoTxt");
     info->setMaximumHeight(60);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <algorithm>
 
 #include "ui/layout_helpers.h"
 #include "ui/tab_pages.h"
@@ -31,9 +32,26 @@ QGroupBox* ChunkFrame(ViewBinder& view) {
     return Frame("Chunks", column);
 }
 
+// A check box whose caption changes with its value keeps the width of its widest caption, so that the
+// tab does not move under the mouse when it changes.
+QCheckBox* WidestOf(QCheckBox* box, const QStringList& captions) {
+    const QString shown = box->text();
+    int widest = 0;
+    for (const QString& caption : captions) {
+        box->setText(caption);
+        widest = std::max(widest, box->sizeHint().width());
+    }
+    box->setText(shown);
+    box->setMinimumWidth(widest);
+    return box;
+}
+
 QGroupBox* ScaleFrame(ViewBinder& view) {
-    return Frame("Charts", Column({view.CheckBox("EQDSPpref", "Scale Max 100 dB (Default)"),
-                                   view.CheckBox("EQFinalRef", "Reference dB (Default)")}));
+    return Frame("Charts", Column({WidestOf(view.CheckBox("EQDSPpref", "Scale Max 100 dB (Default)"),
+                                            {"Scale Max 100 dB (Default)", "Scale Max 100 dB (Recommended)",
+                                             "Scale Full Spectrum"}),
+                                   WidestOf(view.CheckBox("EQFinalRef", "Reference dB (Default)"),
+                                            {"Reference dB (Default)", "Free dB"})}));
 }
 
 QGroupBox* DeviationFrame(ViewBinder& view) {

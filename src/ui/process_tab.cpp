@@ -7,36 +7,51 @@
 #include "ui/view_binder.h"
 
 namespace vorn {
+namespace {
 
+// A grid of a few rows that shows all of them.
+GridWidget* FullGrid(ViewBinder& view, const std::string& name) {
+    GridWidget* grid = view.Grid(name);
+    grid->SetFitRows(true);
+    return grid;
+}
+
+}  // namespace
+
+// The two long equalizer lists scroll; every row of the result grids is in view at 1280 x 800: the
+// region, multiband and loudness grids with the routing on the right, the effectiveness and the
+// standard's loudness under the equalizer lists.
 ProcessTab::ProcessTab(ViewBinder& view) {
     auto* layout = new QGridLayout(this);
+    layout->setVerticalSpacing(2);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(view.Caption("EQ Final - Paramectric Equalizer"), 0, 0);
-    layout->addWidget(view.Grid("MSFlexGrid8"), 1, 0, 12, 1);
+    layout->addWidget(view.Grid("MSFlexGrid8"), 1, 0);
     layout->addWidget(view.Label("LabelEQpreset", false, "EQ Preset - Graphic Equalizer"), 0, 1);
-    layout->addWidget(view.Grid("MSFlexGrid7"), 1, 1, 12, 1);
+    layout->addWidget(view.Grid("MSFlexGrid7"), 1, 1);
+    layout->addWidget(view.Caption("Effectiveness"), 2, 0, 1, 2);
+    layout->addWidget(FullGrid(view, "MSFlexGrid11"), 3, 0, 1, 2);
+    layout->addWidget(view.Caption("Loudness by the standard (BS.1770-4, EBU R128)"), 4, 0, 1, 2);
+    layout->addWidget(FullGrid(view, "LoudnessProcess"), 5, 0, 1, 2);
 
-    layout->addWidget(view.Caption("Equalizer Regions Average"), 0, 2);
-    layout->addWidget(view.Grid("MSFlexGrid10"), 1, 2);
-    layout->addWidget(view.Caption("Multiband Compression"), 2, 2);
-    layout->addWidget(view.Grid("MSFlexGrid6"), 3, 2);
-    layout->addWidget(view.Caption("Loudness, Gain"), 4, 2);
-    layout->addWidget(view.Grid("MSFlexGrid9"), 5, 2);
-    layout->addWidget(view.Caption("Routing"), 6, 2);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    right->addWidget(view.Caption("Equalizer Regions Average"));
+    right->addWidget(FullGrid(view, "MSFlexGrid10"));
+    right->addWidget(view.Caption("Multiband Compression"));
+    right->addWidget(FullGrid(view, "MSFlexGrid6"));
+    right->addWidget(view.Caption("Loudness, Gain"));
+    right->addWidget(FullGrid(view, "MSFlexGrid9"));
+    right->addWidget(view.Caption("Routing"));
     QLabel* routing = view.Caption("Equalizer - Multiband Compression - Loudness - Gain ");
     routing->setAlignment(Qt::AlignCenter);
     routing->setFrameShape(QFrame::Box);
     routing->setStyleSheet(
         QStringLiteral("QLabel { background-color: rgb(192, 192, 192); font-size: 12pt; }"));
-    layout->addWidget(routing, 7, 2);
-    layout->addWidget(view.Caption("Effectiveness"), 8, 2);
-    layout->addWidget(view.Grid("MSFlexGrid11"), 9, 2);
-    layout->addWidget(view.Caption("Loudness by the standard (BS.1770-4, EBU R128)"), 10, 2);
-    layout->addWidget(view.Grid("LoudnessProcess"), 11, 2);
-    layout->setRowStretch(1, 3615);
-    layout->setRowStretch(3, 1455);
-    layout->setRowStretch(5, 975);
-    layout->setRowStretch(9, 2415);
-    layout->setRowStretch(11, 1700);
+    right->addWidget(routing);
+    right->addStretch(1);
+    layout->addLayout(right, 0, 2, 6, 1);
+    layout->setRowStretch(1, 1);
     layout->setColumnStretch(0, 3855);
     layout->setColumnStretch(1, 4215);
     layout->setColumnStretch(2, 6495);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "core/canvas.h"
 #include "ui/canvas_painter.h"
@@ -30,12 +33,34 @@ qint64 MonotonicMs() {
     return clock.elapsed();
 }
 
-// Lines of text on pages of `printer`, in a fixed-pitch font, a new page whenever one is full.
-void PaintLines(QPrinter& printer, const std::vector<std::string>& lines) {
-    QPainter painter(&printer);
+// A line as it is printed in the fixed-pitch font: tabs move to the next multiple of eight columns.
+QString PrintedLine(const std::string& line) {
+    QString printed;
+    for (const QChar c : Q(line)) {
+        if (c == '\t') {
+            printed += QString(8 - printed.size() % 8, ' ');
+        } else {
+            printed += c;
+        }
+    }
+    return printed;
+}
+
+QFont DocumentFont(double points) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
-    font.setPointSize(10);
+    font.setPointSizeF(points);
+    return font;
+}
+
+// Lines of text on pages of `printer`, a new page whenever one is full.
+bool PaintLines(QPrinter& printer, const std::vector<std::string>& lines, std::string* error) {
+    const QFont font = FitDocumentFont(printer, lines);
+    QPainter painter(&printer);
+    if (!painter.isActive()) {
+        if (error) *error = "The printer or the PDF file could not be opened.";
+        return false;
+    }
     painter.setFont(font);
     const int lineHeight = painter.fontMetrics().lineSpacing();
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -45,19 +70,58 @@ void PaintLines(QPrinter& printer, const std::vector<std::string>& lines) {
             printer.newPage();
             y = lineHeight;
         }
-        painter.drawText(0, y, Q(line));
+        painter.drawText(0, y, PrintedLine(line));
         y += lineHeight;
     }
+    return true;
 }
 
-void PaintImageOnOnePage(QPrinter& printer, const QPixmap& image) {
+bool PaintImageOnOnePage(QPrinter& printer, const QPixmap& image, std::string* error) {
     QPainter painter(&printer);
+    if (!painter.isActive()) {
+        if (error) *error = "The printer or the PDF file could not be opened.";
+        return false;
+    }
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QSize fitted = image.size().scaled(page.size(), Qt::KeepAspectRatio);
     painter.drawPixmap(QRect(QPoint(0, 0), fitted), image);
+    return true;
 }
 
 }  // namespace
+
+QFont FitDocumentFont(QPrinter& printer, const std::vector<std::string>& lines) {
+    constexpr double kLargest = 10, kSmallestUpright = 7, kSmallest = 4;
+    // The width of the longest line at the largest size; every size scales it in proportion.
+    auto widestAt = [&](double points) {
+        const QFontMetricsF metrics(DocumentFont(points), &printer);
+        double widest = 0;
+        for (const std::string& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(PrintedLine(line)));
+        return widest;
+    };
+    auto pageWidth = [&] {
+        return static_cast<double>(printer.pageLayout().paintRectPixels(printer.resolution()).width());
+    };
+    // The largest half point size whose longest line fits, checked once more at the size chosen (text
+    // widths do not scale quite linearly).
+    auto fittingSize = [&](double smallest) {
+        const double widest = widestAt(kLargest);
+        double points = kLargest;
+        if (widest > pageWidth()) points = std::floor(kLargest * pageWidth() / widest * 2) / 2;
+        points = std::max(smallest, points);
+        while (points > smallest && widestAt(points) > pageWidth()) points -= 0.5;
+        return points;
+    };
+    printer.setPageOrientation(QPageLayout::Portrait);
+    double points = fittingSize(kSmallestUpright);
+    if (widestAt(points) > pageWidth()) {
+        // Too wide to stay readable upright: the page is turned.
+        printer.setPageOrientation(QPageLayout::Landscape);
+        points = fittingSize(kSmallest);
+    }
+    return DocumentFont(points);
+}
 
 QStringList NameFiltersOf(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');
@@ -145,6 +209,7 @@ void QtHost::Yield() {
 }
 
 QString QtHost::AskForPdfPath(const QString& proposedName) {
+    if (pdfPathQuestion_) return pdfPathQuestion_(proposedName);
     const auto answer =
         QMessageBox::question(window_, QStringLiteral("VORN"),
                               QStringLiteral("No printer is installed. Save the page as a PDF file instead?"),
@@ -171,8 +236,7 @@ bool QtHost::ChoosePrinterOrPdf(QPrinter& printer, const QString& proposedName, 
 bool QtHost::PrintLines(const std::vector<std::string>& lines, std::string* error) {
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     if (!ChoosePrinterOrPdf(printer, QStringLiteral("Mastering Document.pdf"), error)) return false;
-    PaintLines(printer, lines);
-    return true;
+    return PaintLines(printer, lines, error);
 }
 
 bool QtHost::PrintWindowImage(std::string* error) {
@@ -184,8 +248,7 @@ bool QtHost::PrintWindowImage(std::string* error) {
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     if (!ChoosePrinterOrPdf(printer, QStringLiteral("VORN Screen.pdf"), error)) return false;
     printer.setPageOrientation(QPageLayout::Landscape);
-    PaintImageOnOnePage(printer, image);
-    return true;
+    return PaintImageOnOnePage(printer, image, error);
 }
 
 ProgramStart QtHost::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
@@ -194,6 +257,46 @@ ProgramStart QtHost::StartProgram(const std::string& program, const std::vector<
     ProgramStart start;
     start.started = QProcess::startDetached(Q(program), list);
     if (!start.started) start.error = program + "  could not be started.";
+    return start;
+}
+
+ProgramStart QtHost::StartWatchedProgram(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         std::function<void(const ProgramEnd&)> ended) {
+    QStringList list;
+    for (const std::string& argument : arguments) list << Q(argument);
+    auto* process = new QProcess(window_);
+    process->setProgram(Q(program));
+    process->setArguments(list);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    ProgramStart start;
+    process->start();
+    start.started = process->waitForStarted(10000);
+    if (!start.started) {
+        start.error = program + "  could not be started: " + process->errorString().toStdString();
+        delete process;
+        return start;
+    }
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [process, ended = std::move(ended), repaint = repaintProgress_](int exitCode,
+                                                                        QProcess::ExitStatus status) {
+            ProgramEnd end;
+            end.ok = status == QProcess::NormalExit && exitCode == 0;
+            if (!end.ok) {
+                const QStringList lines =
+                    QString::fromLocal8Bit(process->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+                if (!lines.isEmpty()) end.message = lines.last().trimmed().toStdString();
+                if (end.message.empty())
+                    end.message = status == QProcess::NormalExit
+                                      ? "it ended with exit code " + std::to_string(exitCode)
+                                      : "it stopped unexpectedly";
+            }
+            process->deleteLater();
+            if (ended) ended(end);
+            if (repaint) repaint();
+        });
     return start;
 }
 

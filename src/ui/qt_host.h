@@ -3,6 +3,7 @@
 // printing (with a PDF file offered where no printer is installed), pictures of charts and starting
 // outside programs.
 
+#include <QFont>
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
@@ -30,9 +31,18 @@ class QtHost : public Host {
     void Yield() override;
     bool PrintLines(const std::vector<std::string>& lines, std::string* error) override;
     ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
+    // The program runs beside the window; `ended` is called from the event loop when it ends.
+    ProgramStart StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                     std::function<void(const ProgramEnd&)> ended) override;
     LocalDateTime Now() override;
     bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override;
     bool PrintWindowImage(std::string* error) override;
+
+    // Where no printer is installed the host asks whether to save a PDF file and where; `ask` answers
+    // in place of those dialogs ("" declines). Tests use it.
+    void SetPdfPathQuestion(std::function<QString(const QString& proposedName)> ask) {
+        pdfPathQuestion_ = std::move(ask);
+    }
 
   private:
     // Where no printer is installed: asks whether to save a PDF file instead; "" when declined.
@@ -44,7 +54,13 @@ class QtHost : public Host {
     QWidget* window_;
     std::function<void()> repaintProgress_;
     qint64 lastYieldMs_ = 0;
+    std::function<QString(const QString&)> pdfPathQuestion_;
 };
+
+// The font of a printed document, in a fixed pitch: the largest size up to 10 points at which the
+// longest of `lines` fits the printable width. Lines too wide for 7 points upright turn the page to
+// landscape (the printer's orientation is set here); below 4 points the longest lines are cut.
+QFont FitDocumentFont(QPrinter& printer, const std::vector<std::string>& lines);
 
 // The dialog's filter ("All Files (*.wav)|*.wav|" style: description and pattern pairs) as Qt name
 // filters ("All Files (*.wav)"). A description without its pattern in brackets gets it appended.

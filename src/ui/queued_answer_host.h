@@ -4,6 +4,7 @@
 // to the wrapped host.
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "core/host.h"
@@ -14,22 +15,35 @@ class QueuedAnswerHost : public Host {
   public:
     explicit QueuedAnswerHost(Host& inner) : inner_(inner) {}
 
+    // Runs before every dialog and question, so the window shows the state the question is about.
+    void SetBeforeQuestion(std::function<void()> show) { beforeQuestion_ = std::move(show); }
+
     void QueueDialogAnswer(const std::string& path) { answers_.push_back(path); }
     void ClearQueuedAnswers() { answers_.clear(); }
 
     FileDialogResult ShowFileDialog(const FileDialogRequest& request) override {
-        if (answers_.empty()) return inner_.ShowFileDialog(request);
+        if (answers_.empty()) {
+            ShowStateFirst();
+            return inner_.ShowFileDialog(request);
+        }
         FileDialogResult result;
         result.status = FileDialogResult::Status::kOk;
         result.path = answers_.front();
         answers_.pop_front();
         return result;
     }
-    void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
+    void ShowMessage(const std::string& text) override {
+        ShowStateFirst();
+        inner_.ShowMessage(text);
+    }
     std::string AskInput(const std::string& prompt, const std::string& defaultAnswer, int x, int y) override {
+        ShowStateFirst();
         return inner_.AskInput(prompt, defaultAnswer, x, y);
     }
-    bool AskYesNo(const std::string& question) override { return inner_.AskYesNo(question); }
+    bool AskYesNo(const std::string& question) override {
+        ShowStateFirst();
+        return inner_.AskYesNo(question);
+    }
     void Yield() override { inner_.Yield(); }
     bool PrintLines(const std::vector<std::string>& lines, std::string* error) override {
         return inner_.PrintLines(lines, error);
@@ -38,6 +52,10 @@ class QueuedAnswerHost : public Host {
                               const std::vector<std::string>& arguments) override {
         return inner_.StartProgram(program, arguments);
     }
+    ProgramStart StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                     std::function<void(const ProgramEnd&)> ended) override {
+        return inner_.StartWatchedProgram(program, arguments, std::move(ended));
+    }
     LocalDateTime Now() override { return inner_.Now(); }
     bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override {
         return inner_.SaveCanvasAsBmp(canvas, path, error);
@@ -45,7 +63,12 @@ class QueuedAnswerHost : public Host {
     bool PrintWindowImage(std::string* error) override { return inner_.PrintWindowImage(error); }
 
   private:
+    void ShowStateFirst() {
+        if (beforeQuestion_) beforeQuestion_();
+    }
+
     Host& inner_;
+    std::function<void()> beforeQuestion_;
     std::deque<std::string> answers_;
 };
 

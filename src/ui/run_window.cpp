@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
 
 #include "analysis/spectrum_patterns.h"
 #include "core/program_folders.h"
@@ -10,8 +14,40 @@
 #include "ui/main_window.h"
 
 namespace vorn {
+namespace {
+
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether the window has somewhere to open: a platform chosen that needs no display server (offscreen,
+// a frame buffer, VNC), or an X or Wayland display for the default ones.
+bool DisplayAvailable() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const std::string platforms = chosen ? chosen : "";
+    bool needsDisplayServer = platforms.empty();
+    std::string::size_type start = 0;
+    while (start <= platforms.size() && !platforms.empty()) {
+        const std::string::size_type end = std::min(platforms.find(';', start), platforms.size());
+        const std::string platform = platforms.substr(start, end - start);
+        if (platform.rfind("xcb", 0) == 0 || platform.rfind("wayland", 0) == 0)
+            needsDisplayServer = true;
+        else if (!platform.empty())
+            return true;
+        start = end + 1;
+    }
+    return !needsDisplayServer || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY");
+}
+
+}  // namespace
 
 int RunWindow(const std::optional<std::string>& home, const std::vector<std::string>& files) {
+    if (!DisplayAvailable()) {
+        std::cerr
+            << "vorn: no display to open the window on; `vorn --help` lists the commands that need none\n";
+        return 1;
+    }
     int argc = 1;
     char name[] = "vorn";
     char* argv[] = {name, nullptr};

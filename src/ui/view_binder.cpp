@@ -49,8 +49,11 @@ QString CaptionOf(Workspace& ws, const std::string& name, const QString& fallbac
     return text.empty() ? fallback : Q(text);
 }
 
+// A box shows the core's text except while the user edits it: it has the focus and was typed in since
+// it last showed the core's text.
 void SetTextIfChanged(QLineEdit* box, const QString& text) {
-    if (box->text() != text && !box->hasFocus()) box->setText(text);
+    if (box->hasFocus() && box->isModified()) return;
+    if (box->text() != text) box->setText(text);
 }
 
 void SetPlainTextIfChanged(QPlainTextEdit* box, const QString& text) {
@@ -174,7 +177,11 @@ QLineEdit* ViewBinder::TextBox(const std::string& name, bool metadata) {
         }
         ws_.ui.Text(name) = text.toStdString();
     });
-    QObject::connect(box, &QLineEdit::editingFinished, [this, name] { RunIfExists(name + "_Change"); });
+    QObject::connect(box, &QLineEdit::editingFinished, [this, box, name] {
+        // The edit ends here: from now on the box follows the core again.
+        box->setModified(false);
+        RunIfExists(name + "_Change");
+    });
     Bind(box, "", [this, box, name](bool) { SetTextIfChanged(box, Q(ws_.ui.Text(name))); });
     return box;
 }
@@ -342,18 +349,40 @@ QSlider* ViewBinder::Slider(const std::string& name, int minimum, int maximum) {
 void ViewBinder::Refresh(bool withData) {
     for (const Binding& binding : bindings_) {
         binding.refresh(withData);
-        if (!binding.command.empty())
-            binding.widget->setEnabled(!busy_ && ws_.ui.Enabled(binding.widget->objectName().toStdString()) &&
-                                       CommandExists(binding.command));
+        if (!binding.command.empty()) EnableCommandWidget(binding);
     }
+}
+
+void ViewBinder::EnableCommandWidget(const Binding& binding) {
+    QWidget* widget = binding.widget;
+    const bool enabled =
+        !busy_ && ws_.ui.Enabled(widget->objectName().toStdString()) && CommandExists(binding.command);
+    if (widget->isEnabled() == enabled) return;
+    // A widget disabled while it holds the focus would hand the focus on to the next widget, often a text
+    // box whose text is then selected and kept from updating. The focus leaves it quietly instead.
+    if (!enabled && widget->window()->focusWidget() == widget) {
+        if (busy_) focusBeforeBusy_ = widget;
+        widget->clearFocus();
+    }
+    widget->setEnabled(enabled);
 }
 
 void ViewBinder::SetBusy(bool busy) {
     busy_ = busy;
+    if (busy) focusBeforeBusy_ = nullptr;
     for (const Binding& binding : bindings_)
-        if (!binding.command.empty())
-            binding.widget->setEnabled(!busy_ && ws_.ui.Enabled(binding.widget->objectName().toStdString()) &&
-                                       CommandExists(binding.command));
+        if (!binding.command.empty()) EnableCommandWidget(binding);
+    // When the command ends the focus returns to the widget that started it, unless it went to a text
+    // box meanwhile (a dialog closing gives the window's first box the focus; leaving that box would end
+    // an edit).
+    if (!busy && focusBeforeBusy_) {
+        QWidget* widget = focusBeforeBusy_;
+        focusBeforeBusy_ = nullptr;
+        QWidget* now = widget->window()->focusWidget();
+        if (widget->isEnabled() && widget->isVisible() && !qobject_cast<QLineEdit*>(now) &&
+            !qobject_cast<QPlainTextEdit*>(now))
+            widget->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace vorn

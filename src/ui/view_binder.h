@@ -4,7 +4,9 @@
 // value or text into the core and run the control's command by name (`<name>_Click`, `<name>_Change`).
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +84,8 @@ class ViewBinder {
     };
     void Bind(QWidget* widget, std::string command, std::function<void(bool)> refresh);
     bool CommandExists(const std::string& name) const;
+    // Enables a command widget when the core enables it, it has a command and no command runs.
+    void EnableCommandWidget(const Binding& binding);
     void RunIfExists(const std::string& command);
 
     Workspace& ws_;
@@ -89,6 +93,7 @@ class ViewBinder {
     Callbacks callbacks_;
     std::vector<Binding> bindings_;
     bool busy_ = false;
+    QPointer<QWidget> focusBeforeBusy_;  // the command widget that had the focus when a command began
 };
 
 }  // namespace vorn

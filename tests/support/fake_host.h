@@ -11,7 +11,7 @@
 namespace vorn::testing {
 
 class FakeHost : public Host {
-public:
+  public:
     // Answers for the next file dialogs: a path, or Cancel(), or Fail(number, description).
     std::deque<FileDialogResult> dialogAnswers;
     std::deque<std::string> inputAnswers;  // with none left, an input box returns its default answer
@@ -24,6 +24,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> prompts;
     std::vector<std::vector<std::string>> printed;
+    int windowPrints = 0;  // pictures of the window printed
     std::vector<std::pair<std::string, std::vector<std::string>>> programsStarted;
     int yields = 0;
 
@@ -73,7 +74,16 @@ public:
         printed.push_back(lines);
         return true;
     }
-    ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+    bool PrintWindowImage(std::string* error) override {
+        if (!printerAvailable) {
+            if (error) *error = "no printer";
+            return false;
+        }
+        ++windowPrints;
+        return true;
+    }
+    ProgramStart StartProgram(const std::string& program,
+                              const std::vector<std::string>& arguments) override {
         programsStarted.emplace_back(program, arguments);
         return {true, {}};
     }

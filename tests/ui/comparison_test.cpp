@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "core/command_map.h"
+#include "test_audio.h"
 #include "ui/chart_widget.h"
 #include "ui/grid_model.h"
 #include "ui/tab_pages.h"
@@ -22,48 +23,13 @@ namespace {
 
 using testing::TempFolder;
 using testing::WindowRun;
-
-void PutLe(std::string& bytes, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 255);
-}
-
-// A 16-bit stereo 44100 Hz WAV file: a bass tone, a mid tone and a little treble, at the given gains.
-std::string WriteWav(const TempFolder& folder, const std::string& name, double bass, double mid,
-                     double treble) {
-    const int frames = 44100 * 4;
-    std::string data;
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / 44100.0;
-        const double envelope = 0.6 + 0.4 * std::sin(2 * M_PI * 0.5 * t);
-        const double left =
-            envelope * (bass * std::sin(2 * M_PI * 80 * t) + mid * std::sin(2 * M_PI * 1000 * t) +
-                        treble * std::sin(2 * M_PI * 9000 * t));
-        const double right =
-            envelope * (bass * std::sin(2 * M_PI * 82 * t) + mid * std::sin(2 * M_PI * 1200 * t) +
-                        treble * std::sin(2 * M_PI * 8000 * t));
-        PutLe(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(left * 32767)), 2);
-        PutLe(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(right * 32767)), 2);
-    }
-    std::string wav = "RIFF";
-    PutLe(wav, static_cast<std::uint32_t>(36 + data.size()), 4);
-    wav += "WAVEfmt ";
-    PutLe(wav, 16, 4);
-    PutLe(wav, 1, 2);
-    PutLe(wav, 2, 2);
-    PutLe(wav, 44100, 4);
-    PutLe(wav, 44100 * 4, 4);
-    PutLe(wav, 4, 2);
-    PutLe(wav, 16, 2);
-    wav += "data";
-    PutLe(wav, static_cast<std::uint32_t>(data.size()), 4);
-    return folder.Write(name, wav + data);
-}
+using testing::WriteWav;
 
 void SaveTabPictures(WindowRun& run) {
     const char* folder = std::getenv("VORN_SCREENSHOT_DIR");
     if (!folder) return;
     QDir().mkpath(folder);
-    run.window->resize(1280, 900);
+    run.window->resize(1280, 800);
     run.window->show();
     run.window->RunCommand("Dir2_Change");
     QTabWidget* tabs = run.window->Tabs();

@@ -1,0 +1,221 @@
+// Charts as the window shows them: labels that never overprint each other and stay inside the chart,
+// and charts drawn again as soon as a command changed the band layout.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+#include "charts/refresh_charts.h"
+#include "core/canvas.h"
+#include "core/workspace.h"
+#include "test_audio.h"
+#include "ui/canvas_painter.h"
+#include "ui/chart_widget.h"
+#include "window_fixture.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+using testing::WindowRun;
+
+const char* const kCharts[] = {"PicDSP", "PicEQ", "PicEQ1", "PicEQ2", "PicEQ3", "PicSig", "PicBD"};
+
+void ShowAt1280x800(WindowRun& run) {
+    run.window->resize(1280, 800);
+    run.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window.get()));
+}
+
+void ShowTab(WindowRun& run, const QString& caption) {
+    QTabWidget* tabs = run.window->Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    run.window->Tick();  // charts that took a new size are drawn again
+    QApplication::processEvents();
+}
+
+// Every tab with a chart once in front, so that each chart has its size in the window and is drawn for it.
+void DrawEveryChartAtItsSize(WindowRun& run) {
+    for (const char* tab : {"Spectrum", "EQ Suggestion", "EQ Preset", "Multiband", "Signals"})
+        ShowTab(run, tab);
+}
+
+// No two drawn labels of `chart` overprint each other; each lies inside the chart; each kept the
+// position of its display list unless it was moved in from the right or bottom edge. Returns how many
+// labels were left out.
+int ExpectLabelsApart(WindowRun& run, const std::string& chart, const std::string& context) {
+    const Canvas& canvas = run.ws.ui.CanvasOf(chart);
+    const QSize size = run.Find<ChartWidget>(chart)->size();
+    const std::vector<TextPlacement> texts = PlaceTexts(canvas, size);
+    int leftOut = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const TextPlacement& a = texts[i];
+        const DrawOp& op = canvas.ops[a.op];
+        if (!a.drawn) {
+            ++leftOut;
+            continue;
+        }
+        const std::string where = context + " " + chart + " \"" + op.text + "\"";
+        if (a.ink.isEmpty()) continue;
+        EXPECT_GE(a.ink.left(), 0) << where;
+        EXPECT_LE(a.ink.right(), size.width()) << where;
+        EXPECT_LE(a.ink.bottom(), size.height()) << where;
+        const double sx = size.width() / std::max(1.0, canvas.width);
+        EXPECT_LE(a.topLeft.x(), op.x1 * sx + 0.01) << where << " moved right";
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            if (!texts[j].drawn) continue;
+            EXPECT_FALSE(a.ink.intersects(texts[j].ink))
+                << where << " overprints \"" << canvas.ops[texts[j].op].text << "\"";
+        }
+    }
+    return leftOut;
+}
+
+TEST(ChartLabels, NoTwoDrawnLabelsOverprintInAnyLayout) {
+    TempFolder home;
+    TempFolder audio;
+    WindowRun run(home.Path());
+    testing::LoadMixAndMaster(run, audio);
+    ShowAt1280x800(run);
+    int leftOut = 0;
+    for (const char* layout : {"PluginBand32eq", "ComPluginFullBandEQ", "ComFirium50bandBut1"}) {
+        run.Click(layout);
+        DrawEveryChartAtItsSize(run);
+        for (const char* chart : kCharts) leftOut += ExpectLabelsApart(run, chart, layout);
+    }
+    // The dense layouts do have labels that would overprint: the check above is not empty.
+    EXPECT_GT(leftOut, 0);
+
+    // The last band label of the 100 bands ends inside the chart instead of being cut at its edge.
+    run.Click("ComPluginFullBandEQ");
+    DrawEveryChartAtItsSize(run);
+    const Canvas& bands = run.ws.ui.CanvasOf("PicBD");
+    const QSize size = run.Find<ChartWidget>("PicBD")->size();
+    const auto texts = PlaceTexts(bands, size);
+    ASSERT_FALSE(texts.empty());
+    double rightmost = 0;
+    const TextPlacement* last = nullptr;
+    for (const TextPlacement& text : texts)
+        if (bands.ops[text.op].x1 >= rightmost) {
+            rightmost = bands.ops[text.op].x1;
+            last = &text;
+        }
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->drawn) << bands.ops[last->op].text;
+    EXPECT_LE(last->ink.right(), size.width()) << bands.ops[last->op].text;
+}
+
+TEST(ChartLabels, OnlyLabelsThatWouldOverprintAreLeftOut) {
+    // A made-up display list: two labels on top of each other, one apart, one past the right edge.
+    Canvas canvas;
+    canvas.SetPixelSize(200, 100);
+    canvas.Text(10, 10, "-10", 0);
+    canvas.Text(12, 12, "-20", 0);
+    canvas.Text(10, 60, "-30", 0);
+    canvas.Text(190, 60, "19953", 0);
+    canvas.Text(150, 60, "100", 0);
+    const auto texts = PlaceTexts(canvas, QSize(200, 100));
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_TRUE(texts[0].drawn);
+    EXPECT_FALSE(texts[1].drawn) << "it would overprint -10";
+    EXPECT_TRUE(texts[2].drawn);
+    EXPECT_EQ(texts[2].topLeft, QPointF(10, 60)) << "a label with room keeps its place";
+    EXPECT_TRUE(texts[3].drawn);
+    EXPECT_LE(texts[3].ink.right(), 200) << "moved in from the right edge";
+    EXPECT_LT(texts[3].topLeft.x(), 190);
+    EXPECT_FALSE(texts[4].drawn == texts[3].ink.intersects(texts[4].ink));
+}
+
+// A host that, when the "Save EQ Preset ?" question is shown, lets the window paint as a dialog's event
+// loop would and records what the band chart shows then.
+class QuestionWatchingHost : public testing::FakeHost {
+  public:
+    std::function<void(const std::string&)> onPrompt;
+    std::string AskInput(const std::string& prompt, const std::string& defaultAnswer, int x, int y) override {
+        if (onPrompt) onPrompt(prompt);
+        return FakeHost::AskInput(prompt, defaultAnswer, x, y);
+    }
+};
+
+QStringList CanvasTexts(const Canvas& canvas) {
+    QStringList texts;
+    for (const DrawOp& op : canvas.ops)
+        if (op.kind == DrawOp::Kind::kText) texts << QString::fromStdString(op.text);
+    return texts;
+}
+
+bool ShowsBandLabel(const QStringList& texts, const QString& label) {
+    for (const QString& text : texts)
+        if (text.trimmed() == label) return true;
+    return false;
+}
+
+TEST(ChartRedraw, TheBandChartShowsANewLayoutAtOnce) {
+    TempFolder home;
+    TempFolder audio;
+    Workspace ws;
+    ws.folders = ResolveProgramFolders(home.Path());
+    CreateProgramFolders(ws.folders, nullptr);
+    QuestionWatchingHost host;
+    auto window = std::make_unique<MainWindow>(ws, &host);
+    window->StartUp();
+    // Load the comparison through the same steps as the other window tests.
+    const std::string mix = testing::WriteWav(audio, "My Mix.wav", 0.15, 0.3, 0.05);
+    const std::string master = testing::WriteWav(audio, "Master.wav", 0.35, 0.3, 0.15);
+    const std::string mixVrn = ws.folders.sources + "My Mix.vrn";
+    const std::string masterVrn = ws.folders.references + "@Master.vrn";
+    for (const auto& [wav, vrn] : {std::pair{mix, mixVrn}, std::pair{master, masterVrn}}) {
+        host.AnswerDialog(wav);
+        host.AnswerDialog(vrn);
+        ASSERT_TRUE(window->RunCommand("Command1aaaddded_Click"));
+    }
+    host.AnswerDialog(mixVrn);
+    ASSERT_TRUE(window->RunCommand("Command1aaa1234556_Click"));
+    host.AnswerDialog(masterVrn);
+    ASSERT_TRUE(window->RunCommand("Command1eefrde_Click"));
+    window->resize(1280, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTabWidget* tabs = window->Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "EQ Preset") tabs->setCurrentIndex(i);
+    window->Tick();
+    QApplication::processEvents();
+    auto* chart = window->findChild<ChartWidget*>("PicBD");
+    ASSERT_NE(chart, nullptr);
+    // The user's own layout ("Load Default EQ"), then "Create EQ" with three bands: when the command ends
+    // the chart shows the drawing of the new layout (three bands; the labels stay the old ones'), not the
+    // drawing of the 31 bands before.
+    ASSERT_TRUE(window->RunCommand("ComUserPluginEQ_Click"));
+    QApplication::processEvents();
+    const QStringList before = chart->PaintedTexts();
+    for (const char* answer : {"3", "100", "1000", "10000", "31"}) host.inputAnswers.push_back(answer);
+    host.CancelDialog();
+    ASSERT_TRUE(window->RunCommand("ComCreateUserEQ_Click"));
+    QApplication::processEvents();
+    EXPECT_EQ(ws.eq.bandCount, 3);
+    EXPECT_EQ(ws.eq.drawnLayout, BandLayoutSignature(ws)) << "the charts were drawn with the new layout";
+    EXPECT_EQ(chart->PaintedTexts(), CanvasTexts(ws.ui.CanvasOf("PicBD")));
+    EXPECT_NE(chart->PaintedTexts(), before);
+    EXPECT_EQ(window->findChild<QLabel*>("LabelEQpreset")->text().toStdString(), ws.ui.Text("LabelEQpreset"));
+
+    // "Edit EQ Band": while "Save EQ Preset ?" is asked, the chart already shows the band's new frequency.
+    bool asked = false;
+    host.onPrompt = [&](const std::string& prompt) {
+        if (prompt != "Save EQ Preset ?") return;
+        asked = true;
+        QApplication::processEvents();
+        EXPECT_TRUE(ShowsBandLabel(chart->PaintedTexts(), "5000"))
+            << chart->PaintedTexts().join('|').toStdString();
+        EXPECT_EQ(chart->PaintedTexts(), CanvasTexts(ws.ui.CanvasOf("PicBD")));
+    };
+    for (const char* answer : {"3", "5000", "No"}) host.inputAnswers.push_back(answer);
+    ASSERT_TRUE(window->RunCommand("ComPlugEditEQ_Click"));
+    EXPECT_TRUE(asked);
+}
+
+}  // namespace
+}  // namespace vorn
