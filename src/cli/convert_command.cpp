@@ -15,6 +15,7 @@
 
 #include "analysis/worker_pool.h"
 #include "audio/wav16_converter.h"
+#include "cli/argument_scan.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
@@ -34,40 +35,24 @@ struct ConvertOptions {
 };
 
 std::string ParseArguments(const std::vector<std::string>& args, ConvertOptions& options) {
-    bool operandsOnly = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (operandsOnly || arg.rfind("--", 0) != 0) {
-            options.inputs.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        if (arg == "--json") {
-            options.json = true;
-            continue;
-        }
-        if (arg == "--dither") {
-            options.dither = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) return arg + " needs a value";
-        const std::string& value = args[++i];
-        if (arg == "--out") {
-            options.out = value;
-        } else if (arg == "--out-dir") {
-            options.outDir = value;
-        } else if (arg == "--jobs") {
-            const std::optional<double> jobs = StrictNumber(value);
-            if (!jobs || *jobs < 1 || *jobs > 1024 || *jobs != static_cast<int>(*jobs))
-                return "--jobs must be a whole number from 1 to 1024";
-            options.jobs = static_cast<int>(*jobs);
-        } else {
-            return "unknown option " + arg;
-        }
-    }
+    const std::string complaint = ScanArguments(
+        args, {{"--json", &options.json}, {"--dither", &options.dither}},
+        [&](const std::string& input) { options.inputs.push_back(input); },
+        [&](const std::string& name, const std::string& value) -> std::string {
+            if (name == "--out") {
+                options.out = value;
+            } else if (name == "--out-dir") {
+                options.outDir = value;
+            } else if (name == "--jobs") {
+                const std::optional<int> jobs = WholeNumber(value, 1, 1024);
+                if (!jobs) return "--jobs must be a whole number from 1 to 1024";
+                options.jobs = *jobs;
+            } else {
+                return "unknown option " + name;
+            }
+            return "";
+        });
+    if (!complaint.empty()) return complaint;
     if (options.inputs.empty()) return "no audio file given";
     if (options.out && options.outDir) return "give either --out or --out-dir, not both";
     if (options.out && options.inputs.size() > 1) return "--out can only be used with a single file";

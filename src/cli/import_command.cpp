@@ -18,6 +18,7 @@
 #include "analysis/import_texts.h"
 #include "analysis/spectrum_patterns.h"
 #include "analysis/worker_pool.h"
+#include "cli/argument_scan.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/headless_session.h"
@@ -62,58 +63,40 @@ struct FileResult {
     FileReport report;
 };
 
-std::optional<int> WholeNumber(const std::string& text, int lowest, int highest) {
-    const std::optional<double> value = StrictNumber(text);
-    if (!value || *value != static_cast<double>(static_cast<long long>(*value)) || *value < lowest ||
-        *value > highest)
-        return std::nullopt;
-    return static_cast<int>(*value);
+// One "--name value" option; "" or what is wrong with it.
+std::string TakeOption(const std::string& name, const std::string& value, ImportOptions& options) {
+    if (name == "--out") {
+        options.out = value;
+    } else if (name == "--accuracy") {
+        const std::vector<std::string> names = {"fast", "average", "good", "best"};
+        const auto it = std::find(names.begin(), names.end(), value);
+        if (it == names.end()) return "--accuracy must be fast, average, good or best";
+        options.accuracy = static_cast<int>(it - names.begin()) + 1;
+    } else if (name == "--manual-step") {
+        options.manualStep = WholeNumber(value, 1, 1000);
+        if (!options.manualStep) return "--manual-step must be a whole number from 1 to 1000";
+    } else if (name == "--offset") {
+        if (!WholeNumber(value, 1, 2147483647)) return "--offset must be a whole number of 1 or more";
+        options.offset = value;
+    } else if (name == "--jobs") {
+        const std::optional<int> jobs = WholeNumber(value, 1, 1024);
+        if (!jobs) return "--jobs must be a whole number from 1 to 1024";
+        options.jobs = *jobs;
+    } else {
+        return "unknown option " + name;
+    }
+    return "";
 }
 
 // Parses the arguments; returns an error text, or "" when they are good.
 std::string ParseArguments(const std::vector<std::string>& args, ImportOptions& options) {
-    bool operandsOnly = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (operandsOnly || arg.rfind("--", 0) != 0) {
-            options.wavs.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        if (arg == "--json") {
-            options.json = true;
-            continue;
-        }
-        if (arg == "--no-convert") {
-            options.convert = false;
-            continue;
-        }
-        if (i + 1 >= args.size()) return arg + " needs a value";
-        const std::string& value = args[++i];
-        if (arg == "--out") {
-            options.out = value;
-        } else if (arg == "--accuracy") {
-            const std::vector<std::string> names = {"fast", "average", "good", "best"};
-            const auto it = std::find(names.begin(), names.end(), value);
-            if (it == names.end()) return "--accuracy must be fast, average, good or best";
-            options.accuracy = static_cast<int>(it - names.begin()) + 1;
-        } else if (arg == "--manual-step") {
-            options.manualStep = WholeNumber(value, 1, 1000);
-            if (!options.manualStep) return "--manual-step must be a whole number from 1 to 1000";
-        } else if (arg == "--offset") {
-            if (!WholeNumber(value, 1, 2147483647)) return "--offset must be a whole number of 1 or more";
-            options.offset = value;
-        } else if (arg == "--jobs") {
-            const std::optional<int> jobs = WholeNumber(value, 1, 1024);
-            if (!jobs) return "--jobs must be a whole number from 1 to 1024";
-            options.jobs = *jobs;
-        } else {
-            return "unknown option " + arg;
-        }
-    }
+    bool noConvert = false;
+    const std::string complaint = ScanArguments(
+        args, {{"--json", &options.json}, {"--no-convert", &noConvert}},
+        [&](const std::string& wav) { options.wavs.push_back(wav); },
+        [&](const std::string& name, const std::string& value) { return TakeOption(name, value, options); });
+    if (!complaint.empty()) return complaint;
+    options.convert = !noConvert;
     if (options.wavs.empty()) return "no WAV file given";
     if (options.out && options.wavs.size() > 1) return "--out can only be used with a single WAV file";
     return "";

@@ -139,7 +139,7 @@ TEST(DesktopFiles, ManPageAndCompletionKnowEveryCommandAndOption) {
     }
 }
 
-// Every option a command's parser compares its arguments with is in that command's help, so the help, the
+// Every option a command's parser names is in that command's help, so the help, the
 // man page and the completion (checked above against the help) cannot miss a new option.
 TEST(DesktopFiles, EveryOptionACommandReadsIsInItsHelp) {
     for (const CommandHelp& command : CommandHelps()) {
@@ -147,11 +147,13 @@ TEST(DesktopFiles, EveryOptionACommandReadsIsInItsHelp) {
         const std::string path = std::string(VORN_SOURCE_DIR) + "/src/cli/" + command.name + "_command.cpp";
         ASSERT_TRUE(ReadWholeFile(path, source)) << path;
         int found = 0;
-        const std::string marker = "arg == \"--";
+        // Every string literal that is a whole option name ("--out", not "--out needs a value").
+        const std::string marker = "\"--";
         for (size_t i = source.find(marker); i != std::string::npos; i = source.find(marker, i + 1)) {
-            const size_t start = i + marker.size() - 2;
+            const size_t start = i + 1;
             const std::string option = source.substr(start, source.find('"', start) - start);
-            if (option == "--") continue;
+            if (option == "--" || option.find_first_not_of("-abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+                continue;
             ++found;
             bool inHelp = false;
             for (const OptionHelp& o : command.options) inHelp = inHelp || option == o.name;
