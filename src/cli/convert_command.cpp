@@ -18,6 +18,7 @@
 #include "cli/argument_scan.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
+#include "cli/parallel_files.h"
 #include "cli/progress_line.h"
 #include "core/number_text.h"
 #include "core/program_folders.h"
@@ -122,19 +123,9 @@ int RunConvertCommand(const CommandContext& context, const std::vector<std::stri
     conversion.resamplerThreads = std::max(1, WorkerPool::CoreCount() / jobs);
     std::vector<FileResult> results(static_cast<size_t>(files));
     ProgressLine progress("vorn convert", files, !context.quiet);
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < files; i = next++) {
-            const auto k = static_cast<size_t>(i);
-            results[k] = ConvertOne(options.inputs[k], outputs[k], conversion);
-            progress.FileDone();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
-    progress.Clear();
+    ForEachFileInParallel(files, jobs, progress, [&](size_t k) {
+        results[k] = ConvertOne(options.inputs[k], outputs[k], conversion);
+    });
     bool failed = false;
     std::vector<FileReport> reports;
     for (const FileResult& result : results) {

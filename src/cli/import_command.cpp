@@ -23,6 +23,7 @@
 #include "cli/commands.h"
 #include "cli/headless_session.h"
 #include "cli/json_output.h"
+#include "cli/parallel_files.h"
 #include "cli/progress_line.h"
 #include "core/command_map.h"
 #include "core/number_text.h"
@@ -194,19 +195,9 @@ int RunImportCommand(const CommandContext& context, const std::vector<std::strin
     const int threadsPerFile = std::max(1, WorkerPool::CoreCount() / jobs);
     std::vector<FileResult> results(static_cast<size_t>(files));
     ProgressLine progress("vorn import", files, !context.quiet);
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < files; i = next++) {
-            results[static_cast<size_t>(i)] =
-                ImportOneFile(context, options, options.wavs[static_cast<size_t>(i)], threadsPerFile);
-            progress.FileDone();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
-    progress.Clear();
+    ForEachFileInParallel(files, jobs, progress, [&](size_t i) {
+        results[i] = ImportOneFile(context, options, options.wavs[i], threadsPerFile);
+    });
     bool failed = false;
     std::vector<FileReport> reports;
     for (const FileResult& result : results) {
