@@ -29,6 +29,27 @@ Qt::Alignment AlignmentOf(CellAlign align) {
     }
 }
 
+// What a cell shows for the roles cells and headings share; no value for the others.
+QVariant SharedRole(const GridCell& cell, int role) {
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(cell.text);
+        case Qt::ToolTipRole: {
+            // The whole text of a cell, however narrow its column.
+            const QString text = QString::fromStdString(cell.text).trimmed();
+            if (text.isEmpty()) return {};
+            return text;
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(AlignmentOf(cell.align));
+        case Qt::ForegroundRole:
+            if (cell.foreColor != kDefaultColor) return QBrush(ToQColor(cell.foreColor));
+            return {};
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 GridModel::GridModel(Workspace& ws, std::string name, QObject* parent)
@@ -50,27 +71,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const Grid& grid = ws_.ui.GridOf(name_);
     const GridCell& cell = grid.At(index.row(), index.column());
     const bool fixed = index.row() < grid.fixedRows || index.column() < grid.fixedCols;
-    switch (role) {
-        case Qt::DisplayRole:
-            return QString::fromStdString(cell.text);
-        case Qt::ToolTipRole: {
-            // The whole text of a cell, however narrow its column.
-            const QString text = QString::fromStdString(cell.text).trimmed();
-            if (text.isEmpty()) return {};
-            return text;
-        }
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(AlignmentOf(cell.align));
-        case Qt::ForegroundRole:
-            if (cell.foreColor != kDefaultColor) return QBrush(ToQColor(cell.foreColor));
-            return {};
-        case Qt::BackgroundRole:
-            if (cell.backColor != kDefaultColor) return QBrush(ToQColor(cell.backColor));
-            if (fixed) return QBrush(kFixedCellColor);
-            return {};
-        default:
-            return {};
-    }
+    if (role != Qt::BackgroundRole) return SharedRole(cell, role);
+    if (cell.backColor != kDefaultColor) return QBrush(ToQColor(cell.backColor));
+    if (fixed) return QBrush(kFixedCellColor);
+    return {};
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -80,22 +84,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         section >= grid.Cols() || grid.Rows() < 1)
         return {};
     const GridCell& cell = grid.At(0, section);
-    switch (role) {
-        case Qt::DisplayRole:
-            return QString::fromStdString(cell.text);
-        case Qt::ToolTipRole: {
-            const QString text = QString::fromStdString(cell.text).trimmed();
-            if (text.isEmpty()) return {};
-            return text;
-        }
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(AlignmentOf(cell.align));
-        case Qt::ForegroundRole:
-            if (cell.foreColor != kDefaultColor) return QBrush(ToQColor(cell.foreColor));
-            return {};
-        default:
-            return {};
-    }
+    return SharedRole(cell, role);
 }
 
 bool GridModel::Reload() {

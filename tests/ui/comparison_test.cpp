@@ -48,22 +48,9 @@ void SaveTabPictures(WindowRun& run) {
 TEST(MainRoad, ImportLoadAndReadTheAdvice) {
     TempFolder home;
     TempFolder audio;
-    const std::string mix = WriteWav(audio, "My Mix.wav", 0.15, 0.3, 0.05);
-    const std::string master = WriteWav(audio, "Master.wav", 0.35, 0.3, 0.15);
     WindowRun run(home.Path());
+    LoadMixAndMaster(run, audio);
     const std::string mixVrn = run.ws.folders.sources + "My Mix.vrn";
-    const std::string masterVrn = run.ws.folders.references + "@Master.vrn";
-    for (const auto& [wav, vrn] : {std::pair{mix, mixVrn}, std::pair{master, masterVrn}}) {
-        run.host.AnswerDialog(wav);
-        run.host.AnswerDialog(vrn);
-        run.Click("Command1aaaddded");
-        ASSERT_TRUE(QFile::exists(QString::fromStdString(vrn))) << vrn;
-    }
-    run.host.AnswerDialog(mixVrn);
-    run.Click("Command1aaa1234556");
-    run.host.AnswerDialog(masterVrn);
-    run.Click("Command1eefrde");
-    run.window->Tick();
 
     EXPECT_EQ(run.Find<QLabel>("Chart1Label")->text().toStdString(), "Source : " + mixVrn);
     EXPECT_EQ(run.Find<QLabel>("Chart7label")->text(), "EQ Final : Parametric Equalizer");
