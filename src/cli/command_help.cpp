@@ -62,7 +62,8 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--document", "FILE", "save the mastering document"},
           {"--snapshot", "CHART=FILE", "save a chart as a BMP picture (may be given again)"},
           {"--firium", "FILE", "save the Firium 50 band preset"},
-          {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"}},
+          {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"},
+          {"--outside-range", "", "correct only where the source leaves the range of an averaged reference"}},
          "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals\n"
          "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
          "         lowmids49 highmids41 highs41 full100\n"},
@@ -73,7 +74,18 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--reference", "", "average references (names that begin with \"@\")"},
           {"--out", "FILE", "the analyzer file to write"},
           {"--json", "", "print one JSON object: per file the path read, the file written, the error"}},
-         "Files of the other kind are left out with a message.\n"},
+         "Files of the other kind are left out with a message. FILE.vrn=WEIGHT gives a file a weight (a\n"
+         "number above 0; 1 when omitted). The average keeps the lowest and highest value of its files.\n"},
+        {"album",
+         "TRACK.vrn...",
+         "the album table of tracks against a reference",
+         {{"--reference", "FILE", "the reference analyzer file the tracks are seen against"},
+          {"--json", "", "print the table as one JSON object"}},
+         "One row per track: integrated loudness, true peak and PLR (when measured), spectral tilt in dB "
+         "per\n"
+         "octave (50 Hz to 16 kHz), spectral deviation from the reference (mean of the mono EQ suggestion,\n"
+         "30 Hz to 16 kHz) and the gain to the reference's loudness; then the album's lowest, highest and\n"
+         "spread of each column.\n"},
     };
     return commands;
 }

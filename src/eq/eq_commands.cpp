@@ -3,7 +3,9 @@
 #include "core/command_map.h"
 #include "core/control_defaults.h"
 #include "core/workspace.h"
+#include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
+#include "eq/eq_suggestion.h"
 #include "eq/level_deviation.h"
 #include "eq/user_eq_commands.h"
 
@@ -27,6 +29,7 @@ void InitEqControls(Workspace& ws) {
     ui.Text("ComCreateUserEQ") = "Create EQ";
     ui.Text("ComUserPluginEQ") = "Load Default EQ";
     ui.Text("ComPlugEditEQ") = "Edit EQ Band";
+    ui.Text("OutsideRange") = "Correct only outside the reference range";
     for (const FixedLayoutButton& button : FixedLayoutButtons()) ui.Text(button.button) = button.caption;
     ui.GridOf("MSFlexGrid7");
     ui.GridOf("MSFlexGrid8");
@@ -56,6 +59,13 @@ void RegisterEqCommands(CommandMap& map) {
     map.Add("ComCreateUserEQ_Click", ComCreateUserEQ_Click);
     map.Add("ComUserPluginEQ_Click", ComUserPluginEQ_Click);
     map.Add("ComPlugEditEQ_Click", ComPlugEditEQ_Click);
+    // The toggle itself is flipped by the view; the suggestion and everything after it follow.
+    map.Add("OutsideRange_Click", [](Workspace& ws, Host& host) {
+        if (!SourceAndReferenceLoaded(ws)) return;
+        RecalcEqSuggestion(ws, host);
+        CalcEqFinal(ws, host);
+        RefreshCharts(ws, host);
+    });
 }
 
 }  // namespace vorn

@@ -54,6 +54,7 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
     controls->addWidget(view.Button("RenderEQagain", "Render Again"));
     controls->addWidget(view.Caption("Corrected Diviation"));
     controls->addWidget(deviation);
+    controls->addWidget(view.Toggle("OutsideRange", "Correct only outside the reference range"));
     controls->addStretch(1);
     layout->addLayout(controls);
 }
