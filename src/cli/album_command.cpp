@@ -100,7 +100,7 @@ int RunAlbumCommand(const CommandContext& context, const std::vector<std::string
     progress.Clear();
     if (options.json) {
         std::cout << AlbumJson(table, session.ws) << '\n';
-    } else if (!table.reference.empty()) {
+    } else if (!table.reference.empty() && !context.quiet) {
         Grid grid;
         FillAlbumGrid(grid, table);
         std::cout << "Album against " << table.reference << "\n" << AlbumGridText(grid);
