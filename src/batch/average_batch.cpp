@@ -1,5 +1,8 @@
-// The average batch: marked analyzer files summed into the Init and signals' Multi columns, divided by
-// the number of files read, and saved as a new analyzer file.
+// The average batch: marked analyzer files, each times its weight, summed into the Init and signals' Multi
+// columns, divided by the sum of the weights read, and saved as a new analyzer file with the spread of the
+// files (the lowest and highest value of each spectrum row and channel).
+#include <algorithm>
+
 #include "batch/batch_runner.h"
 #include "charts/refresh_charts.h"
 #include "core/host.h"
@@ -28,33 +31,52 @@ void AddToErrorCount(Workspace& ws) {
     ws.ui.Text("Errorscount1") = PlainText(Val(ws.ui.Text("Errorscount1")) + 1);
 }
 
-// One running sum: the first file's text is taken as it stands; later sums are kept at full precision
-// as signed plain texts.
+// One running sum of weighted values: the first file's text is taken as it stands when its weight is 1;
+// other sums are kept at full precision as signed plain texts.
 template <typename Table>
-void AddToSum(Table& table, bool first, int row, int record, int buffer, int sum) {
-    if (first) {
+void AddToSum(Table& table, bool first, double weight, int row, int record, int buffer, int sum) {
+    const double weighted = weight * table.Value(row, record, buffer);
+    if (first && weight == 1) {
         table.SetText(row, record, sum, table.Text(row, record, buffer));
+    } else if (first) {
+        table.SetText(row, record, sum, SignedPlainText(weighted));
     } else {
-        table.SetText(row, record, sum,
-                      SignedPlainText(table.Value(row, record, buffer) + table.Value(row, record, sum)));
+        table.SetText(row, record, sum, SignedPlainText(weighted + table.Value(row, record, sum)));
     }
 }
 
-// Adds the Buffer columns just read to the running sums.
-void AddBufferToSums(Workspace& ws) {
+// Widens the spread of the files read so far by the spectrum in the Buffer column.
+void AddBufferToSpread(Workspace& ws, bool first) {
+    SpectrumSpread& spread = ws.batch.spread;
+    for (int n = 1; n <= 1000; ++n) {
+        const auto row = static_cast<size_t>(n);
+        for (size_t c = 0; c < 2; ++c) {
+            const double value = ws.spectrum.Value(n, c == 0 ? kLeft : kRight, kBuffer);
+            spread.lowest[row][c] = first ? value : std::min(spread.lowest[row][c], value);
+            spread.highest[row][c] = first ? value : std::max(spread.highest[row][c], value);
+        }
+    }
+    spread.files = static_cast<int>(ws.batch.batchPasses);
+}
+
+// Adds the Buffer columns just read, times `weight`, to the running sums.
+void AddBufferToSums(Workspace& ws, double weight) {
     const bool first = ws.batch.batchPasses == 1;
+    ws.batch.totalWeight = first ? weight : ws.batch.totalWeight + weight;
     for (int n = 1; n <= 1000; ++n) {
         ws.spectrum.SetText(n, kFrequency, kInit, ws.spectrum.Text(n, kFrequency, kBuffer));
-        for (int channel : {kLeft, kRight}) AddToSum(ws.spectrum, first, n, channel, kBuffer, kInit);
+        for (int channel : {kLeft, kRight}) AddToSum(ws.spectrum, first, weight, n, channel, kBuffer, kInit);
         for (int signal = 0; signal < kSignalRecords; ++signal)
-            AddToSum(ws.signals, first, n, signal, kSignalBuffer, kSignalMulti);
+            AddToSum(ws.signals, first, weight, n, signal, kSignalBuffer, kSignalMulti);
     }
+    AddBufferToSpread(ws, first);
 }
 
-// Divides the sums by the number of files and puts the means into the Buffer columns.
+// Divides the sums by the sum of the weights (the number of files when every weight is 1) and puts the
+// means into the Buffer columns.
 void DivideSumsIntoBuffer(Workspace& ws, Host& host) {
     SetStatus(ws, host, "Processing All Selected");
-    const double passes = ws.batch.batchPasses;
+    const double passes = ws.batch.totalWeight;
     for (int n = 1; n <= 1000; ++n) {
         for (int channel : {kLeft, kRight})
             ws.spectrum.SetText(n, channel, kInit,
@@ -91,7 +113,7 @@ bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& ite
     ws.batch.batchPasses += 1;
     ws.ui.Text("PassLabel") = PlainText(ws.batch.batchPasses);
     host.Yield();
-    AddBufferToSums(ws);
+    AddBufferToSums(ws, item.weight);
     WriteMark(ws, item.row, "P" + PlainText(item.row));
     host.Yield();
     return true;
@@ -107,8 +129,10 @@ void SaveAverage(Workspace& ws, Host& host) {
     const LocalDateTime now = host.Now();
     ws.ui.Text("NewDateName1") = DateText(now) + "  " + TimeText(now);
     ws.currentPath = *path;
-    // The mean of several tracks' loudness is no track's loudness: an average carries no loudness block.
+    // The mean of several tracks' loudness is no track's loudness: an average carries no loudness block,
+    // but the spread of the files it was made of.
     ws.loudness.buffer = {};
+    ws.range.buffer = ws.batch.spread;
     SaveAnalyzerFile(ws, host, *path);
     RefreshCharts(ws, host);
     MarkSelectedRow(ws, host, MarkOccasion::kSelection);
@@ -156,7 +180,8 @@ void RunAverageBatch(Workspace& ws, Host& host, AverageKind kind) {
         if (!marked) continue;
         const std::string name = grid.Text(row, 1);
         if (name.empty()) continue;
-        items.push_back({row, name, IsPlainFileName(name) ? PathInListedFolder(ws, name) : std::string()});
+        const std::string path = IsPlainFileName(name) ? PathInListedFolder(ws, name) : std::string();
+        items.push_back({row, name, path, AverageWeightOf(ws, path)});
     }
     AverageAnalyzerFiles(ws, host, kind, items);
 }

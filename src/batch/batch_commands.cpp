@@ -1,4 +1,5 @@
 // The batch controls and commands of the Database tab.
+#include "batch/album_table.h"
 #include "batch/batch_presets.h"
 #include "batch/batch_runner.h"
 #include "core/command_map.h"
@@ -16,6 +17,9 @@ void InitBatchControls(Workspace& ws) {
     ui.Text("Errorscount1") = "0";
     ui.Text("SaveBatchPreset1a1") = "Save Batch Preset";
     ui.Text("LoadUserWavBatch11a1") = "Load Batch Preset";
+    ui.Text("AverageWeight1") = "1";
+    ui.Text("SetWeight1") = "Set Weight";
+    ui.Text("AlbumTable1") = "Album Table";
 }
 
 std::string RefusedNameMessage(const std::string& name) {
@@ -38,6 +42,8 @@ void RegisterBatchCommands(CommandMap& map) {
     map.Add("BatchStart_Click", StartBatch);
     map.Add("SaveBatchPreset1a1_Click", SaveBatchPreset);
     map.Add("LoadUserWavBatch11a1_Click", LoadBatchPreset);
+    map.Add("SetWeight1_Click", SetAverageWeight);
+    map.Add("AlbumTable1_Click", ShowAlbumOfMarkedSources);
 }
 
 }  // namespace vorn

@@ -16,11 +16,13 @@ class Host;
 
 enum class AverageKind { kSource, kReference };
 
-// One analyzer file of an average batch: its listing row (0 when it has none), name and path.
+// One analyzer file of an average batch: its listing row (0 when it has none), name, path and weight
+// (above 0).
 struct AverageItem {
     int row = 0;
     std::string name;
     std::string path;
+    double weight = 1;
 };
 
 // `BatchStart` click: the batch of the active mode, then the listing is read again.
@@ -38,6 +40,14 @@ void RunAverageBatch(Workspace& ws, Host& host, AverageKind kind);
 // into the Buffer columns, and the result is saved where the save dialog says. Rows > 0 get their
 // progress marks ("B" + row, "P" + row, "Error ") in the listing.
 void AverageAnalyzerFiles(Workspace& ws, Host& host, AverageKind kind, const std::vector<AverageItem>& items);
+
+// The weight the average batch gives to the analyzer file at `path`: the one set with "Set Weight", else 1.
+double AverageWeightOf(const Workspace& ws, const std::string& path);
+
+// "Set Weight" (`SetWeight1_Click`): the weight typed into `AverageWeight1` (a number above 0) for the
+// selected file of the Source or Reference listing; a bad weight is refused with an error. The label
+// `WeightsLabel` then lists the files of the listed folder whose weight is not 1.
+void SetAverageWeight(Workspace& ws, Host& host);
 
 // The error text for a listed name that is not a plain file name.
 std::string RefusedNameMessage(const std::string& name);

@@ -1,4 +1,5 @@
-// The spectrum chart PicDSP: source and reference curves, left and right, and its dB grid.
+// The spectrum chart PicDSP: source and reference curves, left and right, and its dB grid; behind them
+// the range of the references when the reference is an average that carries one.
 #include <string>
 
 #include "charts/chart_geometry.h"
@@ -54,9 +55,38 @@ void DrawSpectrumCurves(Workspace& ws, Host& host, const SpectrumCurves& curves)
     host.Yield();
 }
 
+// The reference range as a shaded band: one vertical line per row and shown channel from the lowest to
+// the highest edge, in a pale shade of the reference curve's colour.
+void DrawReferenceRange(Workspace& ws) {
+    const ReferenceRange& range = ws.range.reference;
+    if (range.files <= 0 || !IsLoaded(ws, "Chart2Label", chart::kReferenceNotLoaded)) return;
+    const double scale = SpectrumScaleNow(ws);
+    if (scale == 0) return;
+    Canvas& canvas = ws.ui.CanvasOf(chart::kSpectrum);
+    const struct {
+        const char* toggle;
+        int channel;
+        Rgb shade;
+    } bands[] = {{"RightCheck2", kRight, MakeRgb(236, 236, 170)},
+                 {"LeftCheck2", kLeft, MakeRgb(176, 232, 176)}};
+    for (const auto& band : bands) {
+        if (!ws.ui.Checked(band.toggle)) continue;
+        const size_t c = band.channel == kLeft ? 0 : 1;
+        for (int n = 1; n <= 1000; ++n) {
+            const auto row = static_cast<size_t>(n);
+            const double curve = ws.spectrum.Value(n, band.channel, kRef);
+            if (range.above[row][c] - range.below[row][c] <= 0) continue;
+            const double x = RowX(n, canvas.width);
+            canvas.Line(x, DepthY(curve + range.below[row][c], canvas.height, scale), x,
+                        DepthY(curve + range.above[row][c], canvas.height, scale), band.shade);
+        }
+    }
+}
+
 }  // namespace
 
 void DrawSourceSpectrum(Workspace& ws, Host& host) {
+    DrawReferenceRange(ws);
     DrawSpectrumCurves(ws, host,
                        {"Chart1Label", chart::kSourceNotLoaded, "Creating Source Display", kSource,
                         "LeftCheck1", "RightCheck1", MakeRgb(255, 0, 0), MakeRgb(0, 0, 255)});

@@ -1,4 +1,5 @@
-// vorn average --source|--reference FILE.vrn... --out FILE.vrn [--json]
+// vorn average --source|--reference FILE.vrn[=WEIGHT]... --out FILE.vrn [--json]
+#include <filesystem>
 #include <iostream>
 
 #include "batch/batch_runner.h"
@@ -6,6 +7,7 @@
 #include "cli/headless_session.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
+#include "core/number_text.h"
 #include "core/program_folders.h"
 
 namespace vorn {
@@ -15,9 +17,32 @@ struct AverageOptions {
     AverageKind kind = AverageKind::kSource;
     bool kindGiven = false;
     std::vector<std::string> files;
+    std::vector<double> weights;  // one per file
     std::string out;
     bool json = false;
 };
+
+// Adds one FILE or FILE=WEIGHT operand. A name that is an existing file is taken whole; otherwise the
+// text after its last "=" is the weight, a number above 0. Returns false with `error` filled.
+bool AddFileOperand(const std::string& operand, AverageOptions& options, std::string& error) {
+    std::error_code ec;
+    const size_t equals = operand.rfind('=');
+    if (equals == std::string::npos || equals == 0 || std::filesystem::exists(operand, ec)) {
+        options.files.push_back(operand);
+        options.weights.push_back(1);
+        return true;
+    }
+    const std::string file = operand.substr(0, equals);
+    const std::string text = operand.substr(equals + 1);
+    const std::optional<double> weight = StrictNumber(text);
+    if (!weight || *weight <= 0 || *weight > 1e6) {
+        error = "the weight of " + file + " must be a number above 0 (up to 1000000), not '" + text + "'";
+        return false;
+    }
+    options.files.push_back(file);
+    options.weights.push_back(*weight);
+    return true;
+}
 
 // Parses the arguments; returns false with `error` filled on a usage error.
 bool ParseAverageOptions(const std::vector<std::string>& args, AverageOptions& options, std::string& error) {
@@ -25,7 +50,7 @@ bool ParseAverageOptions(const std::vector<std::string>& args, AverageOptions& o
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (operandsOnly) {
-            options.files.push_back(arg);
+            if (!AddFileOperand(arg, options, error)) return false;
         } else if (arg == "--") {
             operandsOnly = true;
         } else if (arg == "--json") {
@@ -47,8 +72,8 @@ bool ParseAverageOptions(const std::vector<std::string>& args, AverageOptions& o
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option '" + arg + "'";
             return false;
-        } else {
-            options.files.push_back(arg);
+        } else if (!AddFileOperand(arg, options, error)) {
+            return false;
         }
     }
     if (!options.kindGiven)
@@ -73,8 +98,9 @@ int RunAverageCommand(const CommandContext& context, const std::vector<std::stri
     AverageOptions options;
     std::string error;
     if (!ParseAverageOptions(args, options, error)) {
-        std::cerr << "vorn average: " << error << "\n"
-                  << "usage: vorn [--home DIR] average --source|--reference FILE.vrn... --out FILE.vrn\n";
+        std::cerr
+            << "vorn average: " << error << "\n"
+            << "usage: vorn [--home DIR] average --source|--reference FILE.vrn[=WEIGHT]... --out FILE.vrn\n";
         return 2;
     }
     HeadlessSession session;
@@ -82,7 +108,8 @@ int RunAverageCommand(const CommandContext& context, const std::vector<std::stri
     if (!StartHeadless(session, context.home)) return 1;
     std::vector<AverageItem> items;
     std::vector<FileReport> reports;
-    for (const std::string& file : options.files) {
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        const std::string& file = options.files[i];
         const std::string name = FileNamePart(file);
         FileReport report{file, std::nullopt, std::nullopt};
         if (!IsNameOfKind(name, options.kind)) {
@@ -93,7 +120,7 @@ int RunAverageCommand(const CommandContext& context, const std::vector<std::stri
             report.error = "left out: " + reason;
         }
         reports.push_back(report);
-        items.push_back({0, name, file});
+        items.push_back({0, name, file, options.weights[i]});
     }
     ProgressLine progress("vorn average", static_cast<int>(options.files.size()), !context.quiet);
     std::string lastStatus;

@@ -66,7 +66,8 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--amount", "PERCENT", "how much of the EQ Final to apply, -100 to 200 (default 100)"},
           {"--export-eq", "FORMAT=FILE", "export the EQ Final at the amount (may be given again)"},
           {"--filters", "N", "filters of the parametric export, 1 to 31 (default 10)"},
-          {"--taps", "N", "taps of the FIR exports, a power of two (default 16384)"}},
+          {"--taps", "N", "taps of the FIR exports, a power of two (default 16384)"},
+          {"--outside-range", "", "correct only where the source leaves the range of an averaged reference"}},
          "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals\n"
          "EQ export formats: csv json graphiceq parametric fir fir-min (impulse responses: 32-bit float "
          "WAV,\n"
@@ -80,7 +81,18 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--reference", "", "average references (names that begin with \"@\")"},
           {"--out", "FILE", "the analyzer file to write"},
           {"--json", "", "print one JSON object: per file the path read, the file written, the error"}},
-         "Files of the other kind are left out with a message.\n"},
+         "Files of the other kind are left out with a message. FILE.vrn=WEIGHT gives a file a weight (a\n"
+         "number above 0; 1 when omitted). The average keeps the lowest and highest value of its files.\n"},
+        {"album",
+         "TRACK.vrn...",
+         "the album table of tracks against a reference",
+         {{"--reference", "FILE", "the reference analyzer file the tracks are seen against"},
+          {"--json", "", "print the table as one JSON object"}},
+         "One row per track: integrated loudness, true peak and PLR (when measured), spectral tilt in dB "
+         "per\n"
+         "octave (50 Hz to 16 kHz), spectral deviation from the reference (mean of the mono EQ suggestion,\n"
+         "30 Hz to 16 kHz) and the gain to the reference's loudness; then the album's lowest, highest and\n"
+         "spread of each column.\n"},
     };
     return commands;
 }

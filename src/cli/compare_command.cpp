@@ -2,6 +2,7 @@
 // and the reference loaded through the File menu, an optional graphic EQ layout and multiband render,
 // then the results as text or JSON and an optional full data file.
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -44,6 +45,7 @@ constexpr const char* kCompareUsage =
     "                          [--layout NAME] [--json] [--full-data FILE] [--document FILE]\n"
     "                          [--snapshot CHART=FILE]... [--firium FILE] [--ceiling DBTP]\n"
     "                          [--amount PERCENT] [--export-eq FORMAT=FILE]... [--filters N] [--taps N]\n"
+    "                          [--outside-range]\n"
     "EQ export formats: csv json graphiceq parametric fir fir-min\n"
     "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (saved as BMP pictures)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
@@ -65,6 +67,7 @@ struct CompareOptions {
     std::vector<std::pair<EqExportFormat, std::string>> eqExports;  // format, file
     EqExportSettings eqExportSettings;
     bool json = false;
+    bool outsideRange = false;
     std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, BMP file
 };
 
@@ -99,8 +102,8 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             operandsOnly = true;
             continue;
         }
-        if (arg == "--json") {
-            options.json = true;
+        if (arg == "--json" || arg == "--outside-range") {
+            (arg == "--json" ? options.json : options.outsideRange) = true;
             continue;
         }
         if (i + 1 >= args.size()) return arg + " needs a value";
@@ -182,6 +185,7 @@ void ApplyOptions(const CompareOptions& options, Workspace& ws) {
         CeilingChanged(ws);
     }
     if (options.qMulti) ws.ui.Text("Qmulti") = *options.qMulti;
+    if (options.outsideRange) ws.ui.Value("OutsideRange") = 1;
     if (options.crossovers)
         for (int i = 0; i < 3; ++i)
             ws.ui.Text("Multiband" + std::to_string(i + 1)) = (*options.crossovers)[i];
@@ -200,6 +204,14 @@ void RenderMultibandAgain(const CommandMap& commands, HeadlessSession& session) 
     }
     CalcEqFinal(session.ws, session.host);
     RefreshCharts(session.ws, session.host);
+}
+
+// {"Files": n, "RowsOutside": k}: the files behind the reference's range (1 for a reference without a
+// spread block) and the rows where the source leaves it.
+std::string ReferenceRangeJson(const Workspace& ws) {
+    const int files = std::max(1, ws.range.reference.files);
+    return "{\"Files\":" + std::to_string(files) +
+           ",\"RowsOutside\":" + std::to_string(ws.range.rowsOutside) + "}";
 }
 
 void PrintSummary(Workspace& ws) {
@@ -278,6 +290,9 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
         std::string json = ControlsJson(session.ws, kCompareJsonControls);
         json.insert(json.rfind(",\"ErrorMessages\":"),
                     ",\"LoudnessStandard\":" + LoudnessStandardJson(session.ws));
+        if (options.outsideRange || session.ws.range.reference.files > 0)
+            json.insert(json.rfind(",\"ErrorMessages\":"),
+                        ",\"ReferenceRange\":" + ReferenceRangeJson(session.ws));
         std::cout << json << '\n';
     } else if (!context.quiet)
         PrintSummary(session.ws);

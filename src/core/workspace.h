@@ -20,6 +20,7 @@
 #include "dynamics/dynamics_state.h"
 #include "dynamics/loudness_figures_standard.h"
 #include "eq/eq_state.h"
+#include "eq/reference_range.h"
 
 namespace vorn {
 
@@ -42,6 +43,7 @@ struct Workspace {
     EqState eq;
     DynamicsState dynamics;
     LoudnessState loudness;
+    ReferenceRangeState range;
     ChartsState charts;
     BatchState batch;
 };

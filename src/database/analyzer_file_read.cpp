@@ -8,7 +8,9 @@
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
 #include "database/analyzer_file_format.h"
+#include "database/end_blocks.h"
 #include "database/loudness_block.h"
+#include "database/spread_block.h"
 
 namespace vorn {
 namespace {
@@ -126,16 +128,19 @@ bool ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& p
     return true;
 }
 
-// The optional loudness block after "END!". A damaged block leaves the figures "not measured" and raises
-// an error naming the file; the rest of the read stands as it is.
-void ReadLoudness(Workspace& ws, FieldReader& in, const std::string& path) {
-    std::string damage;
-    const auto blocks = ReadLoudnessBlocks(in, {kLoudnessMarker}, damage);
-    const auto found = blocks.find(kLoudnessMarker);
-    if (found != blocks.end() && damage.empty()) ws.loudness.buffer = found->second;
-    if (damage.empty()) return;
-    ++ws.loudness.damagedBlocks;
-    RaiseError(ws, path + "  Loudness figures not read: " + damage + ".");
+// The optional loudness and spread blocks after "END!". Damaged blocks leave the figures "not measured"
+// and the spread unknown, and raise an error naming the file; the rest of the read stands as it is.
+void ReadBlocksAfterEnd(Workspace& ws, FieldReader& in, const std::string& path) {
+    const EndBlocks blocks = ReadEndBlocks(in, {kLoudnessMarker}, {kSpreadMarker});
+    if (!blocks.damage.empty()) {
+        ++ws.loudness.damagedBlocks;
+        RaiseError(ws, path + EndBlocksComplaint(blocks));
+        return;
+    }
+    if (const auto found = blocks.loudness.find(kLoudnessMarker); found != blocks.loudness.end())
+        ws.loudness.buffer = found->second;
+    if (const auto found = blocks.spreads.find(kSpreadMarker); found != blocks.spreads.end())
+        ws.range.buffer = found->second;
 }
 
 }  // namespace
@@ -149,7 +154,10 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
         RaiseError(ws, "Loadinf " + path + "  is not Correct." + (folder ? " (Is a directory)" : ""));
         return false;
     }
-    if (mode == AnalyzerReadMode::kFull) ws.loudness.buffer = {};
+    if (mode == AnalyzerReadMode::kFull) {
+        ws.loudness.buffer = {};
+        ws.range.buffer = {};
+    }
     std::string content;
     if (!LoadContent(ws, host, path, content)) return false;
     FieldReader in(std::move(content), kFileFieldLimits);
@@ -174,7 +182,7 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
     }
     RecalcSignals(ws, host);
     const bool read = ws.run.errorsRaised.size() == errorsBefore;
-    if (whole) ReadLoudness(ws, in, path);
+    if (whole) ReadBlocksAfterEnd(ws, in, path);
     return read;
 }
 

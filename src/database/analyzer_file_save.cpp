@@ -6,6 +6,7 @@
 #include "database/analyzer_file.h"
 #include "database/analyzer_file_format.h"
 #include "database/loudness_block.h"
+#include "database/spread_block.h"
 
 namespace vorn {
 namespace {
@@ -59,6 +60,7 @@ bool SaveAnalyzerFile(Workspace& ws, Host& host, const std::string& path) {
     WriteSpectrum(ws, host, out);
     WriteSignals(ws, host, out);
     WriteLoudnessBlock(out, ws.loudness.buffer);
+    WriteSpreadBlock(out, ws.range.buffer);
     std::string error;
     if (!WriteFileAtomically(path, out.Content(), &error)) {
         RaiseError(ws, path + "  cannot be saved (" + error + ").");

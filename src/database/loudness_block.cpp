@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/text_file.h"
+#include "database/end_blocks.h"
 
 namespace vorn {
 namespace {
@@ -49,10 +50,8 @@ void WriteLoudnessBlock(TextFileWriter& out, const StandardLoudness& figures, co
     out.WriteText(kEnd);
 }
 
-namespace {
-
 // The figures and the end line of one block whose marker was read; "" or why not.
-std::string ReadFigures(FieldReader& in, StandardLoudness& figures) {
+std::string ReadLoudnessFigures(FieldReader& in, StandardLoudness& figures) {
     int line = 0;
     for (FigureField field : kOrder) {
         ++line;
@@ -66,31 +65,12 @@ std::string ReadFigures(FieldReader& in, StandardLoudness& figures) {
     return "";
 }
 
-}  // namespace
-
 std::map<std::string, StandardLoudness> ReadLoudnessBlocks(FieldReader& in,
                                                            const std::vector<std::string>& markers,
                                                            std::string& damage) {
-    std::map<std::string, StandardLoudness> blocks;
-    damage.clear();
-    for (;;) {
-        std::string marker;
-        while (!in.AtEnd() && !in.TooLong() && marker.empty()) marker = in.ReadLine();
-        if (in.TooLong()) {
-            damage = "a line after the end line is too long";
-            return blocks;
-        }
-        if (marker.empty()) return blocks;
-        const bool known = std::find(markers.begin(), markers.end(), marker) != markers.end();
-        if (!known || blocks.count(marker) > 0) {
-            damage = "the lines after the end line are not a loudness block";
-            return blocks;
-        }
-        StandardLoudness figures;
-        damage = ReadFigures(in, figures);
-        if (!damage.empty()) return blocks;
-        blocks[marker] = figures;
-    }
+    EndBlocks blocks = ReadEndBlocks(in, markers, {});
+    damage = blocks.damage;
+    return std::move(blocks.loudness);
 }
 
 }  // namespace vorn

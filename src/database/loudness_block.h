@@ -33,6 +33,10 @@ inline constexpr const char* kReferenceLoudnessMarker = "REFERENCE LOUDNESS!";
 void WriteLoudnessBlock(TextFileWriter& out, const StandardLoudness& figures,
                         const char* marker = kLoudnessMarker);
 
+// Reads the figures and the end line of one block whose marker was read. Returns "" or why the block is
+// not whole: too few figures, a figure that is not a number within -300 .. 100 or "n/a", no end line.
+std::string ReadLoudnessFigures(FieldReader& in, StandardLoudness& figures);
+
 // Reads the blocks where `in` stands (right after the end line), each of `markers` at most once, and returns
 // the figures under their marker. Nothing left, or only empty lines: no block, `damage` stays empty. Lines
 // that are not such a block, a block that is not whole or holds a figure that is not a number within

@@ -69,6 +69,7 @@ void CreateSourceBuffer(Workspace& ws, Host& host) {
 void CreateReferenceBuffer(Workspace& ws, Host& host) {
     CreateBuffer(ws, host, kRef, kSignalRef, "Creating Reference Buffer");
     ws.loudness.reference = ws.loudness.buffer;
+    ws.range.reference = RangeAroundCurve(ws.range.buffer, ws.spectrum, kRef);
 }
 
 void LoadSourceFromDialog(Workspace& ws, Host& host) {

@@ -4,7 +4,9 @@
 #include "core/control_defaults.h"
 #include "core/workspace.h"
 #include "eq/eq_amount.h"
+#include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
+#include "eq/eq_suggestion.h"
 #include "eq/level_deviation.h"
 #include "eq/user_eq_commands.h"
 #include "exports/eq_export.h"
@@ -32,6 +34,7 @@ void InitEqControls(Workspace& ws) {
     ui.Text("ComCreateUserEQ") = "Create EQ";
     ui.Text("ComUserPluginEQ") = "Load Default EQ";
     ui.Text("ComPlugEditEQ") = "Edit EQ Band";
+    ui.Text("OutsideRange") = "Correct only outside the reference range";
     for (const FixedLayoutButton& button : FixedLayoutButtons()) ui.Text(button.button) = button.caption;
     ui.GridOf("MSFlexGrid7");
     ui.GridOf("MSFlexGrid8");
@@ -63,6 +66,13 @@ void RegisterEqCommands(CommandMap& map) {
     map.Add("ComPlugEditEQ_Click", ComPlugEditEQ_Click);
     map.Add(std::string(kAmountBox) + "_Change", AmountBoxChanged);
     map.Add("ExportEQ_Click", ExportEqClicked);
+    // The toggle itself is flipped by the view; the suggestion and everything after it follow.
+    map.Add("OutsideRange_Click", [](Workspace& ws, Host& host) {
+        if (!SourceAndReferenceLoaded(ws)) return;
+        RecalcEqSuggestion(ws, host);
+        CalcEqFinal(ws, host);
+        RefreshCharts(ws, host);
+    });
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "eq/reference_range.h"
 
 namespace vorn {
 namespace {
@@ -63,6 +64,7 @@ void CreateEqSuggestion(Workspace& ws, Host& host) {
     else if (ws.ui.Checked("AutoDiviation1"))
         CorrectReference(ws, host);
     FillSuggestion(ws);
+    ApplyReferenceRange(ws);
     ComposeEqNames(ws);
 }
 

@@ -15,7 +15,8 @@ bool SourceAndReferenceLoaded(Workspace& ws);
 void RecalcEqSuggestion(Workspace& ws, Host& host);
 
 // Fills EQS = Ref - Source (rows 1..1000), applies the correction chosen by `AutoDiviation` (source) or
-// `AutoDiviation1` (reference), fills EQS again and names the derived columns.
+// `AutoDiviation1` (reference), fills EQS again, sees it against the reference range (with `OutsideRange`
+// checked only what lies outside it stays) and names the derived columns.
 void CreateEqSuggestion(Workspace& ws, Host& host);
 
 // MeanDeviation: (sum of EQS Left / 1000 + sum of EQS Right / 1000) / 2 over rows 1..1000. Stored in

@@ -10,8 +10,10 @@
 #include "core/program_log.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
+#include "database/end_blocks.h"
 #include "database/file_choice.h"
 #include "database/loudness_block.h"
+#include "database/spread_block.h"
 #include "eq/eq_final.h"
 #include "eq/eq_suggestion.h"
 
@@ -184,20 +186,21 @@ bool ReadBands(FullDataReader& in, Workspace& ws, const std::string& path) {
     return true;
 }
 
-// The source's and the reference's loudness blocks after "END"; a damaged block leaves both "not
-// measured" and raises an error naming the file.
+// The source's and the reference's loudness blocks and the reference's spread after "END"; damaged
+// blocks leave both "not measured" and the range unknown, and raise an error naming the file.
 void ReadLoudness(FullDataReader& in, Workspace& ws, const std::string& path) {
-    std::string damage;
-    const auto blocks =
-        ReadLoudnessBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, damage);
-    if (!damage.empty()) {
+    const EndBlocks blocks =
+        ReadEndBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, {kReferenceSpreadMarker});
+    if (!blocks.damage.empty()) {
         ++ws.loudness.damagedBlocks;
-        return RaiseError(ws, path + "  Loudness figures not read: " + damage + ".");
+        return RaiseError(ws, path + EndBlocksComplaint(blocks));
     }
-    if (const auto found = blocks.find(kSourceLoudnessMarker); found != blocks.end())
+    if (const auto found = blocks.loudness.find(kSourceLoudnessMarker); found != blocks.loudness.end())
         ws.loudness.source = found->second;
-    if (const auto found = blocks.find(kReferenceLoudnessMarker); found != blocks.end())
+    if (const auto found = blocks.loudness.find(kReferenceLoudnessMarker); found != blocks.loudness.end())
         ws.loudness.reference = found->second;
+    if (const auto found = blocks.spreads.find(kReferenceSpreadMarker); found != blocks.spreads.end())
+        ws.range.reference = RangeAroundCurve(found->second, ws.spectrum, kRef);
 }
 
 void ReadBody(FullDataReader& in, Workspace& ws, Host& host, const std::string& path) {
@@ -229,6 +232,8 @@ std::string FullDataFileContent(Workspace& ws, Host& host) {
     WriteBands(writer, ws);
     WriteLoudnessBlock(writer, ws.loudness.source, kSourceLoudnessMarker);
     WriteLoudnessBlock(writer, ws.loudness.reference, kReferenceLoudnessMarker);
+    WriteSpreadBlock(writer, SpreadAroundCurve(ws.range.reference, ws.spectrum, kRef),
+                     kReferenceSpreadMarker);
     return writer.Content();
 }
 
@@ -246,6 +251,7 @@ bool ReadFullDataFields(Workspace& ws, Host& host, const std::string& path) {
     FullDataReader in(std::move(content));
     ws.loudness.source = {};
     ws.loudness.reference = {};
+    ws.range.reference = {};
     ReadBody(in, ws, host, path);
     return true;
 }

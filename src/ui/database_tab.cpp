@@ -38,6 +38,11 @@ QLayout* ListingCommands(ViewBinder& view) {
         Row({view.Button("BatchStart", "Start Batch"), view.Caption("Passes"), view.Label("PassLabel")}));
     commands->addLayout(Row({view.Button("SaveBatchPreset1a1", "Save Batch Preset"),
                              view.Button("LoadUserWavBatch11a1", "Load Batch Preset")}));
+    QLineEdit* weight = view.TextBox("AverageWeight1");
+    weight->setMaximumWidth(60);
+    commands->addLayout(Row({view.Caption("Weight"), weight, view.Button("SetWeight1", "Set Weight"),
+                             view.Button("AlbumTable1", "Album Table")}));
+    commands->addWidget(view.Label("WeightsLabel"));
     return commands;
 }
 
@@ -62,6 +67,8 @@ DatabaseTab::DatabaseTab(ViewBinder& view) {
     layout->addLayout(top);
     layout->addWidget(view.Label("Label11aadx"));
     layout->addWidget(view.Grid("MSFlexGrid2"), 1);
+    layout->addWidget(view.Label("AlbumLabel"));
+    layout->addWidget(view.Grid("AlbumGrid"));
 }
 
 }  // namespace vorn

@@ -23,6 +23,13 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
     auto* lowerTitle = new QHBoxLayout;
     lowerTitle->addWidget(view.Label("Chart7label"), 1);
     lowerTitle->addWidget(view.Label("PicEQ2freqlabel"));
+    // The EQ Final's exports sit by its title.
+    QComboBox* format = view.ChoiceList(kEqExportFormatBox, EqExportFormatNames());
+    format->setToolTip(
+        "The format of \"Export EQ\": CSV, JSON, GraphicEQ text, parametric filters, "
+        "linear- or minimum-phase FIR impulse response");
+    lowerTitle->addWidget(format);
+    lowerTitle->addWidget(view.Button("ExportEQ", "Export EQ"));
     layout->addLayout(lowerTitle);
     layout->addWidget(view.Chart("PicEQ2"), 1);
     // The layout toggles give the two panes their heights; the panes follow them in proportion.
@@ -62,14 +69,9 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
     controls->addWidget(view.Caption("Amount %"));
     controls->addWidget(amount);
     controls->addWidget(view.Button("RenderEQagain", "Render Again"));
-    QComboBox* format = view.ChoiceList(kEqExportFormatBox, EqExportFormatNames());
-    format->setToolTip(
-        "The format of \"Export EQ\": CSV, JSON, GraphicEQ text, parametric filters, "
-        "linear- or minimum-phase FIR impulse response");
-    controls->addWidget(format);
-    controls->addWidget(view.Button("ExportEQ", "Export EQ"));
     controls->addWidget(view.Caption("Corrected Diviation"));
     controls->addWidget(deviation);
+    controls->addWidget(view.Toggle("OutsideRange", "Correct only outside the reference range"));
     controls->addStretch(1);
     layout->addLayout(controls);
 }
