@@ -60,7 +60,9 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--json", "", "print the results as one JSON object instead of the summary"},
           {"--full-data", "FILE", "save the whole comparison as a full data file (.vfd)"},
           {"--document", "FILE", "save the mastering document"},
-          {"--snapshot", "CHART=FILE", "save a chart as a BMP picture (may be given again)"},
+          {"--snapshot", "CHART=FILE",
+           "save a chart as a picture: PNG for a .png FILE, else BMP (may be given again)"},
+          {"--report", "FILE", "save the mastering report as a PDF file (charts, tables, loudness)"},
           {"--firium", "FILE", "save the Firium 50 band preset"},
           {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"}},
          "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals\n"

@@ -19,6 +19,7 @@
 #include "dynamics/loudness_advice.h"
 #include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
+#include "exports/mastering_report.h"
 
 namespace vorn {
 namespace {
@@ -37,8 +38,9 @@ constexpr const char* kCompareUsage =
     "Usage: vorn [--home DIR] compare SOURCE.vrn REFERENCE.vrn [--qfinal Q] [--qmulti Q]\n"
     "                          [--crossovers A,B,C] [--deviation source|reference|off]\n"
     "                          [--layout NAME] [--json] [--full-data FILE] [--document FILE]\n"
-    "                          [--snapshot CHART=FILE]... [--firium FILE] [--ceiling DBTP]\n"
-    "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (saved as BMP pictures)\n"
+    "                          [--snapshot CHART=FILE]... [--report FILE.pdf] [--firium FILE]\n"
+    "                          [--ceiling DBTP]\n"
+    "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (BMP pictures, PNG for *.png)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
     "         lowmids49 highmids41 highs41 full100\n";
 
@@ -53,9 +55,10 @@ struct CompareOptions {
     std::optional<std::string> fullData;
     std::optional<std::string> document;
     std::optional<std::string> firium;
+    std::optional<std::string> report;
     std::optional<std::string> ceiling;
     bool json = false;
-    std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, BMP file
+    std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, picture file
 };
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -117,6 +120,8 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             options.document = value;
         } else if (arg == "--firium") {
             options.firium = value;
+        } else if (arg == "--report") {
+            options.report = value;
         } else if (arg == "--ceiling") {
             const std::optional<double> ceiling = StrictNumber(value);
             if (!ceiling || *ceiling < -20 || *ceiling > 0)
@@ -191,6 +196,7 @@ std::vector<std::string> RequestedOutputs(const CompareOptions& options) {
     if (options.fullData) outputs.push_back(*options.fullData + " (full data)");
     if (options.document) outputs.push_back(*options.document + " (document)");
     for (const auto& [canvas, file] : options.snapshots) outputs.push_back(file + " (snapshot)");
+    if (options.report) outputs.push_back(*options.report + " (report)");
     if (options.firium) outputs.push_back(*options.firium + " (Firium preset)");
     return outputs;
 }
@@ -206,6 +212,7 @@ void WriteRequestedOutputs(const CompareOptions& options, const CommandMap& comm
         std::string error;
         if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
     }
+    if (options.report) WriteMasteringReport(session.ws, session.host, *options.report);
     if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
 }
 

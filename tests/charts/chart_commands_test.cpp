@@ -50,7 +50,8 @@ struct Bitmap {
 class PictureHost : public FakeHost {
   public:
     std::vector<std::pair<const Canvas*, std::string>> pictures;
-    bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string*) override {
+    bool SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat,
+                           std::string*) override {
         pictures.emplace_back(&canvas, path);
         return true;
     }
@@ -164,7 +165,7 @@ TEST(Snapshots, PreconditionsStatusAndDialog) {
         const FileDialogRequest& request = host.dialogsShown[0];
         EXPECT_EQ(request.mode, FileDialogRequest::Mode::kSave);
         EXPECT_EQ(request.fileName, c.name);
-        EXPECT_EQ(request.filter, "Bitmap Picture File (*.bmp)|*.bmp|");
+        EXPECT_EQ(request.filter, "Bitmap Picture File (*.bmp)|*.bmp|PNG Picture File (*.png)|*.png|");
         EXPECT_EQ(request.startFolder, "/data/VORN Files/Sources/");
         ASSERT_EQ(host.pictures.size(), 1u);
         EXPECT_EQ(host.pictures[0].first, &ws.ui.CanvasOf(c.chart));
