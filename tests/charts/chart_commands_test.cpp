@@ -50,9 +50,11 @@ struct Bitmap {
 class PictureHost : public FakeHost {
   public:
     std::vector<std::pair<const Canvas*, std::string>> pictures;
-    bool SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat,
+    std::vector<PictureFormat> formats;
+    bool SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,
                            std::string*) override {
         pictures.emplace_back(&canvas, path);
+        formats.push_back(format);
         return true;
     }
 };
@@ -171,6 +173,20 @@ TEST(Snapshots, PreconditionsStatusAndDialog) {
         EXPECT_EQ(host.pictures[0].first, &ws.ui.CanvasOf(c.chart));
         EXPECT_EQ(ws.currentPath, "/tmp/picture.bmp");
     }
+}
+
+TEST(Snapshots, TheMenuSavesPngWhereTheChosenNameEndsInPng) {
+    Workspace ws;
+    PictureHost host;
+    ws.ui.Text("Chart1Label") = "Source : mix.vrn";
+    const CommandMap map = BuildCommandMap();
+    for (const char* path : {"/tmp/Spectrum1.PNG", "/tmp/Spectrum1.bmp", "/tmp/Spectrum1"}) {
+        host.AnswerDialog(path);
+        map.Run("Snapshot|Save Spectrum Analyzer as BMP Picture", ws, host);
+    }
+    EXPECT_EQ(host.formats,
+              (std::vector<PictureFormat>{PictureFormat::kPng, PictureFormat::kBmp, PictureFormat::kBmp}));
+    EXPECT_EQ(ws.run.errorFlag, 0);
 }
 
 TEST(Snapshots, CancelIsSilentAndADialogFailureIsShown) {
