@@ -1,5 +1,7 @@
 #include "charts/snapshots.h"
 
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 #include "charts/chart_names.h"
@@ -26,7 +28,7 @@ std::string AskSnapshotPath(Workspace& ws, Host& host, const SnapshotCommand& co
     request.title = command.menuCaption;
     request.startFolder = ws.database.sourceFolder.path;
     request.fileName = command.proposedName;
-    request.filter = "Bitmap Picture File (*.bmp)|*.bmp|";
+    request.filter = "Bitmap Picture File (*.bmp)|*.bmp|PNG Picture File (*.png)|*.png|";
     // A save dialog that insisted on an existing file could never make a new picture.
     request.mustExist = false;
     const FileDialogResult result = host.ShowFileDialog(request);
@@ -68,8 +70,17 @@ void SaveChartSnapshot(Workspace& ws, Host& host, const SnapshotCommand& command
     if (path.empty()) return;
     ws.currentPath = path;
     std::string error;
-    if (!host.SaveCanvasAsBmp(ws.ui.CanvasOf(command.chart), path, &error))
+    if (!host.SaveCanvasPicture(ws.ui.CanvasOf(command.chart), path, PictureFormatOf(path), &error))
         RaiseError(ws, path + "  " + error);
+}
+
+PictureFormat PictureFormatOf(const std::string& path) {
+    static constexpr std::string_view kPng = ".png";
+    if (path.size() < kPng.size()) return PictureFormat::kBmp;
+    const std::string_view ending = std::string_view(path).substr(path.size() - kPng.size());
+    for (size_t i = 0; i < kPng.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(ending[i])) != kPng[i]) return PictureFormat::kBmp;
+    return PictureFormat::kPng;
 }
 
 const char* SnapshotChartNamed(const std::string& name) {
@@ -85,7 +96,7 @@ const char* SnapshotChartNamed(const std::string& name) {
 bool SaveChartPicture(Workspace& ws, Host& host, const std::string& chart, const std::string& path,
                       std::string* error) {
     std::string why;
-    if (host.SaveCanvasAsBmp(ws.ui.CanvasOf(chart), path, &why)) return true;
+    if (host.SaveCanvasPicture(ws.ui.CanvasOf(chart), path, PictureFormatOf(path), &why)) return true;
     if (error) *error = path + "  " + why;
     return false;
 }

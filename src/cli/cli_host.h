@@ -29,8 +29,12 @@ class CliHost : public Host {
     ProgramStart StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
     LocalDateTime Now() override;
     // Renders the chart with the window's painter on Qt's offscreen platform (a graphical application is
-    // made on first use when none exists) and writes it as a BMP file.
-    bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override;
+    // made on first use when none exists) and writes it as a BMP or PNG file.
+    bool SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,
+                           std::string* error) override;
+    // Paints the report with the window's report painter, on the same offscreen platform, into a PDF file.
+    // A build without the window refuses with an error that says so.
+    bool SaveReportAsPdf(const MasteringReport& report, const std::string& path, std::string* error) override;
 
     // Message boxes are kept in `messagesShown` but not printed (--quiet).
     bool quiet = false;
@@ -51,6 +55,7 @@ class CliHost : public Host {
     std::deque<std::string> inputAnswers_;
     std::vector<int> startedPids_;
     struct OffscreenGui;
+    void EnsureGui();
     std::shared_ptr<OffscreenGui> gui_;  // shared: destroyable where the type is incomplete
 };
 

@@ -1,10 +1,11 @@
-// Pictures on the command line: the window's canvas painter on Qt's offscreen platform.
+// Pictures and PDF reports on the command line: the window's painters on Qt's offscreen platform.
 #include "cli/cli_host.h"
 
 #ifdef VORN_HAS_UI
 #include <QGuiApplication>
 
 #include "ui/canvas_painter.h"
+#include "ui/report_painter.h"
 #endif
 
 namespace vorn {
@@ -20,15 +21,32 @@ struct CliHost::OffscreenGui {
     QGuiApplication app{argc, argv};
 };
 
-bool CliHost::SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) {
+void CliHost::EnsureGui() {
     if (qGuiApp == nullptr && !gui_) gui_ = std::make_shared<OffscreenGui>();
-    return WriteCanvasBmpFile(canvas, path, error);
+}
+
+bool CliHost::SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,
+                                std::string* error) {
+    EnsureGui();
+    return WriteCanvasPictureFile(canvas, path, format, error);
+}
+
+bool CliHost::SaveReportAsPdf(const MasteringReport& report, const std::string& path, std::string* error) {
+    EnsureGui();
+    return WriteReportPdfFile(report, path, error);
 }
 #else
 struct CliHost::OffscreenGui {};
 
-bool CliHost::SaveCanvasAsBmp(const Canvas&, const std::string&, std::string* error) {
+void CliHost::EnsureGui() {}
+
+bool CliHost::SaveCanvasPicture(const Canvas&, const std::string&, PictureFormat, std::string* error) {
     if (error) *error = "This build has no picture support.";
+    return false;
+}
+
+bool CliHost::SaveReportAsPdf(const MasteringReport&, const std::string&, std::string* error) {
+    if (error) *error = "This build of vorn has no PDF support (it was built without the Qt window).";
     return false;
 }
 #endif

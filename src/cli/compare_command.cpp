@@ -25,6 +25,7 @@
 #include "eq/fir_design.h"
 #include "eq/parametric_fit.h"
 #include "exports/eq_export.h"
+#include "exports/mastering_report.h"
 
 namespace vorn {
 namespace {
@@ -43,11 +44,11 @@ constexpr const char* kCompareUsage =
     "Usage: vorn [--home DIR] compare SOURCE.vrn REFERENCE.vrn [--qfinal Q] [--qmulti Q]\n"
     "                          [--crossovers A,B,C] [--deviation source|reference|off]\n"
     "                          [--layout NAME] [--json] [--full-data FILE] [--document FILE]\n"
-    "                          [--snapshot CHART=FILE]... [--firium FILE] [--ceiling DBTP]\n"
-    "                          [--amount PERCENT] [--export-eq FORMAT=FILE]... [--filters N] [--taps N]\n"
-    "                          [--outside-range]\n"
+    "                          [--snapshot CHART=FILE]... [--report FILE.pdf] [--firium FILE]\n"
+    "                          [--ceiling DBTP] [--amount PERCENT] [--export-eq FORMAT=FILE]...\n"
+    "                          [--filters N] [--taps N] [--outside-range]\n"
     "EQ export formats: csv json graphiceq parametric fir fir-min\n"
-    "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (saved as BMP pictures)\n"
+    "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (BMP pictures, PNG for *.png)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
     "         lowmids49 highmids41 highs41 full100\n";
 
@@ -62,13 +63,14 @@ struct CompareOptions {
     std::optional<std::string> fullData;
     std::optional<std::string> document;
     std::optional<std::string> firium;
+    std::optional<std::string> report;
     std::optional<std::string> ceiling;
     std::optional<std::string> amount;
     std::vector<std::pair<EqExportFormat, std::string>> eqExports;  // format, file
     EqExportSettings eqExportSettings;
     bool json = false;
     bool outsideRange = false;
-    std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, BMP file
+    std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, picture file
 };
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -130,6 +132,8 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             options.document = value;
         } else if (arg == "--firium") {
             options.firium = value;
+        } else if (arg == "--report") {
+            options.report = value;
         } else if (arg == "--ceiling") {
             const std::optional<double> ceiling = StrictNumber(value);
             if (!ceiling || *ceiling < -20 || *ceiling > 0)
@@ -239,6 +243,7 @@ std::vector<std::string> RequestedOutputs(const CompareOptions& options) {
     if (options.fullData) outputs.push_back(*options.fullData + " (full data)");
     if (options.document) outputs.push_back(*options.document + " (document)");
     for (const auto& [canvas, file] : options.snapshots) outputs.push_back(file + " (snapshot)");
+    if (options.report) outputs.push_back(*options.report + " (report)");
     if (options.firium) outputs.push_back(*options.firium + " (Firium preset)");
     for (const auto& [format, file] : options.eqExports)
         outputs.push_back(file + " (EQ export " + EqExportFormatNames()[static_cast<size_t>(format)] + ")");
@@ -256,6 +261,7 @@ void WriteRequestedOutputs(const CompareOptions& options, const CommandMap& comm
         std::string error;
         if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
     }
+    if (options.report) WriteMasteringReport(session.ws, session.host, *options.report);
     if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
     for (const auto& [format, file] : options.eqExports)
         ExportEqFinal(session.ws, format, file, options.eqExportSettings);

@@ -10,6 +10,10 @@
 namespace vorn {
 
 class Canvas;
+struct MasteringReport;
+
+// The file formats a chart picture is written in.
+enum class PictureFormat { kBmp, kPng };
 
 struct FileDialogRequest {
     enum class Mode { kOpen, kSave };
@@ -73,12 +77,22 @@ class Host {
         return false;
     }
 
-    // Writes the canvas's current drawing as a Windows BMP file of its pixel size. Returns false (with
-    // `error`) when the picture cannot be made or written.
-    virtual bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) {
+    // Writes the canvas's current drawing as a picture file (Windows BMP or PNG) of its pixel size,
+    // replacing `path` whole. Returns false (with `error`) when the picture cannot be made or written.
+    virtual bool SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,
+                                   std::string* error) {
         (void)canvas;
         (void)path;
+        (void)format;
         if (error) *error = "Pictures cannot be made here.";
+        return false;
+    }
+    // Paints the report's pages into a PDF file, replacing `path` whole (nothing is left at `path` when it
+    // fails). Returns false (with `error`) when the PDF cannot be made or written.
+    virtual bool SaveReportAsPdf(const MasteringReport& report, const std::string& path, std::string* error) {
+        (void)report;
+        (void)path;
+        if (error) *error = "PDF reports cannot be made here.";
         return false;
     }
     // Starts a program as StartProgram does and, where the host can watch it, calls `ended` once it

@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "exports/firium_preset.h"
 #include "exports/mastering_document.h"
+#include "exports/mastering_report.h"
 
 namespace vorn {
 
@@ -29,6 +30,7 @@ void InitExportsControls(Workspace& ws) {
 void RegisterExportsCommands(CommandMap& map) {
     map.Add("Print|Print Mastering Document", mnuPrintEqtrpr1_Click);
     map.Add("Print|Print Current Screen", mnuprintform_Click);
+    map.Add("Print|Save Report as PDF", SaveReportAsPdf_Click);
     map.Add("SaveToTextDOc111ad_Click", SaveToTextDOc111ad_Click);
     map.Add("FiriumSave111a_Click", FiriumSave111a_Click);
 }

@@ -140,7 +140,7 @@ QImage RenderCanvas(const Canvas& canvas) {
     return image;
 }
 
-bool EncodeCanvasAsBmp(const Canvas& canvas, std::string* bytes, std::string* error) {
+bool EncodeCanvasPicture(const Canvas& canvas, PictureFormat format, std::string* bytes, std::string* error) {
     if (qGuiApp == nullptr) {
         if (error) *error = "No picture can be made without a graphical application.";
         return false;
@@ -149,7 +149,7 @@ bool EncodeCanvasAsBmp(const Canvas& canvas, std::string* bytes, std::string* er
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "BMP");
+    QImageWriter writer(&buffer, format == PictureFormat::kPng ? "PNG" : "BMP");
     if (!writer.write(image)) {
         if (error) *error = writer.errorString().toStdString();
         return false;
@@ -158,9 +158,10 @@ bool EncodeCanvasAsBmp(const Canvas& canvas, std::string* bytes, std::string* er
     return true;
 }
 
-bool WriteCanvasBmpFile(const Canvas& canvas, const std::string& path, std::string* error) {
+bool WriteCanvasPictureFile(const Canvas& canvas, const std::string& path, PictureFormat format,
+                            std::string* error) {
     std::string bytes;
-    if (!EncodeCanvasAsBmp(canvas, &bytes, error)) return false;
+    if (!EncodeCanvasPicture(canvas, format, &bytes, error)) return false;
     return WriteFileAtomically(path, bytes, error);
 }
 

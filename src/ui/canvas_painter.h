@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/host.h"
+
 namespace vorn {
 
 class Canvas;
@@ -33,11 +35,12 @@ std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize);
 // The canvas as an image of its own pixel size (at least 1 x 1).
 QImage RenderCanvas(const Canvas& canvas);
 
-// The canvas as the bytes of a Windows BMP file of its pixel size. False with `error` when no image can
-// be made (no GUI application exists).
-bool EncodeCanvasAsBmp(const Canvas& canvas, std::string* bytes, std::string* error);
+// The canvas as the bytes of a Windows BMP or a PNG file of its pixel size (the same pixels either way).
+// False with `error` when no image can be made (no GUI application exists).
+bool EncodeCanvasPicture(const Canvas& canvas, PictureFormat format, std::string* bytes, std::string* error);
 
-// Writes the canvas as a BMP file, replacing `path` atomically. False with `error` on failure.
-bool WriteCanvasBmpFile(const Canvas& canvas, const std::string& path, std::string* error);
+// Writes the canvas as a picture file, replacing `path` atomically. False with `error` on failure.
+bool WriteCanvasPictureFile(const Canvas& canvas, const std::string& path, PictureFormat format,
+                            std::string* error);
 
 }  // namespace vorn

@@ -16,7 +16,7 @@ const std::vector<std::pair<QString, std::vector<QString>>>& MenuItems() {
          {"Save Spectrum Analyzer as BMP Picture", "Save EQ Suggestion as BMP Picture",
           "Save EQ Final as BMP Picture", "Save EQ Preset as BMP Picture", "Save Multiband as BMP Picture",
           "Save Signals as BMP picture"}},
-        {"Print", {"Print Mastering Document", "Print Current Screen"}},
+        {"Print", {"Print Mastering Document", "Print Current Screen", "Save Report as PDF"}},
     };
     return items;
 }

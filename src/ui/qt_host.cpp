@@ -19,6 +19,7 @@
 
 #include "core/canvas.h"
 #include "ui/canvas_painter.h"
+#include "ui/report_painter.h"
 
 namespace vorn {
 namespace {
@@ -162,6 +163,15 @@ FileDialogResult QtHost::ShowFileDialog(const FileDialogRequest& request) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(DefaultSuffixOf(request.filter));
+        // A name typed without an extension gets the one of the filter chosen ("*.png" gives png).
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+            const int open = chosen.lastIndexOf(QStringLiteral("(*."));
+            const int close = chosen.indexOf(')', open);
+            if (open < 0 || close < 0) return;
+            const QString suffix = chosen.mid(open + 3, close - open - 3);
+            if (!suffix.isEmpty() && !suffix.contains(' ') && !suffix.contains('*'))
+                dialog.setDefaultSuffix(suffix);
+        });
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.multiple    ? QFileDialog::ExistingFiles
@@ -306,8 +316,13 @@ LocalDateTime QtHost::Now() {
             now.time().hour(), now.time().minute(), now.time().second()};
 }
 
-bool QtHost::SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) {
-    return WriteCanvasBmpFile(canvas, path, error);
+bool QtHost::SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,
+                               std::string* error) {
+    return WriteCanvasPictureFile(canvas, path, format, error);
+}
+
+bool QtHost::SaveReportAsPdf(const MasteringReport& report, const std::string& path, std::string* error) {
+    return WriteReportPdfFile(report, path, error);
 }
 
 }  // namespace vorn

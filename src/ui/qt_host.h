@@ -35,7 +35,10 @@ class QtHost : public Host {
     ProgramStart StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
                                      std::function<void(const ProgramEnd&)> ended) override;
     LocalDateTime Now() override;
-    bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override;
+    bool SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,
+                           std::string* error) override;
+    // Asks nothing: the report goes to `path` as a PDF file.
+    bool SaveReportAsPdf(const MasteringReport& report, const std::string& path, std::string* error) override;
     bool PrintWindowImage(std::string* error) override;
 
     // Where no printer is installed the host asks whether to save a PDF file and where; `ask` answers

@@ -57,8 +57,13 @@ class QueuedAnswerHost : public Host {
         return inner_.StartWatchedProgram(program, arguments, std::move(ended));
     }
     LocalDateTime Now() override { return inner_.Now(); }
-    bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string* error) override {
-        return inner_.SaveCanvasAsBmp(canvas, path, error);
+    bool SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,
+                           std::string* error) override {
+        return inner_.SaveCanvasPicture(canvas, path, format, error);
+    }
+    bool SaveReportAsPdf(const MasteringReport& report, const std::string& path,
+                         std::string* error) override {
+        return inner_.SaveReportAsPdf(report, path, error);
     }
     bool PrintWindowImage(std::string* error) override { return inner_.PrintWindowImage(error); }
 

@@ -50,8 +50,11 @@ struct Bitmap {
 class PictureHost : public FakeHost {
   public:
     std::vector<std::pair<const Canvas*, std::string>> pictures;
-    bool SaveCanvasAsBmp(const Canvas& canvas, const std::string& path, std::string*) override {
+    std::vector<PictureFormat> formats;
+    bool SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,
+                           std::string*) override {
         pictures.emplace_back(&canvas, path);
+        formats.push_back(format);
         return true;
     }
 };
@@ -164,12 +167,26 @@ TEST(Snapshots, PreconditionsStatusAndDialog) {
         const FileDialogRequest& request = host.dialogsShown[0];
         EXPECT_EQ(request.mode, FileDialogRequest::Mode::kSave);
         EXPECT_EQ(request.fileName, c.name);
-        EXPECT_EQ(request.filter, "Bitmap Picture File (*.bmp)|*.bmp|");
+        EXPECT_EQ(request.filter, "Bitmap Picture File (*.bmp)|*.bmp|PNG Picture File (*.png)|*.png|");
         EXPECT_EQ(request.startFolder, "/data/VORN Files/Sources/");
         ASSERT_EQ(host.pictures.size(), 1u);
         EXPECT_EQ(host.pictures[0].first, &ws.ui.CanvasOf(c.chart));
         EXPECT_EQ(ws.currentPath, "/tmp/picture.bmp");
     }
+}
+
+TEST(Snapshots, TheMenuSavesPngWhereTheChosenNameEndsInPng) {
+    Workspace ws;
+    PictureHost host;
+    ws.ui.Text("Chart1Label") = "Source : mix.vrn";
+    const CommandMap map = BuildCommandMap();
+    for (const char* path : {"/tmp/Spectrum1.PNG", "/tmp/Spectrum1.bmp", "/tmp/Spectrum1"}) {
+        host.AnswerDialog(path);
+        map.Run("Snapshot|Save Spectrum Analyzer as BMP Picture", ws, host);
+    }
+    EXPECT_EQ(host.formats,
+              (std::vector<PictureFormat>{PictureFormat::kPng, PictureFormat::kBmp, PictureFormat::kBmp}));
+    EXPECT_EQ(ws.run.errorFlag, 0);
 }
 
 TEST(Snapshots, CancelIsSilentAndADialogFailureIsShown) {

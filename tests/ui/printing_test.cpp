@@ -12,6 +12,7 @@
 
 #include "core/program_log.h"
 #include "exports/mastering_document.h"
+#include "exports/mastering_report.h"
 #include "test_audio.h"
 #include "ui/qt_host.h"
 #include "window_fixture.h"
@@ -142,6 +143,52 @@ TEST(MasteringDocumentOnPaper, TheLongestLineFitsThePageWidth) {
     EXPECT_EQ(tenPoints.pointSizeF(), 10) << "short lines keep the largest size";
     EXPECT_EQ(upright.pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_GT(WidestLine(upright, tenPoints, *document), PrintableWidth(upright));
+}
+
+// The report of what the window shows: the Print menu item asks for the path, and the window's host paints
+// the charts at the size the window gave them into an A4 PDF.
+TEST(MasteringReportPdf, TheMenuAsksForAPathAndTheWindowsHostWritesThePdf) {
+    TempFolder home;
+    TempFolder audio;
+    WindowRun run(home.Path());
+    QAction* item = MenuItem(run, "Print", "Save Report as PDF");
+    ASSERT_NE(item, nullptr);
+    item->trigger();  // nothing loaded yet
+    EXPECT_EQ(run.ws.run.errorMessage, kReportNothingLoaded);
+    EXPECT_TRUE(run.host.dialogsShown.empty());
+
+    run.window->resize(1280, 800);
+    run.window->show();
+    testing::LoadMixAndMaster(run, audio);
+    QApplication::processEvents();
+    run.host.dialogsShown.clear();
+    run.host.CancelDialog();
+    item->trigger();
+    ASSERT_EQ(run.host.dialogsShown.size(), 1u);
+    EXPECT_EQ(run.host.dialogsShown[0].title, "Save Report as PDF");
+
+    const auto report = BuildMasteringReport(run.ws, run.host);
+    ASSERT_TRUE(report.has_value());
+    QtHost host(run.window.get(), {});
+    const std::string path = home.Path() + "report.pdf";
+    std::string error;
+    ASSERT_TRUE(host.SaveReportAsPdf(*report, path, &error)) << error;
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    const auto pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), report->pages.size());
+    for (const auto& [width, height] : pages) {
+        EXPECT_NEAR(width, 595.3, 0.5);  // A4 in points
+        EXPECT_NEAR(height, 841.9, 0.5);
+    }
+    EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "charts are drawn as vectors, not pictures";
+
+    // A folder that does not exist: an error, and nothing written.
+    EXPECT_FALSE(host.SaveReportAsPdf(*report, home.Path() + "no/report.pdf", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(home.Path() + "no")));
 }
 
 }  // namespace

@@ -1,0 +1,319 @@
+#include "exports/report_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+constexpr double kContentWidth = kReportPageWidth - 2 * kReportMargin;
+constexpr double kContentBottom = kReportPageHeight - kReportMargin - kReportFooterRoom;
+
+constexpr double kTitlePoints = 18;
+constexpr double kHeadingPoints = 12;
+constexpr double kLinePoints = 9;
+constexpr double kFooterPoints = 8;
+// Table fonts tried from the largest down until the table fits the width of the text.
+constexpr double kTablePoints[] = {8, 7.5, 7, 6.5, 6};
+constexpr double kCellPadding = 1.2;  // mm on each side of a cell's text
+// No column is planned wider than this share of the text width; a longer text is shortened.
+constexpr double kWidestColumnShare = 0.5;
+// A table that does not start at the top of a page starts there only with this many body rows.
+constexpr size_t kFewestRowsAtPageEnd = 3;
+
+constexpr double kSpaceAfterTitle = 3;
+constexpr double kSpaceBeforeHeading = 4;
+constexpr double kSpaceAfterHeading = 1;
+constexpr double kSpaceAfterTable = 3;
+constexpr double kSpaceAfterChart = 3;
+
+double LineHeight(double points) {
+    return points * kMmPerPoint * 1.45;
+}
+
+double TableRowHeight(double points) {
+    return points * kMmPerPoint * 1.6;
+}
+
+// Width of one character in ems, as a bold sans-serif (DejaVu Sans Bold) draws it: the plan errs on the
+// wide side, so the texts the painter draws in the plain face fit too.
+double CharEms(unsigned char c) {
+    if ((c & 0xC0) == 0x80) return 0;  // inside a UTF-8 sequence: counted at its first byte
+    if (c >= '0' && c <= '9') return 0.70;
+    switch (c) {
+        case ' ':
+        case 'i':
+        case 'j':
+        case 'l':
+        case '\'':
+        case '|':
+            return 0.35;
+        case '.':
+        case ',':
+        case ':':
+        case ';':
+        case 'I':
+        case '/':
+            return 0.38;
+        case 'f':
+        case 't':
+        case 'r':
+        case '-':
+        case '(':
+        case ')':
+            return 0.50;
+        case 'm':
+        case 'w':
+        case 'M':
+        case 'W':
+        case '%':
+            return 1.10;
+        default:
+            break;
+    }
+    if (c >= 'a' && c <= 'z') return 0.72;
+    if (c >= 'A' && c <= 'Z') return 0.84;
+    return 0.80;
+}
+
+// The text cut at word boundaries into lines no wider than `width` (a word wider than that is cut).
+std::vector<std::string> WrapText(const std::string& text, double points, double width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (EstimatedTextWidth(joined, points) <= width || (line.empty() && word.empty())) {
+            line = joined;
+        } else {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+            while (EstimatedTextWidth(word, points) > width && word.size() > 1) {
+                size_t cut = word.size() - 1;
+                while (cut > 1 && EstimatedTextWidth(word.substr(0, cut), points) > width) --cut;
+                while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+                lines.push_back(word.substr(0, cut));
+                word.erase(0, cut);
+            }
+            line = word;
+        }
+        at = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+// The table's texts with every row as long as the heading row, its font, row height and column widths.
+ReportTable SizeTable(const std::vector<std::vector<std::string>>& rows) {
+    ReportTable table;
+    table.rows = rows;
+    const size_t cols = rows.empty() ? 0 : rows[0].size();
+    for (auto& row : table.rows) row.resize(cols);
+    for (const double points : kTablePoints) {
+        table.fontPoints = points;
+        table.columnWidths.assign(cols, 0);
+        for (const auto& row : table.rows)
+            for (size_t c = 0; c < cols; ++c)
+                table.columnWidths[c] = std::max(
+                    table.columnWidths[c], std::min(EstimatedTextWidth(row[c], points) + 2 * kCellPadding,
+                                                    kWidestColumnShare * kContentWidth));
+        double total = 0;
+        for (const double width : table.columnWidths) total += width;
+        if (total <= kContentWidth) break;
+        if (points == kTablePoints[std::size(kTablePoints) - 1])
+            for (double& width : table.columnWidths) width *= kContentWidth / total;
+    }
+    table.rowHeight = TableRowHeight(table.fontPoints);
+    return table;
+}
+
+double TableWidth(const ReportTable& table) {
+    double total = 0;
+    for (const double width : table.columnWidths) total += width;
+    return total;
+}
+
+// The box of a chart: as wide as the text, lower when that would make it higher than allowed.
+void SizeChart(const Canvas& chart, double* width, double* height) {
+    const double aspect = static_cast<double>(chart.PixelHeight()) / chart.PixelWidth();
+    *width = kContentWidth;
+    *height = kContentWidth * aspect;
+    if (*height > kReportChartMaxHeight) {
+        *height = kReportChartMaxHeight;
+        *width = kReportChartMaxHeight / aspect;
+    }
+}
+
+bool HasPixels(const Canvas& chart) {
+    return chart.PixelWidth() > 0 && chart.PixelHeight() > 0;
+}
+
+class PagePlanner {
+  public:
+    explicit PagePlanner(MasteringReport& report) : report_(report) { NewPage(); }
+
+    void NewPage() {
+        report_.pages.emplace_back();
+        y_ = kReportMargin;
+    }
+    bool AtTop() const { return report_.pages.back().items.empty(); }
+    double Room() const { return kContentBottom - y_; }
+    // Starts a new page unless `height` fits in what is left (a page that is still empty takes anything).
+    void MakeRoom(double height) {
+        if (!AtTop() && height > Room()) NewPage();
+    }
+    void Place(ReportItem item, double spaceAfter) {
+        item.left = kReportMargin;
+        item.top = y_;
+        y_ += item.height + spaceAfter;
+        report_.pages.back().items.push_back(std::move(item));
+    }
+    void Skip(double space) {
+        if (!AtTop()) y_ += space;
+    }
+
+  private:
+    MasteringReport& report_;
+    double y_ = kReportMargin;
+};
+
+ReportItem TextItem(const std::string& text, double points, bool bold) {
+    ReportItem item;
+    item.kind = ReportItem::Kind::kText;
+    item.text = text;
+    item.fontPoints = points;
+    item.bold = bold;
+    item.width = kContentWidth;
+    item.height = LineHeight(points);
+    return item;
+}
+
+// The height the first piece of a block needs on a page: what a heading above it keeps it company with.
+double FirstPieceHeight(const ReportBlock& block) {
+    switch (block.kind) {
+        case ReportBlock::Kind::kTitle:
+            return LineHeight(kTitlePoints);
+        case ReportBlock::Kind::kHeading:
+            return LineHeight(kHeadingPoints);
+        case ReportBlock::Kind::kLine:
+            return LineHeight(kLinePoints);
+        case ReportBlock::Kind::kTable:
+            return TableRowHeight(kTablePoints[0]) *
+                   static_cast<double>(std::min(block.rows.size(), kFewestRowsAtPageEnd + 1));
+        case ReportBlock::Kind::kChart: {
+            if (!HasPixels(block.chart)) return 0;
+            double width = 0, height = 0;
+            SizeChart(block.chart, &width, &height);
+            return height;
+        }
+        case ReportBlock::Kind::kPageBreak:
+            return 0;
+    }
+    return 0;
+}
+
+void PlaceTable(PagePlanner& planner, const std::vector<std::vector<std::string>>& rows) {
+    if (rows.empty()) return;
+    const ReportTable sized = SizeTable(rows);
+    size_t next = 1;
+    for (;;) {
+        const size_t left = sized.rows.size() - next;
+        const size_t wanted = std::min(left, kFewestRowsAtPageEnd);
+        if (!planner.AtTop() && planner.Room() < sized.rowHeight * static_cast<double>(wanted + 1)) {
+            planner.NewPage();
+            continue;
+        }
+        const auto fit = static_cast<size_t>(std::max(0.0, std::floor(planner.Room() / sized.rowHeight) - 1));
+        const size_t take = std::min(left, std::max<size_t>(fit, 1));
+        ReportItem item;
+        item.kind = ReportItem::Kind::kTable;
+        item.table = sized;
+        item.table.rows.assign(sized.rows.begin(), sized.rows.begin() + 1);
+        item.table.rows.insert(item.table.rows.end(), sized.rows.begin() + static_cast<long>(next),
+                               sized.rows.begin() + static_cast<long>(next + take));
+        item.width = TableWidth(sized);
+        item.height = sized.rowHeight * static_cast<double>(item.table.rows.size());
+        next += take;
+        planner.Place(std::move(item), kSpaceAfterTable);
+        if (next >= sized.rows.size()) break;
+        planner.NewPage();
+    }
+}
+
+void PlaceChart(PagePlanner& planner, const Canvas& chart) {
+    if (!HasPixels(chart)) return;
+    ReportItem item;
+    item.kind = ReportItem::Kind::kChart;
+    SizeChart(chart, &item.width, &item.height);
+    item.chart = chart;
+    planner.MakeRoom(item.height);
+    planner.Place(std::move(item), kSpaceAfterChart);
+}
+
+void PlaceBlock(PagePlanner& planner, const ReportBlock& block, const ReportBlock* following) {
+    switch (block.kind) {
+        case ReportBlock::Kind::kTitle:
+            planner.MakeRoom(LineHeight(kTitlePoints));
+            planner.Place(TextItem(block.text, kTitlePoints, true), kSpaceAfterTitle);
+            break;
+        case ReportBlock::Kind::kHeading:
+            planner.Skip(kSpaceBeforeHeading);
+            planner.MakeRoom(LineHeight(kHeadingPoints) + kSpaceAfterHeading +
+                             (following ? FirstPieceHeight(*following) : 0));
+            planner.Place(TextItem(block.text, kHeadingPoints, true), kSpaceAfterHeading);
+            break;
+        case ReportBlock::Kind::kLine:
+            for (const std::string& line : WrapText(block.text, kLinePoints, kContentWidth)) {
+                planner.MakeRoom(LineHeight(kLinePoints));
+                planner.Place(TextItem(line, kLinePoints, false), 0);
+            }
+            break;
+        case ReportBlock::Kind::kTable:
+            PlaceTable(planner, block.rows);
+            break;
+        case ReportBlock::Kind::kChart:
+            PlaceChart(planner, block.chart);
+            break;
+        case ReportBlock::Kind::kPageBreak:
+            if (!planner.AtTop()) planner.NewPage();
+            break;
+    }
+}
+
+void AddFooters(MasteringReport& report) {
+    const std::string count = std::to_string(report.pages.size());
+    for (size_t p = 0; p < report.pages.size(); ++p) {
+        ReportItem footer = TextItem(report.title + " - page " + std::to_string(p + 1) + " of " + count,
+                                     kFooterPoints, false);
+        footer.left = kReportMargin;
+        footer.top = kContentBottom + kReportFooterRoom - LineHeight(kFooterPoints);
+        report.pages[p].items.push_back(std::move(footer));
+    }
+}
+
+}  // namespace
+
+double EstimatedTextWidth(const std::string& text, double points) {
+    double ems = 0;
+    for (const char c : text) ems += CharEms(static_cast<unsigned char>(c));
+    return ems * points * kMmPerPoint;
+}
+
+MasteringReport LayOutReport(const std::string& title, const std::vector<ReportBlock>& blocks) {
+    MasteringReport report;
+    report.title = title;
+    {
+        PagePlanner planner(report);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            PlaceBlock(planner, blocks[i], i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
+    }
+    if (report.pages.size() > 1 && report.pages.back().items.empty()) report.pages.pop_back();
+    AddFooters(report);
+    return report;
+}
+
+}  // namespace vorn

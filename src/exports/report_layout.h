@@ -1,0 +1,75 @@
+#pragma once
+// The page plan of the PDF mastering report: blocks of content (titles, headings, lines of text, tables,
+// charts, page breaks) placed top-down on A4 pages. Places and sizes are millimetres from the top-left
+// corner of the page; font sizes are points. The window's report painter draws the placed items as they
+// are; nothing here needs Qt, so what goes on which page is tested as data.
+//
+// Rules of the plan: a block that does not fit in what is left of a page starts the next one; a table
+// longer than a page continues on the next with its heading row repeated; a heading stays on the page of
+// what follows it; a chart keeps its aspect ratio, as wide as the text unless that makes it too tall.
+// Widths of texts are estimated from their length (the painter shortens a text that would still overflow
+// its box), so the plan is the same on every machine.
+
+#include <string>
+#include <vector>
+
+#include "core/canvas.h"
+
+namespace vorn {
+
+// A4 portrait, margins and the room kept for the page footer, in mm.
+inline constexpr double kReportPageWidth = 210;
+inline constexpr double kReportPageHeight = 297;
+inline constexpr double kReportMargin = 15;
+inline constexpr double kReportFooterRoom = 10;
+// The highest a chart may be drawn, in mm.
+inline constexpr double kReportChartMaxHeight = 115;
+
+// A table as the report shows it: row 0 is the heading row, column 0 names the rows.
+struct ReportTable {
+    std::vector<std::vector<std::string>> rows;  // every row has one text per column
+    std::vector<double> columnWidths;            // mm, one per column (set by the plan)
+    double fontPoints = 8;                       // set by the plan
+    double rowHeight = 0;                        // mm (set by the plan)
+};
+
+// What the content asks for, in reading order.
+struct ReportBlock {
+    enum class Kind { kTitle, kHeading, kLine, kTable, kChart, kPageBreak };
+    Kind kind = Kind::kLine;
+    std::string text;                            // kTitle, kHeading, kLine
+    std::vector<std::vector<std::string>> rows;  // kTable (row 0: headings)
+    Canvas chart;                                // kChart
+};
+
+// One placed item of a page.
+struct ReportItem {
+    enum class Kind { kText, kTable, kChart };
+    Kind kind = Kind::kText;
+    double left = 0, top = 0, width = 0, height = 0;  // mm
+    std::string text;                                 // kText: one line
+    double fontPoints = 9;                            // kText
+    bool bold = false;                                // kText
+    ReportTable table;                                // kTable: the rows that go on this page
+    Canvas chart;                                     // kChart: stretched into the box
+};
+
+struct ReportPage {
+    std::vector<ReportItem> items;
+};
+
+struct MasteringReport {
+    double pageWidth = kReportPageWidth;  // mm
+    double pageHeight = kReportPageHeight;
+    std::string title;  // the PDF's document title
+    std::vector<ReportPage> pages;
+};
+
+// The estimated width in mm of `text` at `points`, as wide as a bold sans-serif font draws it or wider.
+double EstimatedTextWidth(const std::string& text, double points);
+
+// Places `blocks` on pages and adds the footer "title - page N of M" to every page. A document without
+// blocks still has one page. Rows of a table shorter than its heading row are filled with empty texts.
+MasteringReport LayOutReport(const std::string& title, const std::vector<ReportBlock>& blocks);
+
+}  // namespace vorn

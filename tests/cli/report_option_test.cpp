@@ -1,0 +1,175 @@
+// `vorn compare ... --report FILE.pdf`: the mastering report as a PDF, read back with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eq/comparison_files.h"
+#include "support/run_vorn.h"
+#include "support/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::RunVorn;
+using testing::TempFolder;
+using testing::VornRun;
+
+// Runs a command line of the test's own making; its standard output, or "" with `ok` false when it failed.
+std::string RunTool(const std::string& command, bool* ok) {
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    *ok = pclose(pipe) == 0;
+    return out;
+}
+
+struct Files {
+    TempFolder folder;
+    std::string source, reference;
+    Files() {
+        source = testing::WriteComparisonFile(
+            folder.File("mix.vrn"), {[](int row, int channel) { return -40 + row % 17 + channel; }, -30});
+        reference = testing::WriteComparisonFile(
+            folder.File("master.vrn"), {[](int row, int) { return -33 + row % 5 * 0.5; }, -20, "Ann"});
+    }
+};
+
+// The rows of a grid in `vorn compare --json` output ("NAME":[["a","b"],["c","d"]]); texts without quotes.
+std::vector<std::vector<std::string>> JsonGrid(const std::string& json, const std::string& name) {
+    std::vector<std::vector<std::string>> rows;
+    const size_t at = json.find("\"" + name + "\":[");
+    if (at == std::string::npos) return rows;
+    const std::string grid = json.substr(at, json.find("]]", at) + 1 - at);
+    const std::regex row("\\[([^\\]\\[]*)\\]"), cell("\"([^\"]*)\"");
+    for (std::sregex_iterator r(grid.begin(), grid.end(), row), end; r != end; ++r) {
+        const std::string cells = (*r)[1];
+        rows.emplace_back();
+        for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c)
+            rows.back().push_back((*c)[1]);
+    }
+    return rows;
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A binary PPM (P6) picture: its size and the colour of each pixel.
+struct Ppm {
+    int width = 0, height = 0;
+    std::string pixels;  // RGB, row by row
+    explicit Ppm(const std::string& bytes) {
+        std::istringstream in(bytes);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> width >> height >> maxValue;
+        in.get();
+        if (magic != "P6" || maxValue != 255) width = height = 0;
+        pixels = bytes.substr(static_cast<size_t>(in.tellg()));
+    }
+    size_t Count(bool (*what)(int r, int g, int b)) const {
+        size_t count = 0;
+        for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+            count += what(static_cast<unsigned char>(pixels[i]), static_cast<unsigned char>(pixels[i + 1]),
+                          static_cast<unsigned char>(pixels[i + 2]));
+        return count;
+    }
+};
+
+TEST(ReportOption, PdfHoldsTheBandGainsAsTextAndPagesThatArePictures) {
+    Files f;
+    const std::string pdf = f.folder.File("report.pdf");
+    const VornRun run = RunVorn(
+        f.folder, "compare " + f.source + " " + f.reference + " --layout standard15 --json --report " + pdf);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    bool ok = false;
+    const std::string info = RunTool("pdfinfo " + pdf, &ok);
+    ASSERT_TRUE(ok) << "pdfinfo (poppler-utils) could not read " << pdf;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("(^|\n)Title: +VORN Mastering Report\n"))) << info;
+
+    // Each band's row of the grid, its texts in order on one line of the page's text.
+    const std::string text = RunTool("pdftotext -layout " + pdf + " -", &ok);
+    ASSERT_TRUE(ok);
+    const auto bands = JsonGrid(run.out, "MSFlexGrid7");
+    ASSERT_GE(bands.size(), 16u);
+    EXPECT_EQ(bands[0], (std::vector<std::string>{"Freq", "Mono", "Left", "Right"}));
+    for (size_t r = 0; r <= 15; ++r) {
+        std::string pattern = "\n *";
+        for (const std::string& cell : bands[r])
+            pattern += std::regex_replace(Trimmed(cell), std::regex("[.]"), "\\.") + " +";
+        pattern.resize(pattern.size() - 2);
+        EXPECT_TRUE(std::regex_search(text, std::regex(pattern + " *\n")))
+            << "band row " << r << ": " << pattern;
+    }
+    for (const char* part : {"VORN Mastering Report", "Band gains dB", "Ann", "Multiband analysis", "Signals",
+                             "Effectiveness", "page 1 of"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+
+    // Page 1 (texts and tables) and page 2 (charts) as pictures of an A4 page at 36 dots per inch.
+    for (const int page : {1, 2}) {
+        const std::string picture = RunTool(
+            "pdftoppm -r 36 -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf, &ok);
+        ASSERT_TRUE(ok);
+        const Ppm ppm(picture);
+        EXPECT_EQ(ppm.width, 298) << page;
+        EXPECT_EQ(ppm.height, 421) << page;
+        const size_t all = static_cast<size_t>(ppm.width) * static_cast<size_t>(ppm.height);
+        const size_t inked = ppm.Count([](int r, int g, int b) { return r + g + b < 600; });
+        EXPECT_GT(inked, all / 50) << "page " << page << " is nearly blank";
+        EXPECT_LT(inked, all / 2) << "page " << page;
+        // The spectrum's red source curve is drawn on page 2, none on page 1.
+        const size_t red = ppm.Count([](int r, int g, int b) { return r > 180 && g < 90 && b < 90; });
+        if (page == 1) {
+            EXPECT_EQ(red, 0u);
+        } else {
+            EXPECT_GT(red, 100u);
+        }
+    }
+}
+
+TEST(ReportOption, NothingIsWrittenWhereTheReportCannotBe) {
+    Files f;
+    std::filesystem::create_directory(f.folder.File("taken.pdf"));
+    struct Case {
+        std::string path;
+        std::string reason;  // on stderr after the path
+    };
+    for (const Case& c : {Case{f.folder.File("missing/report.pdf"), "No such file or directory"},
+                          Case{f.folder.File("taken.pdf"), "Is a directory"}}) {
+        const VornRun run =
+            RunVorn(f.folder, "compare " + f.source + " " + f.reference + " --report " + c.path);
+        EXPECT_EQ(run.status >> 8, 1) << c.path;
+        EXPECT_NE(run.err.find(c.path + "  "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(f.folder.File("taken.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(f.folder.File("missing")));
+
+    // A failed load keeps an existing report as it was.
+    const std::string old = f.folder.File("old.pdf");
+    f.folder.Write("old.pdf", "old report");
+    const VornRun run =
+        RunVorn(f.folder, "compare " + f.folder.File("none.vrn") + " " + f.reference + " --report " + old);
+    EXPECT_EQ(run.status >> 8, 1);
+    EXPECT_NE(run.err.find("not written, the source or the reference did not load: " + old + " (report)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(f.folder.Read("old.pdf"), "old report");
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".vorn-save-"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace vorn

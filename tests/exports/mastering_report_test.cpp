@@ -1,0 +1,234 @@
+#include "exports/mastering_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "charts/chart_names.h"
+#include "charts/snapshots.h"
+#include "cli/headless_session.h"
+#include "core/command_map.h"
+#include "dynamics/loudness_figures_standard.h"
+#include "eq/comparison_files.h"
+#include "support/fake_host.h"
+#include "support/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::FakeHost;
+using testing::TempFolder;
+
+// Records the reports the commands hand over instead of painting them.
+class ReportHost : public FakeHost {
+  public:
+    std::vector<std::pair<MasteringReport, std::string>> reports;
+    std::string failure;  // when set, saving fails with this reason
+    bool SaveReportAsPdf(const MasteringReport& report, const std::string& path,
+                         std::string* error) override {
+        if (!failure.empty()) {
+            *error = failure;
+            return false;
+        }
+        reports.emplace_back(report, path);
+        return true;
+    }
+};
+
+// A comparison loaded as `vorn compare` loads it, from two generated analyzer files.
+struct LoadedComparison {
+    TempFolder folder;
+    HeadlessSession session;
+
+    explicit LoadedComparison(const StandardLoudness& referenceLoudness = {}) {
+        const std::string source = testing::WriteComparisonFile(
+            folder.File("mix.vrn"), {[](int row, int channel) { return -40 + row % 17 + channel; }, -30});
+        const std::string reference = testing::WriteComparisonFile(
+            folder.File("master.vrn"), {[](int row, int) { return -33 + row % 5 * 0.5; }, -20, "Ann"},
+            referenceLoudness);
+        session.host.quiet = true;
+        EXPECT_TRUE(StartHeadless(session, folder.File("home")));
+        const CommandMap commands = BuildCommandMap();
+        session.host.QueueDialogAnswer(source);
+        commands.Run("File|Load Source", session.ws, session.host);
+        session.host.QueueDialogAnswer(reference);
+        commands.Run("File|Load Reference", session.ws, session.host);
+        EXPECT_EQ(session.ws.run.errorFlag, 0) << session.ws.run.errorMessage;
+    }
+};
+
+std::vector<const ReportItem*> ItemsOf(const MasteringReport& report, ReportItem::Kind kind) {
+    std::vector<const ReportItem*> items;
+    for (const ReportPage& page : report.pages)
+        for (const ReportItem& item : page.items)
+            if (item.kind == kind) items.push_back(&item);
+    return items;
+}
+
+// The page (from 0) of the first text item `text`, or -1.
+int PageOfText(const MasteringReport& report, const std::string& text) {
+    for (size_t p = 0; p < report.pages.size(); ++p)
+        for (const ReportItem& item : report.pages[p].items)
+            if (item.kind == ReportItem::Kind::kText && item.text == text) return static_cast<int>(p);
+    return -1;
+}
+
+// The body rows of the tables that follow the heading `heading`, over every page they take.
+std::vector<std::vector<std::string>> TableAfter(const MasteringReport& report, const std::string& heading) {
+    std::vector<std::vector<std::string>> rows;
+    bool after = false;
+    for (const ReportPage& page : report.pages) {
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ReportItem::Kind::kText && item.fontPoints > 9) after = item.text == heading;
+            if (after && item.kind == ReportItem::Kind::kTable) {
+                if (rows.empty()) rows.push_back(item.table.rows[0]);
+                rows.insert(rows.end(), item.table.rows.begin() + 1, item.table.rows.end());
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<std::vector<std::string>> GridTexts(const Grid& grid, int rows) {
+    std::vector<std::vector<std::string>> texts;
+    for (int r = 0; r < rows; ++r) {
+        texts.emplace_back();
+        for (int c = 0; c < grid.Cols(); ++c) texts.back().push_back(grid.Text(r, c));
+    }
+    return texts;
+}
+
+TEST(MasteringReport, PagesHoldTheFilesTheWindowsChartsAndTheBandGains) {
+    LoadedComparison loaded;
+    Workspace& ws = loaded.session.ws;
+    FakeHost clock;
+    const std::optional<MasteringReport> report = BuildMasteringReport(ws, clock);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->pages.size(), 4u);
+
+    EXPECT_EQ(PageOfText(*report, kReportTitle), 0);
+    EXPECT_EQ(PageOfText(*report, "Made 12-11-2026 18:46:05"), 0);
+    const auto files = TableAfter(*report, "Files");
+    ASSERT_EQ(files.size(), 9u);
+    EXPECT_EQ(files[1],
+              (std::vector<std::string>{"Loaded", ws.ui.Text("Chart1Label"), ws.ui.Text("Chart2Label")}));
+    EXPECT_EQ(files[3], (std::vector<std::string>{"Artist", "None", "Ann"}));
+    EXPECT_EQ(TableAfter(*report, "Comparison")[5],
+              (std::vector<std::string>{"Smooth Q", ws.ui.Text("QFinal")}));
+
+    // The charts are the window's display lists, in the order of the tabs; the spectrum starts page 2.
+    const std::vector<const ReportItem*> charts = ItemsOf(*report, ReportItem::Kind::kChart);
+    const std::vector<const char*> names = {chart::kSpectrum,  chart::kEqSuggestionDisplay, chart::kEqFinal,
+                                            chart::kGraphicEq, chart::kMultiband,           chart::kSignals};
+    ASSERT_EQ(charts.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Canvas& canvas = ws.ui.CanvasOf(names[i]);
+        EXPECT_GT(canvas.ops.size(), 10u) << names[i];
+        EXPECT_EQ(charts[i]->chart.ops.size(), canvas.ops.size()) << names[i];
+        EXPECT_EQ(charts[i]->chart.PixelWidth(), canvas.PixelWidth()) << names[i];
+        EXPECT_EQ(charts[i]->chart.PixelHeight(), canvas.PixelHeight()) << names[i];
+    }
+    EXPECT_EQ(PageOfText(*report, "Spectrum"), 1);
+
+    // The band gains as the grid shows them: the heading row and one row per band of the layout.
+    const Grid& bands = ws.ui.GridOf("MSFlexGrid7");
+    int bandRows = 1;
+    while (bandRows < bands.Rows() && !bands.Text(bandRows, 0).empty()) ++bandRows;
+    EXPECT_EQ(bandRows, 32);  // Standard 31
+    EXPECT_EQ(TableAfter(*report, "Band gains dB"), GridTexts(bands, bandRows));
+    EXPECT_EQ(TableAfter(*report, "Multiband analysis"), GridTexts(ws.ui.GridOf("MSFlexGrid4"), 6));
+    EXPECT_FALSE(TableAfter(*report, "Effectiveness").empty());
+    EXPECT_FALSE(TableAfter(*report, "Loudness, Gain").empty());
+}
+
+TEST(MasteringReport, StandardLoudnessOnlyWhereAFileCarriesIt) {
+    StandardLoudness measured;
+    measured.measured = true;
+    measured.integrated = -9.5;
+    measured.truePeak = -0.3;
+    struct Case {
+        StandardLoudness reference;
+        bool shown;
+    };
+    for (const Case& c : {Case{{}, false}, Case{measured, true}}) {
+        LoadedComparison loaded(c.reference);
+        FakeHost clock;
+        const auto report = BuildMasteringReport(loaded.session.ws, clock);
+        ASSERT_TRUE(report);
+        const auto figures = TableAfter(*report, "Loudness by the standard (BS.1770-4, EBU R128)");
+        EXPECT_EQ(!figures.empty(), c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(figures, GridTexts(loaded.session.ws.ui.GridOf("LoudnessGrid"), 3));
+        ASSERT_EQ(figures[2][0], "Reference");
+        EXPECT_EQ(figures[2][1], "-9.50");
+        EXPECT_EQ(TableAfter(*report, "Loudness goals").size(), 6u);
+    }
+}
+
+TEST(MasteringReport, RefusesWithoutFilesOrEqFinalBeforeAskingForAPath) {
+    struct Case {
+        const char* source;  // caption of Chart1Label ("" leaves the start caption)
+        const char* eqFinal;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{"", "", kReportNothingLoaded}, Case{"Source : mix.vrn", "", kReportNoEqFinal}}) {
+        Workspace ws;
+        ReportHost host;
+        if (*c.source) ws.ui.Text("Chart1Label") = c.source;
+        if (*c.eqFinal) ws.ui.Text("Chart7label") = c.eqFinal;
+        host.AnswerDialog("/tmp/never.pdf");
+        ASSERT_TRUE(BuildCommandMap().Run("Print|Save Report as PDF", ws, host));
+        EXPECT_EQ(ws.run.errorMessage, c.refusal);
+        EXPECT_TRUE(host.dialogsShown.empty());
+        EXPECT_TRUE(host.reports.empty());
+        EXPECT_FALSE(WriteMasteringReport(ws, host, "/tmp/never.pdf"));
+        EXPECT_TRUE(host.reports.empty());
+    }
+}
+
+TEST(MasteringReport, MenuAsksForThePathThenSavesOrReportsTheFailure) {
+    LoadedComparison loaded;
+    Workspace& ws = loaded.session.ws;
+    ws.database.sourceFolder.path = "/data/VORN Files/Sources/";
+    ReportHost host;
+    const CommandMap commands = BuildCommandMap();
+
+    host.CancelDialog();
+    commands.Run("Print|Save Report as PDF", ws, host);
+    ASSERT_EQ(host.dialogsShown.size(), 1u);
+    EXPECT_EQ(host.dialogsShown[0].mode, FileDialogRequest::Mode::kSave);
+    EXPECT_EQ(host.dialogsShown[0].filter, "PDF Document (*.pdf)|*.pdf|");
+    EXPECT_EQ(host.dialogsShown[0].startFolder, "/data/VORN Files/Sources/");
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(ws.run.errorFlag, 0);
+
+    host.AnswerDialog("/out/report.pdf");
+    commands.Run("Print|Save Report as PDF", ws, host);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].second, "/out/report.pdf");
+    EXPECT_EQ(host.reports[0].first.title, kReportTitle);
+    EXPECT_EQ(ws.run.errorFlag, 0);
+
+    host.failure = "Permission denied";
+    host.AnswerDialog("/out/locked.pdf");
+    commands.Run("Print|Save Report as PDF", ws, host);
+    EXPECT_EQ(ws.run.errorMessage, "/out/locked.pdf  Permission denied");
+}
+
+TEST(Snapshots, PictureFormatFollowsTheFileNameEnding) {
+    struct Case {
+        const char* path;
+        PictureFormat format;
+    };
+    for (const Case& c : {Case{"a.png", PictureFormat::kPng}, Case{"/x/A.PNG", PictureFormat::kPng},
+                          Case{"b.Png", PictureFormat::kPng}, Case{".png", PictureFormat::kPng},
+                          Case{"c.bmp", PictureFormat::kBmp}, Case{"png", PictureFormat::kBmp},
+                          Case{"d.png.bmp", PictureFormat::kBmp}, Case{"e.pngx", PictureFormat::kBmp},
+                          Case{"", PictureFormat::kBmp}})
+        EXPECT_EQ(PictureFormatOf(c.path), c.format) << c.path;
+}
+
+}  // namespace
+}  // namespace vorn
