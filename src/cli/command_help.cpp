@@ -62,8 +62,15 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--document", "FILE", "save the mastering document"},
           {"--snapshot", "CHART=FILE", "save a chart as a BMP picture (may be given again)"},
           {"--firium", "FILE", "save the Firium 50 band preset"},
-          {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"}},
+          {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"},
+          {"--amount", "PERCENT", "how much of the EQ Final to apply, -100 to 200 (default 100)"},
+          {"--export-eq", "FORMAT=FILE", "export the EQ Final at the amount (may be given again)"},
+          {"--filters", "N", "filters of the parametric export, 1 to 31 (default 10)"},
+          {"--taps", "N", "taps of the FIR exports, a power of two (default 16384)"}},
          "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals\n"
+         "EQ export formats: csv json graphiceq parametric fir fir-min (impulse responses: 32-bit float "
+         "WAV,\n"
+         "44100 Hz, stereo; fir is linear phase, fir-min minimum phase)\n"
          "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
          "         lowmids49 highmids41 highs41 full100\n"},
         {"average",

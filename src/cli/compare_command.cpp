@@ -2,6 +2,7 @@
 // and the reference loaded through the File menu, an optional graphic EQ layout and multiband render,
 // then the results as text or JSON and an optional full data file.
 
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,8 +18,12 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "dynamics/loudness_advice.h"
+#include "eq/eq_amount.h"
 #include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
+#include "eq/fir_design.h"
+#include "eq/parametric_fit.h"
+#include "exports/eq_export.h"
 
 namespace vorn {
 namespace {
@@ -38,6 +43,8 @@ constexpr const char* kCompareUsage =
     "                          [--crossovers A,B,C] [--deviation source|reference|off]\n"
     "                          [--layout NAME] [--json] [--full-data FILE] [--document FILE]\n"
     "                          [--snapshot CHART=FILE]... [--firium FILE] [--ceiling DBTP]\n"
+    "                          [--amount PERCENT] [--export-eq FORMAT=FILE]... [--filters N] [--taps N]\n"
+    "EQ export formats: csv json graphiceq parametric fir fir-min\n"
     "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (saved as BMP pictures)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
     "         lowmids49 highmids41 highs41 full100\n";
@@ -54,6 +61,9 @@ struct CompareOptions {
     std::optional<std::string> document;
     std::optional<std::string> firium;
     std::optional<std::string> ceiling;
+    std::optional<std::string> amount;
+    std::vector<std::pair<EqExportFormat, std::string>> eqExports;  // format, file
+    EqExportSettings eqExportSettings;
     bool json = false;
     std::vector<std::pair<std::string, std::string>> snapshots;  // canvas, BMP file
 };
@@ -122,6 +132,29 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             if (!ceiling || *ceiling < -20 || *ceiling > 0)
                 return "--ceiling needs a true peak from -20 to 0 dBTP, not '" + value + "'";
             options.ceiling = value;
+        } else if (arg == "--amount") {
+            if (!StrictNumber(value)) return "--amount needs a percentage, not '" + value + "'";
+            options.amount = value;
+        } else if (arg == "--export-eq") {
+            const size_t equals = value.find('=');
+            const std::optional<EqExportFormat> format =
+                equals == std::string::npos ? std::nullopt : EqExportFormatNamed(value.substr(0, equals));
+            if (!format || equals + 1 >= value.size())
+                return "--export-eq needs FORMAT=FILE with FORMAT one of csv json graphiceq parametric fir "
+                       "fir-min, not '" +
+                       value + "'";
+            options.eqExports.emplace_back(*format, value.substr(equals + 1));
+        } else if (arg == "--filters") {
+            const std::optional<double> filters = StrictNumber(value);
+            if (!filters || *filters != std::floor(*filters) || *filters < 1 ||
+                *filters > kMaxParametricFilters)
+                return "--filters needs a whole number from 1 to 31, not '" + value + "'";
+            options.eqExportSettings.filters = static_cast<int>(*filters);
+        } else if (arg == "--taps") {
+            const std::optional<double> taps = StrictNumber(value);
+            if (!taps || *taps != std::floor(*taps) || !IsValidTapCount(static_cast<long long>(*taps)))
+                return "--taps needs a power of two from 64 to 1048576, not '" + value + "'";
+            options.eqExportSettings.taps = static_cast<int>(*taps);
         } else if (arg == "--snapshot") {
             const size_t equals = value.find('=');
             const char* canvas =
@@ -141,6 +174,9 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
 
 void ApplyOptions(const CompareOptions& options, Workspace& ws) {
     if (options.qFinal) ws.ui.Text("QFinal") = *options.qFinal;
+    // The window's kept amount is not the command line's: a script gets 100 unless it asks.
+    ws.ui.Text(kAmountBox) = options.amount.value_or("100");
+    ReadAmountBox(ws);
     if (options.ceiling) {
         ws.ui.Text("txtCeiling") = *options.ceiling;
         CeilingChanged(ws);
@@ -192,6 +228,8 @@ std::vector<std::string> RequestedOutputs(const CompareOptions& options) {
     if (options.document) outputs.push_back(*options.document + " (document)");
     for (const auto& [canvas, file] : options.snapshots) outputs.push_back(file + " (snapshot)");
     if (options.firium) outputs.push_back(*options.firium + " (Firium preset)");
+    for (const auto& [format, file] : options.eqExports)
+        outputs.push_back(file + " (EQ export " + EqExportFormatNames()[static_cast<size_t>(format)] + ")");
     return outputs;
 }
 
@@ -207,6 +245,8 @@ void WriteRequestedOutputs(const CompareOptions& options, const CommandMap& comm
         if (!SaveChartPicture(session.ws, session.host, canvas, file, &error)) RaiseError(session.ws, error);
     }
     if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
+    for (const auto& [format, file] : options.eqExports)
+        ExportEqFinal(session.ws, format, file, options.eqExportSettings);
 }
 
 }  // namespace

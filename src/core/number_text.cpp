@@ -270,6 +270,18 @@ double RoundToDecimals(double value, int decimals) {
     return ToDouble(RoundDecimal(value, decimals)) + 0.0;
 }
 
+std::string FixedText(double value, int decimals) {
+    if (!std::isfinite(value)) return value > 0 ? "inf" : value < 0 ? "-inf" : "nan";
+    const double rounded = RoundToDecimals(value, decimals);
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return "0";
+    std::string text(buffer, result.ptr);
+    if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+    return text;
+}
+
 std::string ShortNumberText(double value) {
     if (!std::isfinite(value)) return SignedPlainText(value);
     if (const std::optional<std::int64_t> scaled = QuickScaledWhole(value, 2)) {

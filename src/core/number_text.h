@@ -27,6 +27,10 @@ std::string ShortNumberText(double value);
 // digits) and "00000" (whole number, five digits). Halves round away from zero. Other patterns give "".
 std::string PatternText(double value, std::string_view pattern);
 
+// Fixed-point text for files other programs read: a leading zero, a point, exactly `decimals` places,
+// halves away from zero as RoundToDecimals, no negative zero: 0.5 -> "0.50", -0.001 -> "0.00".
+std::string FixedText(double value, int decimals);
+
 // The leading-number reading: blanks anywhere are ignored; an optional sign, digits, an optional point
 // with digits and an optional exponent are taken from the start; reading stops at the first character
 // that cannot continue the number. No number gives 0; a number outside the double range gives 0; -0 gives 0.

@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "core/startup_steps.h"
 #include "core/workspace.h"
+#include "eq/eq_amount.h"
 
 namespace vorn {
 
@@ -19,6 +20,7 @@ void StartUp(Workspace& ws, Host& host) {
     ws.ui.Text("VORNsettingsloaded") = "Loaded.";
     LoadSettings(ws, host);
     LoadConversionToggle(ws);
+    LoadAmountSetting(ws);
     InitScales(ws, host);
     ws.settings.chunkLength = 8000;
     SetUpDatabaseFolders(ws, host);

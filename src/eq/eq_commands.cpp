@@ -3,9 +3,11 @@
 #include "core/command_map.h"
 #include "core/control_defaults.h"
 #include "core/workspace.h"
+#include "eq/eq_amount.h"
 #include "eq/eq_layouts.h"
 #include "eq/level_deviation.h"
 #include "eq/user_eq_commands.h"
+#include "exports/eq_export.h"
 
 namespace vorn {
 
@@ -16,6 +18,9 @@ void InitEqControls(Workspace& ws) {
     ui.Text("Addsubstract1") = "0";
     ui.Text("QFinal") = "9";
     ui.Text("Qmulti") = "20000";
+    ui.Text(kAmountBox) = "100";
+    ui.Text(kEqExportFormatBox) = "csv";
+    ui.Text("ExportEQ") = "Export EQ";
     ui.Text("PluginBandsLabel") = "Graphic Equalizer ";
     ui.Text("LabelEQpreset") = "EQ Preset - Graphic Equalizer";
     ui.Text("RMSsource1") = "RMS Source";
@@ -56,6 +61,8 @@ void RegisterEqCommands(CommandMap& map) {
     map.Add("ComCreateUserEQ_Click", ComCreateUserEQ_Click);
     map.Add("ComUserPluginEQ_Click", ComUserPluginEQ_Click);
     map.Add("ComPlugEditEQ_Click", ComPlugEditEQ_Click);
+    map.Add(std::string(kAmountBox) + "_Change", AmountBoxChanged);
+    map.Add("ExportEQ_Click", ExportEqClicked);
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "eq/eq_amount.h"
 #include "eq/eq_final.h"
 #include "eq/user_eq_file.h"
 #include "eq/window_smooth.h"
@@ -140,6 +141,7 @@ void CalcBandGains(Workspace& ws, Host& host) {
             empty ? 0 : WindowMean(ws.spectrum, kRight, kEQS, bounds.lower, bounds.upper);
         ws.run.progress = 99.9 * b / bands;
     }
+    ApplyAmountToBandGains(ws, bands);
     host.Yield();
 }
 

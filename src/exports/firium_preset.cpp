@@ -6,10 +6,11 @@
 #include "core/program_log.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
+#include "database/file_choice.h"
+#include "eq/eq_amount.h"
 #include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
 #include "eq/eq_suggestion.h"
-#include "database/file_choice.h"
 #include "eq/plugin_preset.h"
 #include "eq/user_eq_file.h"
 #include "exports/firium_gains.h"
@@ -35,6 +36,7 @@ void CalcFiriumBandGains(Workspace& ws, Host& host) {
         ws.eq.bandGainRight[b] = right[b - 1];
         SetProgress(ws, host, b, kFiriumBands);
     }
+    ApplyAmountToBandGains(ws, kFiriumBands);
 }
 
 bool WriteFiriumListing(Workspace& ws) {

@@ -1,8 +1,11 @@
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "core/workspace.h"
+#include "eq/eq_amount.h"
+#include "exports/eq_export.h"
 #include "ui/chart_widget.h"
 #include "ui/layout_helpers.h"
 #include "ui/tab_pages.h"
@@ -51,7 +54,20 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
                             false)));
     controls->addWidget(view.Caption("Smooth Q"));
     controls->addWidget(q);
+    QLineEdit* amount = view.TextBox(kAmountBox);
+    amount->setMaximumWidth(60);
+    amount->setToolTip(
+        "How much of the EQ Final the band gains, presets, exports and preview apply "
+        "(-100 to 200 %)");
+    controls->addWidget(view.Caption("Amount %"));
+    controls->addWidget(amount);
     controls->addWidget(view.Button("RenderEQagain", "Render Again"));
+    QComboBox* format = view.ChoiceList(kEqExportFormatBox, EqExportFormatNames());
+    format->setToolTip(
+        "The format of \"Export EQ\": CSV, JSON, GraphicEQ text, parametric filters, "
+        "linear- or minimum-phase FIR impulse response");
+    controls->addWidget(format);
+    controls->addWidget(view.Button("ExportEQ", "Export EQ"));
     controls->addWidget(view.Caption("Corrected Diviation"));
     controls->addWidget(deviation);
     controls->addStretch(1);

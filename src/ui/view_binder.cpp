@@ -258,6 +258,21 @@ QComboBox* ViewBinder::DriveList(const std::string& name) {
     return list;
 }
 
+QComboBox* ViewBinder::ChoiceList(const std::string& name, const std::vector<std::string>& choices) {
+    auto* list = new QComboBox;
+    list->setObjectName(Q(name));
+    for (const std::string& choice : choices) list->addItem(Q(choice));
+    QObject::connect(list, &QComboBox::activated, [this, list, name](int index) {
+        ws_.ui.Text(name) = list->itemText(index).toStdString();
+    });
+    Bind(list, "", [this, list, name](bool) {
+        const QSignalBlocker block(list);
+        const QString current = Q(ws_.ui.Text(name));
+        if (list->currentText() != current) list->setCurrentText(current);
+    });
+    return list;
+}
+
 QWidget* ViewBinder::FolderList(const std::string& name) {
     auto* box = new QWidget;
     box->setObjectName(Q(name));

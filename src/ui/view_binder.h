@@ -58,6 +58,8 @@ class ViewBinder {
     ChartWidget* Chart(const std::string& name);
     // Drive list: the drives of the machine; choosing one sets the text and runs `<name>_Change`.
     QComboBox* DriveList(const std::string& name);
+    // A fixed list of choices; choosing one sets the control's text, which the list follows.
+    QComboBox* ChoiceList(const std::string& name, const std::vector<std::string>& choices);
     // Folder list: the folder of the control's text with its sub-folders; opening one sets the text and
     // runs `<name>_Change`.
     QWidget* FolderList(const std::string& name);

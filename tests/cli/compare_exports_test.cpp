@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "eq/comparison_files.h"
 #include "support/run_vorn.h"
 #include "support/temp_folder.h"
@@ -48,6 +50,40 @@ TEST(CompareExports, DocumentFiriumPresetAndResultGrids) {
     EXPECT_EQ(frm.rfind("[VORN Firium 50 band preset]\r\npp n1 = \"", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(folder.File("home/VORNfirium.dub")));
     EXPECT_TRUE(std::filesystem::exists(folder.File("home/VORNfirium.txt")));
+}
+
+TEST(CompareExports, AmountAndEqExportsFromTheCommandLine) {
+    testing::TempFolder folder;
+    const std::string source = testing::WriteComparisonFile(
+        folder.File("mix.vrn"), {[](int row, int channel) { return -40 + row % 17 + channel; }, -30});
+    const std::string reference = testing::WriteComparisonFile(
+        folder.File("master.vrn"), {[](int row, int) { return -33 + row % 5 * 0.5; }, -20});
+    const std::string pair = "compare " + source + " " + reference + " --json";
+    const VornRun plain = RunVorn(folder, pair);
+    const VornRun hundred = RunVorn(folder, pair + " --amount 100");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(hundred.out, plain.out);
+
+    const VornRun flat =
+        RunVorn(folder, pair + " --amount 0 --export-eq csv=" + folder.File("eq.csv") +
+                            " --export-eq parametric=" + folder.File("eq.txt") + " --filters 3");
+    ASSERT_EQ(flat.status, 0) << flat.err;
+    const std::string csv = folder.Read("eq.csv");
+    EXPECT_EQ(csv.rfind("Freq,Mono,Left,Right\n", 0), 0u);
+    EXPECT_NE(csv.find(",0.00,0.00,0.00\n"), std::string::npos);
+    EXPECT_EQ(csv.find(",-"), std::string::npos) << "amount 0 leaves no gain";
+    EXPECT_EQ(folder.Read("eq.txt"), "Preamp: 0.00 dB\n# RMS error 0.00 dB\n");
+    const std::string key = "\"MSFlexGrid7\":[[\"Freq\",\"Mono\",\"Left\",\"Right\"],[";
+    const size_t start = flat.out.find(key) + key.size();
+    ASSERT_GT(start, key.size());
+    const std::string firstBand = flat.out.substr(start, flat.out.find(']', start) - start);
+    EXPECT_NE(firstBand.find("\",\" 0\",\" 0\",\" 0\""), std::string::npos) << firstBand;
+
+    for (const char* bad :
+         {" --export-eq png=x.png", " --export-eq csv=", " --taps 1000", " --filters 32", " --amount x"}) {
+        const VornRun run = RunVorn(folder, pair + bad);
+        EXPECT_EQ(WEXITSTATUS(run.status), 2) << bad;
+    }
 }
 
 }  // namespace
