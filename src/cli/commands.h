@@ -18,6 +18,7 @@ int RunImportCommand(const CommandContext& context, const std::vector<std::strin
 int RunCompareCommand(const CommandContext& context, const std::vector<std::string>& args);
 int RunAverageCommand(const CommandContext& context, const std::vector<std::string>& args);
 int RunConvertCommand(const CommandContext& context, const std::vector<std::string>& args);
+int RunRenderCommand(const CommandContext& context, const std::vector<std::string>& args);
 
 // Parses and runs a whole command line (argv[0] excluded from `args`).
 int RunCommandLine(const std::vector<std::string>& args);
