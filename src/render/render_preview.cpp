@@ -160,10 +160,14 @@ std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome) {
     lines.push_back(
         "Output: integrated " + Lufs(r.outputLoudness) + ", true peak " +
         (r.outputTruePeak ? Fixed(*r.outputTruePeak, 2) + " dBTP" : std::string("not measurable")));
-    if (outcome.targetLufs && r.outputLoudness && r.largestReductionDb > 3)
-        lines.push_back("The limiter took more than 3 dB: the output is " +
-                        Fixed(*outcome.targetLufs - *r.outputLoudness, 2) +
-                        " LU below the reference's loudness.");
+    if (outcome.targetLufs && r.outputLoudness && r.largestReductionDb > 3) {
+        const double shortfall = *outcome.targetLufs - *r.outputLoudness;
+        lines.push_back(shortfall >= 0.005
+                            ? "The limiter took more than 3 dB: the output is " + Fixed(shortfall, 2) +
+                                  " LU below the reference's loudness."
+                            : "The limiter took more than 3 dB at its deepest; the output still "
+                              "reaches the reference's loudness.");
+    }
     return lines;
 }
 
