@@ -204,7 +204,8 @@ void RenderPreviewFromDialogs(Workspace& ws, Host& host) {
     PreviewRequest request;
     request.mixPath = mix.path;
     request.outPath = out.path;
-    RenderPreview(ws, host, request);
+    const PreviewOutcome outcome = RenderPreview(ws, host, request);
+    for (const std::string& warning : outcome.warnings) host.ShowMessage(warning);
 }
 
 void RegisterRenderCommands(CommandMap& map) {

@@ -53,7 +53,8 @@ std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome);
 std::string RenderStatusText(const PreviewOutcome& outcome, const std::string& outPath);
 
 // Quick Start "Render Preview" and File > "Render Preview": asks for the mix's audio file and the output
-// file, renders, and shows the figures in the status line.
+// file, renders, and shows the figures in the status line; warnings (a mix that is not the source's)
+// in message boxes.
 void RenderPreviewFromDialogs(Workspace& ws, Host& host);
 
 }  // namespace vorn

@@ -166,6 +166,14 @@ TEST_F(RenderPreviewTest, WindowCommandAsksForTheFilesAndShowsTheFigures) {
     const std::string status = loaded.session.ws.ui.Text("Progress1");
     EXPECT_EQ(status.rfind("Preview window.flac: ", 0), 0u) << status;
     EXPECT_NE(status.find("dBTP"), std::string::npos) << status;
+    // Another mix than the source's: rendered, with the warning in a message box.
+    loaded.session.host.QueueDialogAnswer(refWav_);
+    loaded.session.host.QueueDialogAnswer(folder_->File("other.wav"));
+    BuildCommandMap().Run("File|Render Preview", loaded.session.ws, loaded.session.host);
+    EXPECT_TRUE(std::filesystem::exists(folder_->File("other.wav")));
+    ASSERT_FALSE(loaded.session.host.messagesShown.empty());
+    EXPECT_EQ(loaded.session.host.messagesShown[0],
+              "ref.wav: the source's analyzer file is of \"mix\", not of this mix");
     // Nothing loaded: an error and no dialog.
     HeadlessSession empty;
     empty.host.quiet = true;
