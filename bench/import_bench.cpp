@@ -33,6 +33,7 @@
 #include "audio_bench.h"
 #include "child_process.h"
 #include "core/workspace.h"
+#include "render_bench.h"
 #include "support/fake_host.h"
 #include "support/literal_import.h"
 #include "support/temp_folder.h"
@@ -127,6 +128,8 @@ int RunChild(int argc, char** argv) {
     }
     const int converted = RunConvertChild(argc, argv);
     if (converted >= 0) return converted;
+    const int rendered = RunRenderChild(argc, argv);
+    if (rendered >= 0) return rendered;
     std::fprintf(stderr, "vorn_bench: unknown child job\n");
     return 2;
 }
@@ -202,6 +205,7 @@ struct Options {
     bool importOnly = false;
     bool compareOnly = false;
     bool convertOnly = false;
+    bool renderOnly = false;
 };
 
 // Reads the bench's own options and leaves the rest for Google Benchmark.
@@ -222,6 +226,8 @@ Options ReadOptions(int& argc, char** argv) {
             o.compareOnly = true;
         else if (a == "--convert-only")
             o.convertOnly = true;
+        else if (a == "--render-only")
+            o.renderOnly = true;
         else
             argv[kept++] = argv[i];
     }
@@ -308,6 +314,7 @@ bool ImportReport(const Options& o) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--child") return RunChild(argc - 2, argv + 2);
     const Options options = ReadOptions(argc, argv);
+    if (options.renderOnly) return RenderReport(options.minutes, options.hour) ? 0 : 1;
     if (options.convertOnly)
         return ConvertReport(options.minutes, options.hour) && LoudnessReport(options.minutes) ? 0 : 1;
     if (!options.compareOnly && !ImportReport(options)) {
@@ -317,6 +324,10 @@ int main(int argc, char** argv) {
     if (!options.compareOnly &&
         (!ConvertReport(options.minutes, options.hour) || !LoudnessReport(options.minutes))) {
         std::printf("FAILED: a conversion failed\n");
+        return 1;
+    }
+    if (!options.compareOnly && !RenderReport(options.minutes, options.hour)) {
+        std::printf("FAILED: a render failed\n");
         return 1;
     }
     if (options.importOnly) return 0;

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "analysis/sample_kernels.h"
+#include "audio/true_peak_filter.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kAbsoluteGateLufs = -70.0;
-constexpr int kInterpolationTaps = 49;
 constexpr std::int64_t kPeakBlock = 64;
 
 // The interpolation phases 1..factor-1 of a run of `count` samples (a multiple of 8) ending each output
@@ -104,9 +104,7 @@ std::vector<double> Gated(const std::vector<double>& energies, double relativeLu
 LoudnessMeter::LoudnessMeter(int channels, double rate)
     : channels_(std::clamp(channels, 1, 2)),
       blockFrames_(static_cast<int>((static_cast<std::int64_t>(rate) + 5) / 10)),
-      factor_(rate < 96000    ? 4
-              : rate < 192000 ? 2
-                              : 1),
+      factor_(TruePeakFactor(rate)),
       avx2_(ProcessorHasAvx2()) {
     // The K-weighting: a high shelf of about +4 dB above 1.7 kHz, then a high-pass near 38 Hz, with the
     // pole and zero places of the standard recomputed for `rate`.
@@ -122,17 +120,8 @@ LoudnessMeter::LoudnessMeter(int channels, double rate)
     a0 = 1 + k / q + k * k;
     highPass_ = {1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
     // True peak: a Hann-windowed sinc of 49 taps split into `factor_` phases.
-    tapsPerPhase_ = (kInterpolationTaps + factor_ - 1) / factor_;
-    phases_.assign(static_cast<size_t>(factor_),
-                   std::vector<float>(static_cast<size_t>(tapsPerPhase_), 0.0f));
-    for (int j = 0; j < kInterpolationTaps && factor_ > 1; ++j) {
-        const double m = j - (kInterpolationTaps - 1) / 2.0;
-        const double x = m * kPi / factor_;
-        const double sinc = std::abs(m) < 1e-9 ? 1.0 : std::sin(x) / x;
-        const double window = 0.5 * (1 - std::cos(2 * kPi * j / (kInterpolationTaps - 1)));
-        phases_[static_cast<size_t>(j % factor_)][static_cast<size_t>(j / factor_)] =
-            static_cast<float>(sinc * window);
-    }
+    tapsPerPhase_ = TruePeakTapsPerPhase(factor_);
+    phases_ = TruePeakPhases(factor_);
     for (const std::vector<float>& phase : phases_) {
         float sum = 0;
         for (float c : phase) sum += std::abs(c);

@@ -76,6 +76,22 @@ const std::vector<CommandHelp>& CommandHelps() {
          "44100 Hz, stereo; fir is linear phase, fir-min minimum phase)\n"
          "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
          "         lowmids49 highmids41 highs41 full100\n"},
+        {"render",
+         "MIX",
+         "render the mix with the advice: EQ Final, loudness gain, true-peak limiter",
+         {{"--source", "S.vrn", "the mix's analyzer file (without it the mix is analysed first)"},
+          {"--reference", "R.vrn", "the reference's analyzer file"},
+          {"--out", "FILE", "the preview to write (.wav or .flac)"},
+          {"--amount", "PERCENT", "the EQ amount, -100 to 200 (default 100)"},
+          {"--qfinal", "Q", "the Q of the EQ Final smoothing"},
+          {"--ceiling", "DBTP", "the true peak ceiling, -20 to 0 dBTP (default -1)"},
+          {"--bits", "16|24|32f", "the samples of the preview (default 24; FLAC: 16 or 24)"},
+          {"--no-limiter", "", "leave the limiter out"}},
+         "The comparison is made as `vorn compare S.vrn R.vrn` makes it. The EQ Final at the amount becomes\n"
+         "a linear-phase FIR for the mix's sample rate, the gain brings the result to the reference's\n"
+         "integrated loudness and the limiter keeps its true peak under the ceiling. Prints the file\n"
+         "written and what was done: the gain, the limiter's gain reduction, the output's loudness and\n"
+         "true peak as measured on it.\n"},
         {"average",
          "FILE.vrn...",
          "average analyzer files into one",

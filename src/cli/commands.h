@@ -19,6 +19,7 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
 int RunAverageCommand(const CommandContext& context, const std::vector<std::string>& args);
 int RunConvertCommand(const CommandContext& context, const std::vector<std::string>& args);
 int RunAlbumCommand(const CommandContext& context, const std::vector<std::string>& args);
+int RunRenderCommand(const CommandContext& context, const std::vector<std::string>& args);
 
 // Parses and runs a whole command line (argv[0] excluded from `args`).
 int RunCommandLine(const std::vector<std::string>& args);

@@ -28,6 +28,7 @@ CommandMap BuildCommandMap() {
     RegisterChartsCommands(map);
     RegisterExportsCommands(map);
     RegisterBatchCommands(map);
+    RegisterRenderCommands(map);
     return map;
 }
 

@@ -39,6 +39,7 @@ void RegisterDynamicsCommands(CommandMap& map);
 void RegisterChartsCommands(CommandMap& map);
 void RegisterExportsCommands(CommandMap& map);
 void RegisterBatchCommands(CommandMap& map);
+void RegisterRenderCommands(CommandMap& map);
 
 // All commands of the window.
 CommandMap BuildCommandMap();

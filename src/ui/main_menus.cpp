@@ -10,7 +10,7 @@ const std::vector<std::pair<QString, std::vector<QString>>>& MenuItems() {
     static const std::vector<std::pair<QString, std::vector<QString>>> items = {
         {"File",
          {"Load Full Data", "Save Full Data", "Load Source", "Load Reference", "Import Audio File",
-          "Covert Audio MP3 WAV", "Exit VORN"}},
+          "Covert Audio MP3 WAV", "Render Preview", "Exit VORN"}},
         {"Database", {"Save Database Directory as textdocument"}},
         {"Snapshot",
          {"Save Spectrum Analyzer as BMP Picture", "Save EQ Suggestion as BMP Picture",

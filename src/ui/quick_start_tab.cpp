@@ -21,6 +21,8 @@ QuickStartTab::QuickStartTab(ViewBinder& view) {
         {"LoadVornFullDataFile1a2ad", "Load Full Data", "Load a whole comparison saved before."},
         {"SaveVORNfullData2axcd", "Save Full Data", "Save the whole comparison."},
         {"Decodemp3", "Decode MP3", "Decode an MP3 file to a WAV file with LAME."},
+        {"RenderPreview", "Render Preview",
+         "Hear the advice: your mix with the EQ Final, the reference's loudness and a true-peak limiter."},
     };
     int row = 0;
     for (const auto& command : commands) {

@@ -1,0 +1,131 @@
+#include "render_bench.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "eq/fir_design.h"
+#include "render/mix_render.h"
+#include "support/temp_folder.h"
+
+namespace vorn::bench {
+namespace {
+
+using vorn::testing::TempFolder;
+
+constexpr int kTaps = 16384;
+constexpr int kRate = 44100;
+
+// The bench's EQ: a smooth curve with a low cut, a mid dip and a high shelf, as advice often looks.
+std::vector<double> BenchFir() {
+    std::vector<double> freq, gain;
+    for (int i = 0; i < 1000; ++i) {
+        const double f = 20 * std::pow(1000.0, i / 999.0);
+        freq.push_back(f);
+        gain.push_back(-3 / (1 + f / 60) - 2 * std::exp(-std::pow(std::log2(f / 400), 2)) +
+                       4 / (1 + 4000 / f));
+    }
+    return DesignLinearPhaseFir(freq, gain, kRate, kTaps);
+}
+
+int ChildRender(const std::string& in, const std::string& out) {
+    const auto start = std::chrono::steady_clock::now();
+    RenderJob job;
+    job.mixPath = in;
+    job.outPath = out;
+    job.format.depth = SampleDepth::kInt16;
+    job.targetLufs = -10;
+    job.design = [](int, int channels) {
+        RenderFilters filters;
+        filters.taps.assign(static_cast<size_t>(channels), BenchFir());
+        filters.latency = kTaps / 2;
+        return filters;
+    };
+    const RenderResult result = RenderMix(job);
+    ReportOperationTime(start);
+    if (!result.ok) std::fprintf(stderr, "render: %s\n", result.error.c_str());
+    return result.ok ? 0 : 1;
+}
+
+// sox's fir effect reads the coefficients as text, one a line.
+bool WriteCoefficients(const std::string& path) {
+    std::ofstream file(path);
+    const std::vector<double> fir = BenchFir();
+    for (size_t k = 1; k < fir.size(); ++k) file << fir[k] << '\n';  // tap 0 is zero: odd length, same centre
+    return static_cast<bool>(file);
+}
+
+// Music-like stereo audio (two tones per channel, noise, level steps) as 16-bit WAV, written by this
+// program's writer in blocks.
+bool MakeMusic(const std::string& path, double minutes) {
+    AudioFileWriter writer;
+    if (!writer.Open(path, 2, kRate, {false, SampleDepth::kInt16})) return false;
+    const auto frames = static_cast<std::int64_t>(minutes * 60 * kRate);
+    std::uint64_t noise = 12345;
+    auto random = [&noise] {
+        noise = noise * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(noise >> 11) * 0x1.0p-53 - 0.5;
+    };
+    std::vector<float> block;
+    for (std::int64_t p = 0; p < frames; ++p) {
+        const double w = 6.283185307179586 * static_cast<double>(p) / kRate;
+        const double gain = 0.2 + 0.8 * static_cast<double>((p / 30000) % 5) / 4;
+        block.push_back(static_cast<float>(gain * (0.27 * std::sin(w * 110) + 0.12 * std::sin(w * 3520)) +
+                                           0.1 * random()));
+        block.push_back(static_cast<float>(gain * (0.24 * std::sin(w * 220) + 0.09 * std::sin(w * 9000)) +
+                                           0.15 * random()));
+        if (block.size() >= 1 << 18 || p + 1 == frames) {
+            if (!writer.Write(block.data(), static_cast<std::int64_t>(block.size() / 2))) return false;
+            block.clear();
+        }
+    }
+    return writer.Commit();
+}
+
+}  // namespace
+
+int RunRenderChild(int argc, char** argv) {
+    const std::string what = argc > 0 ? argv[0] : "";
+    if (what == "render" && argc == 3) return ChildRender(argv[1], argv[2]);
+    return -1;
+}
+
+bool RenderReport(double minutes, bool hour) {
+    if (!RunProgramMeasured("sox", {"--version"}, true).ok) {
+        std::printf("Render benchmark: sox is not installed (Debian package \"sox\")\n");
+        return false;
+    }
+    TempFolder folder;
+    std::printf("\nRender benchmark: %g min of 16-bit 44.1 kHz stereo, FIR of %d taps, %ld cores, load %s\n",
+                minutes, kTaps, sysconf(_SC_NPROCESSORS_ONLN), LoadAverage().c_str());
+    std::printf(
+        "  (best of 3 runs each; the render decodes, filters, measures the loudness, limits and\n"
+        "   writes 16-bit WAV in two passes; sox only filters and writes)\n");
+    std::printf("  %-44s %8s %8s %8s %8s\n", "", "wall s", "in-op s", "CPU s", "peak MB");
+    const std::string wav = folder.File("music.wav"), coefficients = folder.File("fir.txt");
+    if (!MakeMusic(wav, minutes) || !WriteCoefficients(coefficients)) return false;
+    const Measurement sox = BestProgramOf(3, "sox", {wav, folder.File("sox.wav"), "fir", coefficients});
+    PrintRow("sox fir", sox);
+    const Measurement render = BestOf(3, {"render", wav, folder.File("render.wav")});
+    PrintRow("vorn render (whole preview)", render);
+    std::printf(
+        "the render takes %.2f times sox's wall time (%.2f times its CPU time), %.0f times real time\n",
+        render.wall / sox.wall, render.Cpu() / sox.Cpu(), minutes * 60 / render.wall);
+    bool ok = sox.ok && render.ok;
+    if (hour) {
+        const std::string hourWav = folder.File("hour.wav");
+        ok = ok && MakeMusic(hourWav, 60);
+        const Measurement hourRender = RunMeasured({"render", hourWav, folder.File("hour-render.wav")});
+        PrintRow("vorn render, 60 min", hourRender);
+        ok = ok && hourRender.ok;
+    }
+    return ok;
+}
+
+}  // namespace vorn::bench

@@ -1,0 +1,59 @@
+#pragma once
+// The render of a preview: a mix through its EQ (one linear-phase FIR per channel), a gain that brings it
+// to a target integrated loudness, a true-peak limiter, and out into a WAV or FLAC file. Two passes over
+// the mix, each streamed in blocks so memory stays flat whatever its length: the first measures the
+// loudness of the equalized mix (BS.1770), the second applies the gain, limits, writes and measures what
+// was written. The EQ's and the limiter's delays are removed: the output lines up with the input sample
+// for sample and has as many frames.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/audio_decoder.h"
+#include "render/audio_file_writer.h"
+
+namespace vorn {
+
+// The EQ for one sample rate: one impulse response per channel of the mix, all of the same length and
+// centred on tap `latency` (the frames they delay the signal by). No taps: the mix is left as it is.
+struct RenderFilters {
+    std::vector<std::vector<double>> taps;
+    int latency = 0;
+};
+
+struct RenderJob {
+    std::string mixPath;
+    std::string outPath;
+    OutputFormat format;
+    // The EQ for the mix's sample rate and channel count, asked for once the mix is opened; when empty,
+    // the mix is not equalized.
+    std::function<RenderFilters(int rate, int channels)> design;
+    std::optional<double> targetLufs;  // none: no loudness gain
+    double ceilingDbtp = -1;
+    bool limiter = true;
+    bool measureMix = false;  // also measure the mix's own loudness in the first pass
+    // Called now and then with the part done (0 .. 1); returns false to stop the render.
+    std::function<bool(double)> progress;
+};
+
+struct RenderResult {
+    bool ok = false;
+    std::string error;  // why not, when not ok
+    AudioFileInfo input;
+    std::int64_t frames = 0;                  // frames written (as many as the mix has)
+    std::optional<double> mixLoudness;        // LUFS of the mix as it is (measureMix)
+    std::optional<double> equalizedLoudness;  // LUFS after the EQ, before the gain
+    double gainDb = 0;                        // the gain applied
+    double largestReductionDb = 0;            // the limiter's deepest gain reduction
+    double limitingShare = 0;                 // part of the time the limiter reduced the gain (0 .. 1)
+    std::optional<double> outputLoudness;     // LUFS, measured on the written samples
+    std::optional<double> outputTruePeak;     // dBTP, measured on the written samples
+    std::int64_t clippedSamples = 0;          // samples limited to the depth's range (limiter off)
+};
+
+RenderResult RenderMix(RenderJob job);
+
+}  // namespace vorn

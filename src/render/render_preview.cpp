@@ -1,0 +1,216 @@
+#include "render/render_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/import_texts.h"
+#include "core/command_map.h"
+#include "core/host.h"
+#include "core/number_text.h"
+#include "core/program_folders.h"
+#include "core/program_log.h"
+#include "core/workspace.h"
+#include "eq/eq_amount.h"
+#include "eq/eq_final_curve.h"
+#include "eq/fir_design.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kTapsAt44k = 16384;
+constexpr double kMismatchLu = 1.0;  // a mix measuring further from its analyzer file is another mix
+
+std::string Fixed(double value, int decimals, bool sign = false) {
+    char text[32];
+    std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, value);
+    return text;
+}
+
+std::string Lufs(const std::optional<double>& value) {
+    return value ? Fixed(*value, 2) + " LUFS" : std::string("not measurable");
+}
+
+bool IsFlat(const std::vector<double>& gains) {
+    return std::all_of(gains.begin(), gains.end(), [](double g) { return g == 0; });
+}
+
+// The FIR of each channel of the mix from the curve at the amount; none when the curve is flat.
+RenderFilters DesignFilters(const EqCurve& curve, int rate, int channels, int& taps) {
+    RenderFilters filters;
+    std::vector<std::vector<double>> gains;
+    if (channels == 1) {
+        gains.push_back(curve.Mono());
+    } else {
+        gains = {curve.left, curve.right};
+    }
+    taps = 0;
+    if (std::all_of(gains.begin(), gains.end(), IsFlat)) return filters;
+    taps = FirTapsForRate(rate);
+    for (const std::vector<double>& g : gains)
+        filters.taps.push_back(DesignLinearPhaseFir(curve.freqHz, g, rate, taps));
+    filters.latency = taps / 2;
+    return filters;
+}
+
+void Warn(Workspace& ws, PreviewOutcome& outcome, const std::string& warning) {
+    outcome.warnings.push_back(warning);
+    ws.run.warningsRaised.push_back(warning);
+}
+
+// The loaded source should be the analysis of this mix: the same file name, and the same loudness where
+// the analyzer file carries it (it holds no length).
+void CheckSource(Workspace& ws, PreviewOutcome& outcome, const std::string& mixPath) {
+    const std::string name = ws.bufferInfo.At(kSource, kInfoFileName);
+    const std::string file = FileNamePart(mixPath);
+    if (!name.empty() && name != file && name != BaseName(mixPath))
+        Warn(ws, outcome, file + ": the source's analyzer file is of \"" + name + "\", not of this mix");
+    const std::optional<double> analysed = ws.loudness.source.integrated;
+    const std::optional<double> measured = outcome.render.mixLoudness;
+    if (analysed && measured && std::abs(*analysed - *measured) > kMismatchLu)
+        Warn(ws, outcome,
+             file + ": measures " + Lufs(measured) + ", its analyzer file says " + Lufs(analysed) +
+                 ": the analyzer file may be of another mix or another version of it");
+}
+
+}  // namespace
+
+int FirTapsForRate(int rate) {
+    int taps = kTapsAt44k;
+    double ratio = rate / 44100.0;
+    while (ratio >= 1.5 && taps < 8 * kTapsAt44k) taps *= 2, ratio /= 2;
+    while (ratio < 0.75 && taps > 1024) taps /= 2, ratio *= 2;
+    return taps;
+}
+
+PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& request) {
+    PreviewOutcome outcome;
+    outcome.limiter = request.limiter;
+    outcome.ceilingDbtp = ws.loudness.ceiling;
+    outcome.amount = ReadAmountBox(ws);
+    const std::optional<EqCurve> curve = EqFinalAtAmount(ws);
+    if (!curve) {
+        RaiseError(ws, "Render Preview needs a source and a reference loaded (EQ Final not Loaded).");
+        return outcome;
+    }
+    outcome.targetLufs = ws.loudness.reference.integrated;
+    if (!outcome.targetLufs)
+        Warn(ws, outcome, "The reference carries no integrated loudness: the preview keeps the mix's level.");
+    RenderJob job;
+    job.mixPath = request.mixPath;
+    job.outPath = request.outPath;
+    job.format.depth = request.depth;
+    if (!OutputFormatForPath(request.outPath, job.format)) {
+        RaiseError(ws, request.outPath + "  The preview is written as .wav or .flac.");
+        return outcome;
+    }
+    job.design = [&curve, &outcome](int rate, int channels) {
+        return DesignFilters(*curve, rate, channels, outcome.taps);
+    };
+    job.targetLufs = outcome.targetLufs;
+    job.ceilingDbtp = outcome.ceilingDbtp;
+    job.limiter = request.limiter;
+    job.measureMix = request.checkSource;
+    const std::string name = FileNamePart(request.mixPath);
+    SetStatus(ws, host, "Rendering " + name);
+    bool secondPass = false;
+    job.progress = [&](double part) {
+        if (part >= 0.5 && !secondPass && job.targetLufs) {
+            secondPass = true;
+            SetStatus(ws, host, "Rendering " + name + ": writing " + FileNamePart(request.outPath));
+        }
+        ws.run.progress = part * 99.9;
+        host.Yield();
+        return true;
+    };
+    outcome.render = RenderMix(job);
+    ws.run.progress = 0;
+    if (!outcome.render.ok) {
+        RaiseError(ws, request.mixPath + "  The preview could not be rendered: " + outcome.render.error);
+        return outcome;
+    }
+    if (request.checkSource) CheckSource(ws, outcome, request.mixPath);
+    if (outcome.render.clippedSamples > 0)
+        Warn(ws, outcome,
+             std::to_string(outcome.render.clippedSamples) +
+                 " samples were beyond full scale and were clipped");
+    outcome.ok = true;
+    SetStatus(ws, host, RenderStatusText(outcome, request.outPath));
+    return outcome;
+}
+
+std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome) {
+    const RenderResult& r = outcome.render;
+    std::vector<std::string> lines;
+    lines.push_back(outcome.taps > 0
+                        ? "EQ: the EQ Final at " + Fixed(outcome.amount, 0) + " %, a linear-phase FIR of " +
+                              std::to_string(outcome.taps) + " taps"
+                        : "EQ: none (the EQ Final at " + Fixed(outcome.amount, 0) + " % is flat)");
+    if (outcome.targetLufs && r.equalizedLoudness)
+        lines.push_back("Gain: " + Fixed(r.gainDb, 2, true) + " dB (the mix after the EQ " +
+                        Lufs(r.equalizedLoudness) + ", the reference " + Lufs(outcome.targetLufs) + ")");
+    else
+        lines.push_back("Gain: " + Fixed(r.gainDb, 2, true) + " dB (no loudness to match)");
+    if (outcome.limiter)
+        lines.push_back("Limiter: ceiling " + Fixed(outcome.ceilingDbtp, 2) +
+                        " dBTP, largest gain reduction " + Fixed(r.largestReductionDb, 2) + " dB, limiting " +
+                        Fixed(100 * r.limitingShare, 1) + " % of the time");
+    else
+        lines.push_back("Limiter: off");
+    lines.push_back(
+        "Output: integrated " + Lufs(r.outputLoudness) + ", true peak " +
+        (r.outputTruePeak ? Fixed(*r.outputTruePeak, 2) + " dBTP" : std::string("not measurable")));
+    if (outcome.targetLufs && r.outputLoudness && r.largestReductionDb > 3) {
+        const double shortfall = *outcome.targetLufs - *r.outputLoudness;
+        lines.push_back(shortfall >= 0.005
+                            ? "The limiter took more than 3 dB: the output is " + Fixed(shortfall, 2) +
+                                  " LU below the reference's loudness."
+                            : "The limiter took more than 3 dB at its deepest; the output still "
+                              "reaches the reference's loudness.");
+    }
+    return lines;
+}
+
+std::string RenderStatusText(const PreviewOutcome& outcome, const std::string& outPath) {
+    const RenderResult& r = outcome.render;
+    return "Preview " + FileNamePart(outPath) + ": " + Lufs(r.outputLoudness) + ", true peak " +
+           (r.outputTruePeak ? Fixed(*r.outputTruePeak, 2) + " dBTP" : std::string("n/a")) + ", gain " +
+           Fixed(r.gainDb, 2, true) + " dB, limiter up to " + Fixed(r.largestReductionDb, 2) + " dB";
+}
+
+void RenderPreviewFromDialogs(Workspace& ws, Host& host) {
+    if (!EqFinalAtAmount(ws)) {
+        RaiseError(ws, "Render Preview needs a source and a reference loaded (EQ Final not Loaded).");
+        return;
+    }
+    FileDialogRequest open;
+    open.title = "Select the Mix to Render";
+    open.startFolder = ws.folders.sources;
+    open.filter =
+        "Audio Files (*.wav *.flac *.mp3 *.ogg *.opus *.aif *.aiff)|"
+        "*.wav;*.flac;*.mp3;*.ogg;*.opus;*.aif;*.aiff;*.WAV;*.FLAC;*.MP3;*.OGG;*.OPUS;*.AIF;*.AIFF|";
+    open.mustExist = true;
+    SetStatus(ws, host, "Select the Mix to Render");
+    const FileDialogResult mix = host.ShowFileDialog(open);
+    if (mix.status != FileDialogResult::Status::kOk) return;
+    FileDialogRequest save;
+    save.mode = FileDialogRequest::Mode::kSave;
+    save.title = "Save the Preview";
+    save.startFolder = FolderPart(mix.path);
+    save.fileName = BaseName(mix.path) + "-preview.wav";
+    save.filter = "WAV (*.wav)|*.wav|FLAC (*.flac)|*.flac|";
+    const FileDialogResult out = host.ShowFileDialog(save);
+    if (out.status != FileDialogResult::Status::kOk) return;
+    PreviewRequest request;
+    request.mixPath = mix.path;
+    request.outPath = out.path;
+    const PreviewOutcome outcome = RenderPreview(ws, host, request);
+    for (const std::string& warning : outcome.warnings) host.ShowMessage(warning);
+}
+
+void RegisterRenderCommands(CommandMap& map) {
+    map.Add("RenderPreview_Click", RenderPreviewFromDialogs);
+    map.Add("File|Render Preview", RenderPreviewFromDialogs);
+}
+
+}  // namespace vorn

@@ -1,0 +1,60 @@
+#pragma once
+// "Render Preview": the mix the loaded source was analysed from, rendered with the advice so that it can
+// be heard. The EQ Final at the EQ amount becomes a linear-phase FIR for the mix's sample rate (Left and
+// Right curves; their mean for a mono mix), the gain brings it to the loaded reference's integrated
+// loudness, and the true-peak limiter keeps it under the ceiling of the Signals tab ("Ceiling dBTP").
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/audio_file_writer.h"
+#include "render/mix_render.h"
+
+namespace vorn {
+
+struct Workspace;
+class Host;
+
+struct PreviewRequest {
+    std::string mixPath;
+    std::string outPath;  // ".wav" or ".flac"
+    SampleDepth depth = SampleDepth::kInt24;
+    bool limiter = true;
+    // Whether the loaded source is to be checked against the mix (its name and its loudness).
+    bool checkSource = true;
+};
+
+struct PreviewOutcome {
+    bool ok = false;
+    RenderResult render;
+    double amount = 100;               // the EQ amount used, %
+    int taps = 0;                      // the FIR's length (0: the EQ was flat and left out)
+    std::optional<double> targetLufs;  // the reference's integrated loudness
+    double ceilingDbtp = -1;
+    bool limiter = true;
+    std::vector<std::string> warnings;  // also in ws.run.warningsRaised
+};
+
+// The length of the FIR for a sample rate: 16384 taps at 44.1 and 48 kHz, scaled by powers of two so that
+// the filter spans about the same time at other rates.
+int FirTapsForRate(int rate);
+
+// Renders request.mixPath into request.outPath. Needs a loaded source and reference with an EQ Final.
+// Shows the two passes in the status line and the progress bar; errors (nothing loaded, an unreadable
+// mix, a failed write) are raised through the error protocol and nothing is written.
+PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& request);
+
+// What the render did, one line each: the gain, the limiter, the output's measured figures, and a note
+// when the limiter had to take more than 3 dB.
+std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome);
+
+// The short form for the status line.
+std::string RenderStatusText(const PreviewOutcome& outcome, const std::string& outPath);
+
+// Quick Start "Render Preview" and File > "Render Preview": asks for the mix's audio file and the output
+// file, renders, and shows the figures in the status line; warnings (a mix that is not the source's)
+// in message boxes.
+void RenderPreviewFromDialogs(Workspace& ws, Host& host);
+
+}  // namespace vorn

@@ -1,0 +1,138 @@
+#include "render/true_peak_limiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/true_peak_filter.h"
+
+namespace vorn {
+namespace {
+
+constexpr double kLimitingGain = 0.998849;  // 0.01 dB of gain reduction
+// The gain moves a little within the few samples an interpolated point is made of, and the written file
+// adds its rounding and dither: the limiter aims this much below the ceiling.
+constexpr double kMarginDb = 0.02;
+
+}  // namespace
+
+TruePeakLimiter::TruePeakLimiter(int channels, double rate, const LimiterSettings& settings)
+    : channels_(std::clamp(channels, 1, 2)),
+      factor_(TruePeakFactor(rate)),
+      taps_(TruePeakTapsPerPhase(factor_)),
+      delay_(TruePeakDelay(factor_)),
+      lookAhead_(std::max(1, static_cast<int>(std::lround(settings.lookAheadMs / 1000 * rate)))),
+      latency_(delay_ + lookAhead_ - 1),
+      threshold_(std::pow(10.0, (settings.ceilingDbtp - kMarginDb) / 20)),
+      release_(std::exp(-1000.0 / (std::max(1.0, settings.releaseMs) * rate))),
+      phases_(TruePeakPhases(factor_)) {
+    lines_.assign(static_cast<size_t>(channels_), std::vector<float>(static_cast<size_t>(taps_ - 1), 0.0f));
+    delayLine_.assign(static_cast<size_t>((latency_ + 1) * channels_), 0.0f);
+    sampleRing_.assign(static_cast<size_t>(delay_ + 1), 0.0f);
+    betweenRing_.assign(2, 0.0f);
+    minRing_.assign(static_cast<size_t>(lookAhead_), 1.0);
+    minSum_ = lookAhead_;
+    size_t capacity = 2;
+    while (capacity < static_cast<size_t>(lookAhead_) + 1) capacity *= 2;
+    minQueue_.resize(capacity);
+}
+
+double TruePeakLimiter::LargestReductionDb() const {
+    return smallestGain_ < 1 ? -20 * std::log10(smallestGain_) : 0.0;
+}
+
+// The loudest sample and the loudest interpolated point of each frame of the block, over the channels.
+void TruePeakLimiter::Detect(const float* in, std::int64_t frames) {
+    const auto count = static_cast<size_t>(frames);
+    const auto history = static_cast<size_t>(taps_ - 1);
+    loudest_.assign(count, 0.0f);
+    between_.assign(count, 0.0f);
+    interpolated_.resize(count);
+    for (size_t c = 0; c < lines_.size(); ++c) {
+        std::vector<float>& line = lines_[c];
+        line.resize(history + count);
+        for (size_t k = 0; k < count; ++k) {
+            line[history + k] = in[k * lines_.size() + c];
+            loudest_[k] = std::max(loudest_[k], std::abs(line[history + k]));
+        }
+        for (size_t f = 1; f < phases_.size(); ++f) {
+            std::fill(interpolated_.begin(), interpolated_.end(), 0.0f);
+            for (size_t t = 0; t < static_cast<size_t>(taps_); ++t) {
+                const float coefficient = phases_[f][t];
+                const float* x = line.data() + history - t;
+                float* sum = interpolated_.data();
+                for (size_t k = 0; k < count; ++k) sum[k] += coefficient * x[k];
+            }
+            for (size_t k = 0; k < count; ++k)
+                between_[k] = std::max(between_[k], std::abs(interpolated_[k]));
+        }
+        std::copy(line.end() - static_cast<std::ptrdiff_t>(history), line.end(), line.begin());
+        line.resize(history);
+    }
+}
+
+// Takes the gain a frame needs, returns the gain of the frame that leaves now.
+double TruePeakLimiter::NextGain(double required) {
+    // The hold: the smallest gain needed over the look-ahead window, kept in a rising queue.
+    const std::int64_t frame = framesIn_ - delay_;
+    const size_t mask = minQueue_.size() - 1;
+    while (queueSize_ > 0 && minQueue_[(queueHead_ + queueSize_ - 1) & mask].gain >= required) --queueSize_;
+    minQueue_[(queueHead_ + queueSize_) & mask] = {frame, required};
+    ++queueSize_;
+    const std::int64_t leaving = frame - lookAhead_ + 1;
+    while (minQueue_[queueHead_].frame < leaving) {
+        queueHead_ = (queueHead_ + 1) & mask;
+        --queueSize_;
+    }
+    const double held = minQueue_[queueHead_].gain;
+    // The moving average of the held gains: at a peak every gain averaged is at most the one it needs.
+    minSum_ += held - minRing_[boxSlot_];
+    minRing_[boxSlot_] = held;
+    if (++boxSlot_ == minRing_.size()) {
+        boxSlot_ = 0;
+        minSum_ = 0;
+        for (double g : minRing_) minSum_ += g;
+    }
+    const double smooth = std::min(1.0, minSum_ / lookAhead_);
+    gain_ = smooth < gain_ ? smooth : gain_ + (smooth - gain_) * (1 - release_);
+    return gain_;
+}
+
+void TruePeakLimiter::Process(const float* in, float* out, std::int64_t frames) {
+    Detect(in, frames);
+    const auto channels = static_cast<size_t>(channels_);
+    const size_t delaySlots = delayLine_.size() / channels;
+    for (std::int64_t k = 0; k < frames; ++k) {
+        const size_t index = static_cast<size_t>(k);
+        // The frame framesIn_ - delay_: its own sample (the oldest in the ring) and the points on either
+        // side of it (the newest two).
+        sampleRing_[sampleSlot_] = loudest_[index];
+        betweenRing_[framesIn_ & 1] = between_[index];
+        if (++sampleSlot_ == sampleRing_.size()) sampleSlot_ = 0;
+        const float peak = std::max({sampleRing_[sampleSlot_], betweenRing_[0], betweenRing_[1]});
+        const double required = peak > threshold_ ? threshold_ / peak : 1.0;
+        const double gain = NextGain(required);
+        ++framesIn_;
+        // The delay line: the frame written now and, one slot on, the frame latency_ back.
+        const size_t inSlot = delaySlot_ * channels;
+        if (++delaySlot_ == delaySlots) delaySlot_ = 0;
+        const size_t outSlot = delaySlot_ * channels;
+        for (size_t c = 0; c < channels; ++c) {
+            delayLine_[inSlot + c] = in[index * channels + c];
+            out[index * channels + c] = static_cast<float>(gain * delayLine_[outSlot + c]);
+        }
+        const std::int64_t leaving = framesIn_ - 1 - latency_;
+        if (leaving >= 0 && leaving < realFrames_) {
+            ++framesOut_;
+            smallestGain_ = std::min(smallestGain_, gain);
+            if (gain < kLimitingGain) ++limitedFrames_;
+        }
+    }
+}
+
+void TruePeakLimiter::Flush(float* out) {
+    realFrames_ = std::min(realFrames_, framesIn_);
+    const std::vector<float> silence(static_cast<size_t>(latency_ * channels_), 0.0f);
+    Process(silence.data(), out, latency_);
+}
+
+}  // namespace vorn

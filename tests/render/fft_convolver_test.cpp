@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "render/fft_convolver.h"
+
+namespace vorn {
+namespace {
+
+float Noise(std::uint64_t& state) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<float>(static_cast<double>(state >> 40) / 16777216.0 * 2 - 1);
+}
+
+// Blocks of stereo noise through two different filters agree with the direct sum, across the block
+// boundaries where overlap-save keeps its history.
+TEST(FftConvolver, MatchesDirectConvolutionPerChannel) {
+    std::uint64_t state = 7;
+    std::vector<std::vector<double>> filters(2, std::vector<double>(300));
+    for (auto& filter : filters)
+        for (double& tap : filter) tap = Noise(state) * 0.1;
+    FftConvolver convolver(filters);
+    const std::int64_t block = convolver.BlockFrames();
+    ASSERT_GE(block, 300);
+    const std::int64_t frames = 3 * block;
+    std::vector<float> in(static_cast<size_t>(2 * frames)), out(in.size());
+    for (float& x : in) x = Noise(state);
+    for (std::int64_t b = 0; b < 3; ++b)
+        convolver.Process(in.data() + 2 * b * block, out.data() + 2 * b * block);
+    double worst = 0;
+    for (std::int64_t n = 0; n < frames; n += 7) {
+        for (int c = 0; c < 2; ++c) {
+            double sum = 0;
+            for (std::int64_t k = 0; k < 300 && k <= n; ++k)
+                sum += filters[static_cast<size_t>(c)][static_cast<size_t>(k)] *
+                       in[static_cast<size_t>(2 * (n - k) + c)];
+            worst = std::max(worst, std::abs(sum - out[static_cast<size_t>(2 * n + c)]));
+        }
+    }
+    EXPECT_LT(worst, 2e-5);
+}
+
+TEST(FftConvolver, MonoImpulseGivesTheFilterBack) {
+    const std::vector<std::vector<double>> filters = {{0.0, 0.25, 0.5, 0.25}};
+    FftConvolver convolver(filters);
+    std::vector<float> in(static_cast<size_t>(convolver.BlockFrames()), 0.0f), out(in.size());
+    in[10] = 1;
+    convolver.Process(in.data(), out.data());
+    for (size_t n = 0; n < 20; ++n) {
+        const double expected = n >= 10 && n < 14 ? filters[0][n - 10] : 0.0;
+        EXPECT_NEAR(out[n], expected, 1e-6) << n;
+    }
+}
+
+}  // namespace
+}  // namespace vorn
