@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/atomic_file.h"
 #include "audio/resampler.h"
+#include "audio/tpdf_noise.h"
+#include "core/atomic_file.h"
 
 namespace vorn {
 namespace {
@@ -20,21 +21,6 @@ constexpr std::int64_t kMaxDataBytes = std::numeric_limits<std::uint32_t>::max()
 void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
-
-// Triangular noise of +/-1 step: the difference of two uniform values, from a small fixed-seed generator.
-class TpdfNoise {
-  public:
-    double Next() { return Uniform() - Uniform(); }
-
-  private:
-    double Uniform() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
-    }
-    std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
-};
 
 // Turns float samples into 16-bit little-endian bytes, counting the limited ones.
 class SampleQuantizer {
@@ -62,7 +48,7 @@ class SampleQuantizer {
 
   private:
     bool dither_;
-    TpdfNoise noise_;
+    TpdfNoise noise_{0x9E3779B97F4A7C15ULL};
     std::int64_t clipped_ = 0;
 };
 

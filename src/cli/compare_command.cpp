@@ -11,6 +11,7 @@
 
 #include "charts/refresh_charts.h"
 #include "charts/snapshots.h"
+#include "cli/advice_options.h"
 #include "cli/commands.h"
 #include "cli/compare_exports.h"
 #include "cli/headless_session.h"
@@ -19,7 +20,6 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "dynamics/loudness_advice.h"
-#include "eq/eq_amount.h"
 #include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
 #include "eq/fir_design.h"
@@ -180,14 +180,7 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
 }
 
 void ApplyOptions(const CompareOptions& options, Workspace& ws) {
-    if (options.qFinal) ws.ui.Text("QFinal") = *options.qFinal;
-    // The window's kept amount is not the command line's: a script gets 100 unless it asks.
-    ws.ui.Text(kAmountBox) = options.amount.value_or("100");
-    ReadAmountBox(ws);
-    if (options.ceiling) {
-        ws.ui.Text("txtCeiling") = *options.ceiling;
-        CeilingChanged(ws);
-    }
+    ApplyAdviceOptions({options.qFinal, options.amount, options.ceiling}, ws);
     if (options.qMulti) ws.ui.Text("Qmulti") = *options.qMulti;
     if (options.outsideRange) ws.ui.Value("OutsideRange") = 1;
     if (options.crossovers)

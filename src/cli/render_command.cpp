@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/advice_options.h"
 #include "cli/argument_scan.h"
 #include "cli/commands.h"
 #include "cli/headless_session.h"
@@ -22,7 +23,6 @@
 #include "core/program_log.h"
 #include "core/workspace.h"
 #include "dynamics/loudness_advice.h"
-#include "eq/eq_amount.h"
 #include "render/render_preview.h"
 
 namespace vorn {
@@ -121,14 +121,7 @@ bool ImportMix(const CommandContext& context, const std::string& mix, const std:
 }
 
 void ApplyOptions(const RenderOptions& options, Workspace& ws) {
-    if (options.qFinal) ws.ui.Text("QFinal") = *options.qFinal;
-    // The window's kept amount is not the command line's: a script gets 100 unless it asks.
-    ws.ui.Text(kAmountBox) = options.amount.value_or("100");
-    ReadAmountBox(ws);
-    if (options.ceiling) {
-        ws.ui.Text("txtCeiling") = *options.ceiling;
-        CeilingChanged(ws);
-    }
+    ApplyAdviceOptions({options.qFinal, options.amount, options.ceiling}, ws);
 }
 
 int Render(const CommandContext& context, const RenderOptions& options, const std::string& source) {

@@ -8,25 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/tpdf_noise.h"
 #include "core/atomic_file.h"
 
 namespace vorn {
 namespace {
-
-// Triangular noise of +/-1 step: the difference of two uniform values.
-class TpdfNoise {
-  public:
-    double Next() { return Uniform() - Uniform(); }
-
-  private:
-    double Uniform() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
-    }
-    std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
-};
 
 std::string LowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -48,7 +34,7 @@ struct AudioFileWriter::Output {
     sf_count_t position = 0;
     sf_count_t length = 0;
     bool failed = false;
-    TpdfNoise noise;
+    TpdfNoise noise{0x2545F4914F6CDD1DULL};
     SampleDepth depth = SampleDepth::kInt24;
     int channels = 1;
     std::vector<int> samples;
