@@ -3,7 +3,6 @@
 // then the results as text or JSON and an optional full data file.
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "charts/refresh_charts.h"
 #include "charts/snapshots.h"
 #include "cli/advice_options.h"
+#include "cli/argument_scan.h"
 #include "cli/commands.h"
 #include "cli/compare_exports.h"
 #include "cli/headless_session.h"
@@ -152,16 +152,14 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
                        value + "'";
             options.eqExports.emplace_back(*format, value.substr(equals + 1));
         } else if (arg == "--filters") {
-            const std::optional<double> filters = StrictNumber(value);
-            if (!filters || *filters != std::floor(*filters) || *filters < 1 ||
-                *filters > kMaxParametricFilters)
-                return "--filters needs a whole number from 1 to 31, not '" + value + "'";
-            options.eqExportSettings.filters = static_cast<int>(*filters);
+            const std::optional<int> filters = WholeNumber(value, 1, kMaxParametricFilters);
+            if (!filters) return "--filters needs a whole number from 1 to 31, not '" + value + "'";
+            options.eqExportSettings.filters = *filters;
         } else if (arg == "--taps") {
-            const std::optional<double> taps = StrictNumber(value);
-            if (!taps || *taps != std::floor(*taps) || !IsValidTapCount(static_cast<long long>(*taps)))
+            const std::optional<int> taps = WholeNumber(value, 64, 1 << 20);
+            if (!taps || !IsValidTapCount(*taps))
                 return "--taps needs a power of two from 64 to 1048576, not '" + value + "'";
-            options.eqExportSettings.taps = static_cast<int>(*taps);
+            options.eqExportSettings.taps = *taps;
         } else if (arg == "--snapshot") {
             const size_t equals = value.find('=');
             const char* canvas =

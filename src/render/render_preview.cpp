@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "analysis/import_texts.h"
 #include "core/command_map.h"
@@ -21,10 +20,10 @@ namespace {
 constexpr int kTapsAt44k = 16384;
 constexpr double kMismatchLu = 1.0;  // a mix measuring further from its analyzer file is another mix
 
+// Point decimals whatever the user's locale; `sign` writes "+" before values that are not negative.
 std::string Fixed(double value, int decimals, bool sign = false) {
-    char text[32];
-    std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, value);
-    return text;
+    const std::string text = FixedText(value, decimals);
+    return sign && text[0] != '-' ? "+" + text : text;
 }
 
 std::string Lufs(const std::optional<double>& value) {
