@@ -1,0 +1,38 @@
+#pragma once
+// Compression advice per band from the dynamics of a mix and of its reference: where the mix's spread
+// (95th minus 10th percentile of the short-term Mid levels) is wider than the reference's, a compressor
+// setting whose static curve maps the one onto the other; where the mix is already as dense, none.
+
+#include <array>
+#include <string>
+
+#include "dynamics/band_compressor.h"
+#include "dynamics/band_dynamics.h"
+
+namespace vorn {
+
+struct BandAdvice {
+    bool compress = false;
+    double mixSpreadDb = 0;
+    double referenceSpreadDb = 0;
+    CompressorSettings settings;  // ratio 1 and no make-up when not compressing
+};
+
+using DynamicsAdvice = std::array<BandAdvice, kDynamicsBands>;
+
+inline constexpr double kLargestRatio = 8;
+// A mix at most this much wider than the reference is left alone.
+inline constexpr double kSpreadToleranceDb = 0.5;
+
+// The advice for every band; `amountPercent` (0 .. 100) moves every ratio toward 1:1 (the make-up
+// follows). Both figures must be measured.
+DynamicsAdvice AdviseDynamics(const BandDynamics& mix, const BandDynamics& reference,
+                              double amountPercent = 100);
+
+// The attack, release and detector times of a band: slower in the lows.
+CompressorSettings BandTimes(int band);
+
+// "Low 20-120 Hz" ... : the band's name with its frequency range.
+std::string DynamicsBandName(int band);
+
+}  // namespace vorn

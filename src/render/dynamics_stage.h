@@ -1,0 +1,51 @@
+#pragma once
+// The multiband compressor of the preview: the four-band split, one compressor per band with the advised
+// settings, and the bands added back. Like the limiter it turns n frames into n frames, delayed by
+// Latency() frames (the split's filters and its block); Flush hands out the last Latency() frames. With
+// every compressor idle (ratio 1, no make-up) the output is the input, delayed, to the rounding of
+// single-precision sums.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "dynamics/band_compressor.h"
+#include "dynamics/band_split.h"
+
+namespace vorn {
+
+struct BandReduction {
+    double averageDb = 0;
+    double largestDb = 0;
+};
+
+class DynamicsStage {
+  public:
+    DynamicsStage(int channels, double rate, const std::array<CompressorSettings, kDynamicsBands>& bands);
+    ~DynamicsStage();
+    DynamicsStage(const DynamicsStage&) = delete;
+    DynamicsStage& operator=(const DynamicsStage&) = delete;
+
+    std::int64_t Latency() const { return latency_; }
+    // Compresses `frames` frames of `in` into `out` (interleaved; `out` may be `in`).
+    void Process(const float* in, float* out, std::int64_t frames);
+    // Ends the input: writes the last Latency() frames into `out`.
+    void Flush(float* out);
+
+    std::array<BandReduction, kDynamicsBands> Reductions() const;
+
+  private:
+    void RunBlock();
+
+    int channels_;
+    BandSplitter splitter_;
+    std::vector<std::unique_ptr<BandCompressor>> compressors_;
+    std::int64_t latency_;
+    std::vector<float> pending_;  // input frames waiting for a whole block
+    std::deque<float> ready_;     // output frames not yet handed out
+    std::array<std::vector<float>, kDynamicsBands> bands_;
+};
+
+}  // namespace vorn

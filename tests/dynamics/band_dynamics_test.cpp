@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "dynamics/band_compressor.h"
+#include "dynamics/band_dynamics.h"
+#include "dynamics/band_split.h"
+#include "dynamics/dynamics_advice.h"
+
+namespace vorn {
+namespace {
+
+constexpr double kRate = 44100;
+
+// Stereo music-like frames: a bass line, chords, hats and noise, different in each channel.
+std::vector<float> MusicFrames(std::int64_t frames) {
+    std::vector<float> out(static_cast<size_t>(2 * frames));
+    std::uint64_t state = 7;
+    for (std::int64_t p = 0; p < frames; ++p) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double noise = static_cast<double>(state >> 40) / static_cast<double>(1ULL << 24) - 0.5;
+        const double t = static_cast<double>(p) / kRate;
+        const double beat = std::fmod(t, 0.5);
+        const double bass = 0.3 * std::sin(2 * std::numbers::pi * 55 * t) * std::exp(-4 * beat);
+        const double chord =
+            0.1 * (std::sin(2 * std::numbers::pi * 440 * t) + std::sin(2 * std::numbers::pi * 660 * t));
+        const double hat = 0.2 * noise * std::exp(-40 * std::fmod(t, 0.25));
+        out[static_cast<size_t>(2 * p)] = static_cast<float>(bass + chord + hat);
+        out[static_cast<size_t>(2 * p + 1)] = static_cast<float>(bass + 0.5 * chord - hat + 0.02 * noise);
+    }
+    return out;
+}
+
+double Db(double value) {
+    return 20 * std::log10(std::max(value, 1e-30));
+}
+
+TEST(BandSplit, TheBandsAddUpToTheDelayedInput) {
+    BandSplitter splitter(2, kRate, kDynamicsCrossoversHz);
+    const std::int64_t block = splitter.BlockFrames();
+    const std::vector<float> in = MusicFrames(3 * block);
+    std::array<std::vector<float>, kDynamicsBands> bands;
+    double worst = 0, loudest = 0;
+    for (std::int64_t b = 0; b < 3; ++b) {
+        splitter.Process(in.data() + 2 * b * block, bands);
+        for (std::int64_t f = 0; f < block; ++f) {
+            const std::int64_t source = b * block + f - splitter.Latency();
+            for (int c = 0; c < 2; ++c) {
+                const size_t s = static_cast<size_t>(2 * f + c);
+                const double sum = double{bands[0][s]} + bands[1][s] + bands[2][s] + bands[3][s];
+                const double expected = source < 0 ? 0 : in[static_cast<size_t>(2 * source + c)];
+                worst = std::max(worst, std::abs(sum - expected));
+                loudest = std::max(loudest, std::abs(expected));
+            }
+        }
+    }
+    EXPECT_LT(Db(worst / loudest), -90);
+}
+
+TEST(BandSplit, EachToneLandsInItsBand) {
+    const struct {
+        double hz;
+        int band;
+    } cases[] = {{50, 0}, {600, 1}, {5000, 2}, {15000, 3}};
+    for (const auto& c : cases) {
+        BandSplitter splitter(1, kRate, kDynamicsCrossoversHz);
+        const std::int64_t block = splitter.BlockFrames();
+        std::vector<float> in(static_cast<size_t>(2 * block));
+        for (size_t p = 0; p < in.size(); ++p)
+            in[p] = static_cast<float>(
+                0.5 * std::sin(2 * std::numbers::pi * c.hz * static_cast<double>(p) / kRate));
+        std::array<std::vector<float>, kDynamicsBands> bands;
+        splitter.Process(in.data(), bands);
+        splitter.Process(in.data() + block, bands);
+        for (int b = 0; b < kDynamicsBands; ++b) {
+            double power = 0;
+            for (float s : bands[static_cast<size_t>(b)]) power += double{s} * s;
+            const double db =
+                10 * std::log10(power / static_cast<double>(block) + 1e-30) - Db(0.5 / std::sqrt(2.0));
+            if (b == c.band)
+                EXPECT_NEAR(db, 0, 0.1) << c.hz;
+            else
+                EXPECT_LT(db, -40) << c.hz << " in band " << b;
+        }
+    }
+}
+
+TEST(BandCompressor, StaticCurveFollowsThresholdRatioAndKnee) {
+    CompressorSettings settings;
+    settings.thresholdDb = -20;
+    settings.ratio = 4;
+    settings.kneeDb = 6;
+    const struct {
+        double level, gain;
+    } cases[] = {
+        {-40, 0},
+        {-23, 0},                   // under the knee
+        {-20, -0.75 * 3 * 3 / 12},  // the knee's middle: slope * (W/2)^2 / (2W)
+        {-17, -0.75 * 3},
+        {0, -0.75 * 20},  // above: (level - threshold) * (1 / ratio - 1)
+    };
+    for (const auto& c : cases) EXPECT_NEAR(CompressorGainDb(settings, c.level), c.gain, 1e-12) << c.level;
+    settings.ratio = 1;
+    EXPECT_EQ(CompressorGainDb(settings, 0), 0);
+}
+
+// A level step of a constant signal: the reduction approaches the static curve's with the attack time
+// constant, and goes back with the release time constant.
+TEST(BandCompressor, StepResponseFollowsTheTimeConstants) {
+    CompressorSettings settings;
+    settings.thresholdDb = -30;
+    settings.ratio = 4;
+    settings.kneeDb = 0;
+    settings.attackMs = 10;
+    settings.releaseMs = 100;
+    settings.rmsMs = 0;
+    BandCompressor compressor(1, kRate, settings);
+    const double loud = std::pow(10.0, -10.0 / 20);  // -10 dB: 20 dB over, 15 dB of reduction
+    const double quiet = std::pow(10.0, -40.0 / 20);
+    const auto run = [&](double value, double ms) {
+        std::vector<float> samples(static_cast<size_t>(std::lround(ms / 1000 * kRate)),
+                                   static_cast<float>(value));
+        compressor.Process(samples.data(), static_cast<std::int64_t>(samples.size()));
+        return samples.back();
+    };
+    run(quiet, 50);
+    EXPECT_NEAR(compressor.CurrentReductionDb(), 0, 1e-9);
+    run(loud, 10);
+    EXPECT_NEAR(compressor.CurrentReductionDb(), 15 * (1 - std::exp(-1.0)), 0.01);
+    const float settled = run(loud, 200);
+    EXPECT_NEAR(compressor.CurrentReductionDb(), 15, 1e-3);
+    EXPECT_NEAR(Db(settled), -25, 1e-3);
+    run(quiet, 100);
+    EXPECT_NEAR(compressor.CurrentReductionDb(), 15 * std::exp(-1.0), 0.01);
+    EXPECT_NEAR(compressor.LargestReductionDb(), 15, 1e-3);
+}
+
+TEST(BandCompressor, AtOneToOneTheOutputIsTheInput) {
+    CompressorSettings settings;
+    settings.thresholdDb = -60;
+    const std::vector<float> in = MusicFrames(20000);
+    std::vector<float> out = in;
+    BandCompressor compressor(2, kRate, settings);
+    compressor.Process(out.data(), 20000);
+    EXPECT_EQ(out, in);
+}
+
+BandDynamics Figures(double p10, double p50, double p90, double p95) {
+    BandDynamics figures;
+    figures.measured = true;
+    for (BandLevels& band : figures.mid) band = {p10, p50, p90, p95, 12};
+    return figures;
+}
+
+TEST(DynamicsAdvice, MapsTheMixSpreadOntoTheReferences) {
+    const BandDynamics mix = Figures(-40, -28, -20, -16);        // spread 24
+    const BandDynamics reference = Figures(-24, -19, -15, -13);  // spread 11
+    const DynamicsAdvice advice = AdviseDynamics(mix, reference);
+    for (const BandAdvice& band : advice) {
+        ASSERT_TRUE(band.compress);
+        EXPECT_NEAR(band.mixSpreadDb, 24, 1e-12);
+        EXPECT_NEAR(band.referenceSpreadDb, 11, 1e-12);
+        EXPECT_GE(band.settings.ratio, 1);
+        EXPECT_LE(band.settings.ratio, kLargestRatio);
+        const double p95 = -16 + CompressorGainDb(band.settings, -16);
+        const double p10 = -40 + CompressorGainDb(band.settings, -40);
+        EXPECT_NEAR(p95 - p10, 11, 0.01);
+    }
+    EXPECT_GT(advice[0].settings.attackMs, advice[3].settings.attackMs);
+    EXPECT_GT(advice[0].settings.releaseMs, advice[3].settings.releaseMs);
+}
+
+TEST(DynamicsAdvice, DenserMixesAndZeroAmountGetNoCompression) {
+    const BandDynamics dense = Figures(-20, -16, -14, -13);
+    const BandDynamics wide = Figures(-40, -28, -20, -16);
+    for (const auto& [mix, reference, amount] :
+         {std::tuple{dense, wide, 100.0}, std::tuple{dense, dense, 100.0}, std::tuple{wide, dense, 0.0}}) {
+        for (const BandAdvice& band : AdviseDynamics(mix, reference, amount)) {
+            EXPECT_FALSE(band.compress);
+            EXPECT_EQ(band.settings.ratio, 1);
+            EXPECT_EQ(band.settings.makeupDb, 0);
+        }
+    }
+    const DynamicsAdvice half = AdviseDynamics(wide, dense, 50);
+    const DynamicsAdvice full = AdviseDynamics(wide, dense, 100);
+    EXPECT_NEAR(half[1].settings.ratio - 1, (full[1].settings.ratio - 1) / 2, 1e-12);
+}
+
+// A bass that jumps by 12 dB every second over steady chords: the low band's spread shows the jump, the
+// steady band's none; a mono file's Side is silent.
+TEST(BandDynamicsMeter, MeasuresTheSpreadOfEachBand) {
+    const std::int64_t frames = static_cast<std::int64_t>(8 * kRate);
+    std::vector<float> mono(static_cast<size_t>(frames));
+    for (std::int64_t p = 0; p < frames; ++p) {
+        const double t = static_cast<double>(p) / kRate;
+        const double bass =
+            (static_cast<std::int64_t>(t) % 2 == 0 ? 0.4 : 0.1) * std::sin(2 * std::numbers::pi * 50 * t);
+        mono[static_cast<size_t>(p)] =
+            static_cast<float>(bass + 0.1 * std::sin(2 * std::numbers::pi * 5000 * t));
+    }
+    BandDynamicsMeter meter(1, kRate);
+    for (std::int64_t done = 0; done < frames; done += 30001)
+        meter.AddFrames(mono.data() + done, std::min<std::int64_t>(30001, frames - done));
+    const BandDynamics figures = meter.Finish();
+    ASSERT_TRUE(figures.measured);
+    EXPECT_NEAR(figures.Spread(0), 12.04, 0.3);
+    EXPECT_NEAR(figures.mid[0].p95, Db(0.4 / std::sqrt(2.0)), 0.2);
+    EXPECT_LT(figures.Spread(2), 0.2);
+    EXPECT_NEAR(figures.mid[2].p50, Db(0.1 / std::sqrt(2.0)), 0.1);
+    EXPECT_NEAR(figures.mid[2].peakToRmsDb, 3.01, 0.1);  // a sine's crest factor
+    EXPECT_EQ(figures.side[1].p95, kDynamicsFloorDb);
+}
+
+TEST(BandDynamicsMeter, SilenceIsNotMeasured) {
+    BandDynamicsMeter meter(2, kRate);
+    const std::vector<float> silence(2 * 44100, 0.0f);
+    meter.AddFrames(silence.data(), 44100);
+    EXPECT_FALSE(meter.Finish().measured);
+}
+
+TEST(BandDynamics, AverageIsTheWeightedMean) {
+    BandDynamics a = Figures(-40, -30, -20, -10);
+    BandDynamics b = Figures(-20, -10, 0, 10);
+    const BandDynamics mean = AverageBandDynamics({a, b, BandDynamics{}}, {1, 3, 5});
+    ASSERT_TRUE(mean.measured);
+    EXPECT_NEAR(mean.mid[2].p10, -25, 1e-12);
+    EXPECT_NEAR(mean.mid[2].p95, 5, 1e-12);
+    EXPECT_FALSE(AverageBandDynamics({BandDynamics{}}, {1}).measured);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "dynamics/dynamics_advice.h"
+#include "render/dynamics_stage.h"
+
+namespace vorn {
+namespace {
+
+constexpr double kRate = 44100;
+
+std::vector<float> Chords(std::int64_t frames) {
+    std::vector<float> out(static_cast<size_t>(2 * frames));
+    for (std::int64_t p = 0; p < frames; ++p) {
+        const double t = static_cast<double>(p) / kRate;
+        const double level = std::fmod(t, 1.0) < 0.5 ? 0.5 : 0.05;
+        out[static_cast<size_t>(2 * p)] = static_cast<float>(level * std::sin(2 * std::numbers::pi * 80 * t));
+        out[static_cast<size_t>(2 * p + 1)] = static_cast<float>(
+            0.2 * std::sin(2 * std::numbers::pi * 3000 * t) + 0.1 * std::sin(2 * std::numbers::pi * 80 * t));
+    }
+    return out;
+}
+
+// Runs frames through the stage in uneven pieces and takes its delay off.
+std::vector<float> Run(DynamicsStage& stage, const std::vector<float>& in) {
+    const auto frames = static_cast<std::int64_t>(in.size() / 2);
+    std::vector<float> out(in.size());
+    for (std::int64_t done = 0, piece = 7; done < frames; piece = piece * 13 % 9001 + 1) {
+        const std::int64_t take = std::min(piece, frames - done);
+        stage.Process(in.data() + 2 * done, out.data() + 2 * done, take);
+        done += take;
+    }
+    std::vector<float> tail(static_cast<size_t>(2 * stage.Latency()));
+    stage.Flush(tail.data());
+    out.insert(out.end(), tail.begin(), tail.end());
+    out.erase(out.begin(), out.begin() + 2 * stage.Latency());
+    return out;
+}
+
+TEST(DynamicsStage, IdleCompressorsGiveTheInputBack) {
+    std::array<CompressorSettings, kDynamicsBands> idle;
+    for (int b = 0; b < kDynamicsBands; ++b) idle[static_cast<size_t>(b)] = BandTimes(b);
+    DynamicsStage stage(2, kRate, idle);
+    const std::vector<float> in = Chords(static_cast<std::int64_t>(2 * kRate));
+    const std::vector<float> out = Run(stage, in);
+    ASSERT_EQ(out.size(), in.size());
+    double worst = 0;
+    for (size_t i = 0; i < in.size(); ++i) worst = std::max(worst, double{std::abs(out[i] - in[i])});
+    EXPECT_LT(20 * std::log10(worst / 0.5 + 1e-30), -90);
+    for (const BandReduction& band : stage.Reductions()) EXPECT_EQ(band.largestDb, 0);
+}
+
+TEST(DynamicsStage, CompressesOnlyTheBandThatIsOverItsThreshold) {
+    std::array<CompressorSettings, kDynamicsBands> bands;
+    for (int b = 0; b < kDynamicsBands; ++b) bands[static_cast<size_t>(b)] = BandTimes(b);
+    bands[0].thresholdDb = -20;
+    bands[0].ratio = 4;
+    DynamicsStage stage(2, kRate, bands);
+    const std::vector<float> in = Chords(static_cast<std::int64_t>(4 * kRate));
+    const std::vector<float> out = Run(stage, in);
+    const auto reductions = stage.Reductions();
+    EXPECT_GT(reductions[0].largestDb, 5);
+    EXPECT_GT(reductions[0].averageDb, 1);
+    for (int b = 1; b < kDynamicsBands; ++b) EXPECT_EQ(reductions[static_cast<size_t>(b)].largestDb, 0);
+    // The loud half-second of the bass comes out quieter, the 3 kHz tone of the right channel as it was.
+    const auto power = [](const std::vector<float>& x, std::int64_t from, std::int64_t to, int channel) {
+        double sum = 0;
+        for (std::int64_t p = from; p < to; ++p)
+            sum += double{x[static_cast<size_t>(2 * p + channel)]} * x[static_cast<size_t>(2 * p + channel)];
+        return 10 * std::log10(sum / static_cast<double>(to - from));
+    };
+    const auto second = static_cast<std::int64_t>(2 * kRate);
+    const auto quarter = static_cast<std::int64_t>(kRate / 4);
+    EXPECT_LT(power(out, second + quarter / 2, second + quarter, 0),
+              power(in, second + quarter / 2, second + quarter, 0) - 5);
+}
+
+}  // namespace
+}  // namespace vorn
