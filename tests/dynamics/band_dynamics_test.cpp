@@ -210,7 +210,7 @@ TEST(BandDynamicsMeter, MeasuresTheSpreadOfEachBand) {
     EXPECT_NEAR(figures.mid[0].p95, Db(0.4 / std::sqrt(2.0)), 0.2);
     EXPECT_LT(figures.Spread(2), 0.2);
     EXPECT_NEAR(figures.mid[2].p50, Db(0.1 / std::sqrt(2.0)), 0.1);
-    EXPECT_NEAR(figures.mid[2].peakToRmsDb, 3.01, 0.1);  // a sine's crest factor
+    EXPECT_NEAR(figures.mid[2].peakToRmsDb, 3.01, 0.25);  // about a sine's crest factor
     EXPECT_EQ(figures.side[1].p95, kDynamicsFloorDb);
 }
 

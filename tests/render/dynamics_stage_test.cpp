@@ -26,7 +26,7 @@ std::vector<float> Chords(std::int64_t frames) {
 }
 
 // Runs frames through the stage in uneven pieces and takes its delay off.
-std::vector<float> Run(DynamicsStage& stage, const std::vector<float>& in) {
+std::vector<float> RunStage(DynamicsStage& stage, const std::vector<float>& in) {
     const auto frames = static_cast<std::int64_t>(in.size() / 2);
     std::vector<float> out(in.size());
     for (std::int64_t done = 0, piece = 7; done < frames; piece = piece * 13 % 9001 + 1) {
@@ -46,7 +46,7 @@ TEST(DynamicsStage, IdleCompressorsGiveTheInputBack) {
     for (int b = 0; b < kDynamicsBands; ++b) idle[static_cast<size_t>(b)] = BandTimes(b);
     DynamicsStage stage(2, kRate, idle);
     const std::vector<float> in = Chords(static_cast<std::int64_t>(2 * kRate));
-    const std::vector<float> out = Run(stage, in);
+    const std::vector<float> out = RunStage(stage, in);
     ASSERT_EQ(out.size(), in.size());
     double worst = 0;
     for (size_t i = 0; i < in.size(); ++i) worst = std::max(worst, double{std::abs(out[i] - in[i])});
@@ -61,7 +61,7 @@ TEST(DynamicsStage, CompressesOnlyTheBandThatIsOverItsThreshold) {
     bands[0].ratio = 4;
     DynamicsStage stage(2, kRate, bands);
     const std::vector<float> in = Chords(static_cast<std::int64_t>(4 * kRate));
-    const std::vector<float> out = Run(stage, in);
+    const std::vector<float> out = RunStage(stage, in);
     const auto reductions = stage.Reductions();
     EXPECT_GT(reductions[0].largestDb, 5);
     EXPECT_GT(reductions[0].averageDb, 1);
