@@ -20,6 +20,12 @@ struct CompressorSettings {
     double makeupDb = 0;
 };
 
+// What a compressor did: its average and largest gain reduction, dB.
+struct BandReduction {
+    double averageDb = 0;
+    double largestDb = 0;
+};
+
 // The static curve: the gain in dB (0 or less, make-up not included) for a level in dB.
 double CompressorGainDb(const CompressorSettings& settings, double levelDb);
 

@@ -16,11 +16,6 @@
 
 namespace vorn {
 
-struct BandReduction {
-    double averageDb = 0;
-    double largestDb = 0;
-};
-
 class DynamicsStage {
   public:
     DynamicsStage(int channels, double rate, const std::array<CompressorSettings, kDynamicsBands>& bands);

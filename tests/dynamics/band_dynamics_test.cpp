@@ -5,10 +5,12 @@
 #include <numbers>
 #include <vector>
 
+#include "core/number_text.h"
 #include "dynamics/band_compressor.h"
 #include "dynamics/band_dynamics.h"
 #include "dynamics/band_split.h"
 #include "dynamics/dynamics_advice.h"
+#include "dynamics/dynamics_texts.h"
 
 namespace vorn {
 namespace {
@@ -229,6 +231,34 @@ TEST(BandDynamics, AverageIsTheWeightedMean) {
     EXPECT_NEAR(mean.mid[2].p10, -25, 1e-12);
     EXPECT_NEAR(mean.mid[2].p95, 5, 1e-12);
     EXPECT_FALSE(AverageBandDynamics({BandDynamics{}}, {1}).measured);
+}
+
+// The texts of one compressed and one untouched band: the JSON keys, the export's settings and the
+// grid's "no compression" with the figure that says why.
+TEST(DynamicsTexts, JsonExportAndGridSayTheSameSettings) {
+    DynamicsAdvice advice = AdviseDynamics(Figures(-40, -28, -20, -16), Figures(-24, -19, -15, -13));
+    advice[3] = BandAdvice{false, 10, 12.5, BandTimes(3)};
+    const std::string json = DynamicsAdviceJson(advice);
+    EXPECT_EQ(json.rfind("[{\"Band\":\"Low\",\"LowHz\":20,\"HighHz\":120,\"Compress\":true,", 0), 0u);
+    EXPECT_NE(
+        json.find("{\"Band\":\"High\",\"LowHz\":10000,\"HighHz\":20000,\"Compress\":false,"
+                  "\"MixSpreadDB\":10.00,\"ReferenceSpreadDB\":12.50,\"ThresholdDB\":null,\"Ratio\":1.00,"),
+        std::string::npos);
+    const std::string ratio = FixedText(advice[0].settings.ratio, 2);
+    const std::string text = DynamicsAdviceText(advice, "mix.vrn", "master.vrn", 100);
+    EXPECT_NE(text.find("Band 1: Low 20-120 Hz\n  Spread (95th - 10th percentile): mix 24.0 dB, reference "
+                        "11.0 dB\n  Threshold: "),
+              std::string::npos);
+    EXPECT_NE(text.find("  Ratio: " + ratio + ":1\n  Knee: 6 dB\n  Attack: 30 ms\n  Release: 300 ms\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("Band 4: High 10000-20000 Hz\n  Spread (95th - 10th percentile): mix 10.0 dB, "
+                        "reference 12.5 dB\n  No compression (mix 2.5 dB denser)\n"),
+              std::string::npos);
+    const auto rows = DynamicsAdviceRows(advice);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1][4], ratio + ":1");
+    EXPECT_EQ(rows[4][3], "no compression");
+    EXPECT_EQ(rows[4][4], "mix 2.5 dB denser");
 }
 
 }  // namespace
