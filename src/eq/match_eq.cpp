@@ -93,9 +93,10 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference, c
     eq.midDb.resize(f.size());
     eq.sideDb.resize(f.size());
     for (size_t k = 0; k < f.size(); ++k) {
-        const double sideGain = mid[k] + width * (side[k] - mid[k]);
-        eq.midDb[k] = std::clamp(mid[k], -limit, limit) * settings.amount;
-        eq.sideDb[k] = std::clamp(sideGain, -limit, limit) * settings.amount;
+        const double midGain = std::clamp(mid[k], -limit, limit);
+        const double sideGain = std::clamp(side[k], -limit, limit);
+        eq.midDb[k] = settings.amount * midGain;
+        eq.sideDb[k] = settings.amount * midGain + width * (sideGain - midGain);
     }
     return eq;
 }

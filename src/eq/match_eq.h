@@ -3,8 +3,10 @@
 // pure function of their two tonal profiles. Each profile is smoothed in fractional octaves (power
 // averages), the Mid's difference has its mean level over 100 Hz .. 8 kHz removed from both curves (the
 // Side keeps its level relative to the Mid, which is the stereo width), the curves are held flat where the
-// mix lacks the energy to be raised and outside 20 Hz .. 20 kHz, and limited. Width scales the Side's
-// difference from the Mid; the amount scales both.
+// mix lacks the energy to be raised and outside 20 Hz .. 20 kHz, and limited. The amount scales the Mid's
+// curve (the tone, applied to Mid and Side alike); Width scales the Side's difference from the Mid (the
+// width) on its own, so amount 100 with width 0 is the tone without the width and amount 0 with width 100
+// the width without the tone.
 
 #include <vector>
 
@@ -16,7 +18,7 @@ struct MatchEqSettings {
     double smoothingOctaves = 1.0 / 6;  // the width of the smoothing window, 1/12 .. 1/3
     double limitDb = 12;                // largest boost or cut
     double widthPercent = 100;          // 0: the Side follows the Mid; 100: matched; 200: twice the change
-    double amount = 1;                  // factor on both curves (the EQ amount / 100)
+    double amount = 1;                  // factor on the tone (the EQ amount / 100)
 };
 
 inline constexpr double kDefaultMatchSmoothing = 1.0 / 6;

@@ -100,13 +100,17 @@ TEST(MatchEq, WidthScalesOnlyTheSideAgainstTheMid) {
     settings.widthPercent = 100;
     settings.amount = 0.5;
     const MatchEq half = ComputeMatchEq(mix, ref, settings);
+    settings.amount = 0;
+    const MatchEq widthOnly = ComputeMatchEq(mix, ref, settings);
     for (size_t k = 0; k < full.freqHz.size(); ++k) {
         ASSERT_EQ(none.midDb[k], full.midDb[k]);
         ASSERT_EQ(twice.midDb[k], full.midDb[k]);
         ASSERT_DOUBLE_EQ(none.sideDb[k], full.midDb[k]);  // the tone without the width
         ASSERT_NEAR(twice.sideDb[k] - full.midDb[k], 2 * (full.sideDb[k] - full.midDb[k]), 1e-9);
         ASSERT_DOUBLE_EQ(half.midDb[k], 0.5 * full.midDb[k]);
-        ASSERT_DOUBLE_EQ(half.sideDb[k], 0.5 * full.sideDb[k]);
+        ASSERT_NEAR(half.sideDb[k] - half.midDb[k], full.sideDb[k] - full.midDb[k], 1e-9);  // the width stays
+        ASSERT_NEAR(widthOnly.midDb[k], 0, 1e-12);  // the width without the tone
+        ASSERT_NEAR(widthOnly.sideDb[k], full.sideDb[k] - full.midDb[k], 1e-9);
     }
 }
 
