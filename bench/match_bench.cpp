@@ -115,8 +115,8 @@ std::vector<testing::TrackStyle> Styles() {
 
 // One row of the sweep: the worst known-EQ recovery, the worst share kept, the median share of the
 // different-track pairs, and the loudness figures.
-bool SweepRow(TempFolder& folder, const std::vector<std::vector<float>>& tracks, double octaves, double gateDb,
-              bool detail) {
+bool SweepRow(TempFolder& folder, const std::vector<std::vector<float>>& tracks, double octaves,
+              double gateDb, bool detail) {
     MatchEqSettings settings;
     settings.smoothingOctaves = octaves;
     double worst = 0, worstShare = 0, worstLoudness = 0, worstPeak = -100;
@@ -126,7 +126,8 @@ bool SweepRow(TempFolder& folder, const std::vector<std::vector<float>>& tracks,
         worst = std::max({worst, o.mid, o.side});
         if (o.midBefore > 0.5) worstShare = std::max(worstShare, o.mid / o.midBefore);
         if (o.sideBefore > 0.5) worstShare = std::max(worstShare, o.side / o.sideBefore);
-        if (o.reductionDb <= kDefaultMaxLimitingDb) worstLoudness = std::max(worstLoudness, std::fabs(o.loudnessMiss));
+        if (o.reductionDb <= kDefaultMaxLimitingDb)
+            worstLoudness = std::max(worstLoudness, std::fabs(o.loudnessMiss));
         worstPeak = std::max(worstPeak, o.truePeak);
         if (detail)
             std::printf("    %-26s Mid %.2f -> %.3f dB, Side %.2f -> %.3f dB, loudness %+.2f LU, %.2f dBTP\n",
@@ -140,15 +141,18 @@ bool SweepRow(TempFolder& folder, const std::vector<std::vector<float>>& tracks,
             if (!o.ok) return false;
             shares.push_back((o.mid + o.side) / (o.midBefore + o.sideBefore));
             worstPeak = std::max(worstPeak, o.truePeak);
-            if (o.reductionDb <= kDefaultMaxLimitingDb) worstLoudness = std::max(worstLoudness, std::fabs(o.loudnessMiss));
+            if (o.reductionDb <= kDefaultMaxLimitingDb)
+                worstLoudness = std::max(worstLoudness, std::fabs(o.loudnessMiss));
             if (detail)
-                std::printf("    tracks %zu -> %zu                Mid %.2f -> %.2f dB, Side %.2f -> %.2f dB, "
-                            "loudness %+.2f LU\n",
-                            a, b, o.midBefore, o.mid, o.sideBefore, o.side, o.loudnessMiss);
+                std::printf(
+                    "    tracks %zu -> %zu                Mid %.2f -> %.2f dB, Side %.2f -> %.2f dB, "
+                    "loudness %+.2f LU\n",
+                    a, b, o.midBefore, o.mid, o.sideBefore, o.side, o.loudnessMiss);
         }
     std::sort(shares.begin(), shares.end());
-    std::printf("  1/%-4.0f %5.0f dB %10.3f %9.0f %% %9.0f %% %9.0f %% %9.2f %9.2f\n", 1 / octaves, gateDb, worst,
-                100 * worstShare, 100 * shares[shares.size() / 2], 100 * shares.back(), worstLoudness, worstPeak);
+    std::printf("  1/%-4.0f %5.0f dB %10.3f %9.0f %% %9.0f %% %9.0f %% %9.2f %9.2f\n", 1 / octaves, gateDb,
+                worst, 100 * worstShare, 100 * shares[shares.size() / 2], 100 * shares.back(), worstLoudness,
+                worstPeak);
     return true;
 }
 
@@ -168,10 +172,12 @@ double ProfileSeconds(double minutes) {
 bool MatchReport(double minutes) {
     TempFolder folder;
     std::vector<std::vector<float>> tracks;
-    for (const testing::TrackStyle& style : Styles()) tracks.push_back(testing::MusicTrack(style, kTrackSeconds));
-    std::printf("\nMatch EQ benchmark: generated music (%g s tracks), five known EQs undone and different tracks\n"
-                "  matched; distances are mean absolute 1/3-octave differences 31.5 Hz .. 16 kHz, mean removed\n",
-                kTrackSeconds);
+    for (const testing::TrackStyle& style : Styles())
+        tracks.push_back(testing::MusicTrack(style, kTrackSeconds));
+    std::printf(
+        "\nMatch EQ benchmark: generated music (%g s tracks), five known EQs undone and different tracks\n"
+        "  matched; distances are mean absolute 1/3-octave differences 31.5 Hz .. 16 kHz, mean removed\n",
+        kTrackSeconds);
     std::printf("  %-6s %8s %10s %11s %11s %11s %9s %9s\n", "smooth", "gate", "worst dB", "worst kept",
                 "pairs med", "pairs max", "LU miss", "dBTP");
     bool ok = true;

@@ -20,7 +20,8 @@ const std::vector<double>& ProfileBandCentres() {
     static const std::vector<double> centres = [] {
         std::vector<double> f;
         for (int k = 0;; ++k) {
-            const double hz = kProfileLowestHz * std::pow(2.0, static_cast<double>(k) / kProfileBandsPerOctave);
+            const double hz =
+                kProfileLowestHz * std::pow(2.0, static_cast<double>(k) / kProfileBandsPerOctave);
             if (hz > 20000) break;
             f.push_back(hz);
         }

@@ -12,9 +12,9 @@ namespace vorn {
 enum ProfileChannel { kProfileLeft = 0, kProfileRight = 1, kProfileMid = 2, kProfileSide = 3 };
 
 struct TonalProfile {
-    std::vector<double> freqHz;                     // band centres, ascending
-    std::array<std::vector<double>, 4> powerDb;     // by ProfileChannel: mean power density, dB (floor -200)
-    double seconds = 0;                             // the length of audio the average is made of
+    std::vector<double> freqHz;                  // band centres, ascending
+    std::array<std::vector<double>, 4> powerDb;  // by ProfileChannel: mean power density, dB (floor -200)
+    double seconds = 0;                          // the length of audio the average is made of
 
     bool Measured() const { return !freqHz.empty(); }
 };

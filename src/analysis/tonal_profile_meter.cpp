@@ -62,7 +62,8 @@ void TonalProfileMeter::AddFrames(const float* interleaved, std::int64_t frames)
         pending_.push_back(right);
         if (pending_.size() == frameSamples) {
             AnalyseFrame();
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(frameSamples / 2));
+            pending_.erase(pending_.begin(),
+                           pending_.begin() + static_cast<std::ptrdiff_t>(frameSamples / 2));
         }
     }
     framesAdded_ += frames;
@@ -130,7 +131,8 @@ TonalProfile TonalProfileMeter::Gated() const {
     double power = 0;
     std::int64_t frames = 0;
     for (int i = 0; i < kClasses; ++i) {
-        power += static_cast<double>(classCount_[static_cast<size_t>(i)]) * std::pow(10.0, ClassLevel(i) / 10);
+        power +=
+            static_cast<double>(classCount_[static_cast<size_t>(i)]) * std::pow(10.0, ClassLevel(i) / 10);
         frames += classCount_[static_cast<size_t>(i)];
     }
     if (frames == 0) return profile;
@@ -148,7 +150,8 @@ TonalProfile TonalProfileMeter::Gated() const {
         profile.powerDb[c].resize(bands_.size());
         for (size_t k = 0; k < bands_.size(); ++k) {
             const double mean = sums[c * bands_.size() + k] / static_cast<double>(kept);
-            profile.powerDb[c][k] = mean > 0 ? std::max(kProfileFloorDb, 10 * std::log10(mean)) : kProfileFloorDb;
+            profile.powerDb[c][k] =
+                mean > 0 ? std::max(kProfileFloorDb, 10 * std::log10(mean)) : kProfileFloorDb;
         }
     }
     profile.seconds = static_cast<double>(kept) * (size_ / 2) / rate_;

@@ -60,9 +60,11 @@ void DrawMatchTrace(Workspace& ws, Canvas& canvas, int column, double scale) {
     const std::optional<MatchEq> eq = MatchEqOfProfiles(ws, ReadAmountBox(ws) / 100);
     if (!eq) return;
     const double w = canvas.width, h = canvas.height;
-    for (const auto& [curve, color] : {std::pair{&eq->midDb, kMatchMid}, std::pair{&eq->sideDb, kMatchSide}}) {
+    for (const auto& [curve, color] :
+         {std::pair{&eq->midDb, kMatchMid}, std::pair{&eq->sideDb, kMatchSide}}) {
         for (int n = 1; n < 1000; ++n) {
-            const double f0 = ws.spectrum.Value(n, kFrequency, column), f1 = ws.spectrum.Value(n + 1, kFrequency, column);
+            const double f0 = ws.spectrum.Value(n, kFrequency, column),
+                         f1 = ws.spectrum.Value(n + 1, kFrequency, column);
             if (!(f0 > 0) || !(f1 > 0)) continue;
             canvas.Line(RowX(n, w), BipolarY(GainAt(eq->freqHz, *curve, f0), h, scale), RowX(n + 1, w),
                         BipolarY(GainAt(eq->freqHz, *curve, f1), h, scale), color);

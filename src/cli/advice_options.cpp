@@ -1,8 +1,8 @@
 #include "cli/advice_options.h"
 
+#include "core/number_text.h"
 #include "core/workspace.h"
 #include "dynamics/loudness_advice.h"
-#include "core/number_text.h"
 #include "eq/eq_amount.h"
 #include "eq/match_eq_choice.h"
 
@@ -30,7 +30,8 @@ std::optional<std::string> TakeMatchOption(const std::string& name, const std::s
         options.eq = value;
     } else if (name == "--width") {
         const std::optional<double> width = StrictNumber(value);
-        if (!width || *width < 0 || *width > 200) return "--width needs a percentage from 0 to 200, not '" + value + "'";
+        if (!width || *width < 0 || *width > 200)
+            return "--width needs a percentage from 0 to 200, not '" + value + "'";
         options.width = value;
     } else if (name == "--max-limiting") {
         const std::optional<double> db = StrictNumber(value);

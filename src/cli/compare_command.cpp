@@ -20,9 +20,9 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "dynamics/loudness_advice.h"
+#include "eq/eq_amount.h"
 #include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
-#include "eq/eq_amount.h"
 #include "eq/fir_design.h"
 #include "eq/match_eq_choice.h"
 #include "eq/parametric_fit.h"
@@ -69,7 +69,7 @@ struct CompareOptions {
     std::optional<std::string> report;
     std::optional<std::string> ceiling;
     std::optional<std::string> amount;
-    AdviceOptions match;  // --eq, --width
+    AdviceOptions match;                                            // --eq, --width
     std::vector<std::pair<EqExportFormat, std::string>> eqExports;  // format, file
     EqExportSettings eqExportSettings;
     bool json = false;

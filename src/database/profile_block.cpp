@@ -57,9 +57,11 @@ void WriteProfileBlock(TextFileWriter& out, const TonalProfile& profile, const c
 std::string ReadProfileFigures(FieldReader& in, TonalProfile& profile) {
     profile = {};
     const std::optional<double> bands = WholeCount(in.AtEnd() ? std::string() : in.ReadLine());
-    if (!bands || *bands < 1 || *bands > kMostBands) return "the profile block does not begin with its number of bands";
+    if (!bands || *bands < 1 || *bands > kMostBands)
+        return "the profile block does not begin with its number of bands";
     const std::optional<double> seconds = in.AtEnd() ? std::nullopt : StrictNumber(in.ReadLine());
-    if (!seconds || !(*seconds >= 0) || *seconds > 1e9) return "the profile block does not give its length in seconds";
+    if (!seconds || !(*seconds >= 0) || *seconds > 1e9)
+        return "the profile block does not give its length in seconds";
     TonalProfile read;
     read.seconds = *seconds;
     for (int band = 1; band <= static_cast<int>(*bands); ++band) {
@@ -69,11 +71,13 @@ std::string ReadProfileFigures(FieldReader& in, TonalProfile& profile) {
         const double previous = read.freqHz.empty() ? 0 : read.freqHz.back();
         if (!ParseBand(in.ReadLine(), figures) || figures[0] <= previous || figures[0] < 1 ||
             figures[0] > kHighestHz)
-            return "band " + std::to_string(band) + " of the profile block is not a frequency and four levels";
+            return "band " + std::to_string(band) +
+                   " of the profile block is not a frequency and four levels";
         read.freqHz.push_back(figures[0]);
         for (size_t c = 0; c < 4; ++c) read.powerDb[c].push_back(figures[c + 1]);
     }
-    if (in.AtEnd() || in.ReadLine() != kEnd) return "the profile block does not end with " + std::string(kEnd);
+    if (in.AtEnd() || in.ReadLine() != kEnd)
+        return "the profile block does not end with " + std::string(kEnd);
     profile = std::move(read);
     return "";
 }

@@ -5,14 +5,14 @@
 // title is the caption of `PluginBandsLabel`. Entries above BandCount keep whatever they held and are
 // never read.
 
-#include "eq/match_eq.h"
 #include <array>
 #include <string>
+#include "eq/match_eq.h"
 
 namespace vorn {
 
 struct EqState {
-    MatchPreferences match;  // the Match EQ's settings
+    MatchPreferences match;                // the Match EQ's settings
     static constexpr int kMaxBands = 101;  // the arrays hold indexes 0..101
 
     int bandCount = 31;                                  // BandCount

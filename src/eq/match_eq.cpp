@@ -60,7 +60,8 @@ std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std
     return smoothed;
 }
 
-MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference, const MatchEqSettings& settings) {
+MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
+                       const MatchEqSettings& settings) {
     MatchEq eq;
     if (!mix.Measured() || !reference.Measured() || mix.freqHz != reference.freqHz) return eq;
     const std::vector<double>& f = mix.freqHz;

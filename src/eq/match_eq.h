@@ -46,7 +46,8 @@ inline constexpr double kMissingContentDb = 18;
 inline constexpr double kMixFloorDb = 90;
 
 // Empty when either profile is not measured or they are on different bands.
-MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference, const MatchEqSettings& settings);
+MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
+                       const MatchEqSettings& settings);
 
 // `profile` smoothed in power over a window `octaves` wide, centred on each band (dB).
 std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,

@@ -28,7 +28,8 @@ MatchEqSettings SettingsOf(Workspace& ws, double amount) {
 }
 
 // A number setting within `low` .. `high`; `fallback` when missing or out of range.
-double NumberSetting(const ExtraSettings& settings, const char* key, double low, double high, double fallback) {
+double NumberSetting(const ExtraSettings& settings, const char* key, double low, double high,
+                     double fallback) {
     const auto it = settings.find(key);
     if (it == settings.end()) return fallback;
     const std::optional<double> value = StrictNumber(it->second);

@@ -190,8 +190,9 @@ bool ReadBands(FullDataReader& in, Workspace& ws, const std::string& path) {
 // The source's and the reference's loudness blocks and the reference's spread after "END"; damaged
 // blocks leave both "not measured" and the range unknown, and raise an error naming the file.
 void ReadLoudness(FullDataReader& in, Workspace& ws, const std::string& path) {
-    const EndBlocks blocks = ReadEndBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker},
-                                           {kReferenceSpreadMarker}, {kSourceProfileMarker, kReferenceProfileMarker});
+    const EndBlocks blocks =
+        ReadEndBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, {kReferenceSpreadMarker},
+                      {kSourceProfileMarker, kReferenceProfileMarker});
     if (!blocks.damage.empty()) {
         ++ws.loudness.damagedBlocks;
         RaiseError(ws, path + EndBlocksComplaint(blocks));

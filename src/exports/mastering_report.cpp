@@ -183,13 +183,15 @@ void AddMatchEq(std::vector<ReportBlock>& blocks, const Workspace& ws) {
     blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
     blocks.push_back(Block(ReportBlock::Kind::kHeading, "Match EQ"));
     const bool chosen = Named(ws.ui.Texts(), kEqChoiceBox) != "final";
-    blocks.push_back(Block(ReportBlock::Kind::kLine,
-                           std::string(chosen ? "Applied by the preview and the EQ exports" : "Not applied (EQ Final chosen)") +
-                               ": amount " + TextOf(ws, kAmountBox) + " %, width " + TextOf(ws, kWidthBox) + " %"));
+    blocks.push_back(Block(
+        ReportBlock::Kind::kLine,
+        std::string(chosen ? "Applied by the preview and the EQ exports" : "Not applied (EQ Final chosen)") +
+            ": amount " + TextOf(ws, kAmountBox) + " %, width " + TextOf(ws, kWidthBox) + " %"));
     Rows rows = {{"Hz", "Mid dB", "Side dB"}};
     for (int k = -15; k <= 4; ++k) {
         const double hz = 1000 * std::pow(2.0, k / 3.0);
-        rows.push_back({ShortNumberText(std::round(hz * 10) / 10), FixedText(GainAt(eq.freqHz, eq.midDb, hz), 2),
+        rows.push_back({ShortNumberText(std::round(hz * 10) / 10),
+                        FixedText(GainAt(eq.freqHz, eq.midDb, hz), 2),
                         FixedText(GainAt(eq.freqHz, eq.sideDb, hz), 2)});
     }
     blocks.push_back(TableBlock(std::move(rows)));

@@ -3,8 +3,8 @@
 // to a target integrated loudness, a true-peak limiter, and out into a WAV or FLAC file. Two passes over
 // the mix, each streamed in blocks so memory stays flat whatever its length: the first measures the
 // loudness of the equalized mix (BS.1770), the second applies the gain, limits, writes and measures what
-// was written (again with a corrected gain while the output misses the target, when asked). The EQ's and the limiter's delays are removed: the output lines up with the input sample
-// for sample and has as many frames.
+// was written (again with a corrected gain while the output misses the target, when asked). The EQ's and the
+// limiter's delays are removed: the output lines up with the input sample for sample and has as many frames.
 
 #include <cstdint>
 #include <functional>

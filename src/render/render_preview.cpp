@@ -164,14 +164,15 @@ std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome) {
     const RenderResult& r = outcome.render;
     std::vector<std::string> lines;
     if (outcome.match)
-        lines.push_back(outcome.taps > 0 ? "EQ: the Match EQ at " + Fixed(outcome.amount, 0) + " %, width " +
-                                               Fixed(outcome.width, 0) + " %, a Mid/Side linear-phase FIR of " +
-                                               std::to_string(outcome.taps) + " taps"
-                                         : "EQ: none (the Match EQ at " + Fixed(outcome.amount, 0) + " % is flat)");
+        lines.push_back(outcome.taps > 0
+                            ? "EQ: the Match EQ at " + Fixed(outcome.amount, 0) + " %, width " +
+                                  Fixed(outcome.width, 0) + " %, a Mid/Side linear-phase FIR of " +
+                                  std::to_string(outcome.taps) + " taps"
+                            : "EQ: none (the Match EQ at " + Fixed(outcome.amount, 0) + " % is flat)");
     else
         lines.push_back(outcome.taps > 0
-                            ? "EQ: the EQ Final at " + Fixed(outcome.amount, 0) + " %, a linear-phase FIR of " +
-                                  std::to_string(outcome.taps) + " taps"
+                            ? "EQ: the EQ Final at " + Fixed(outcome.amount, 0) +
+                                  " %, a linear-phase FIR of " + std::to_string(outcome.taps) + " taps"
                             : "EQ: none (the EQ Final at " + Fixed(outcome.amount, 0) + " % is flat)");
     if (outcome.targetLufs && r.equalizedLoudness)
         lines.push_back("Gain: " + Fixed(r.gainDb, 2, true) + " dB (the mix after the EQ " +

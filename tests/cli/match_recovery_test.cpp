@@ -68,7 +68,8 @@ class MatchRecovery : public ::testing::Test {
         return folder.File(vrn);
     }
     // Renders `mix` against `reference` (the mix imported by the render) and returns the preview.
-    std::vector<float> Render(const std::string& mix, const std::string& reference, const std::string& more = "") {
+    std::vector<float> Render(const std::string& mix, const std::string& reference,
+                              const std::string& more = "") {
         const VornRun run = RunVorn(folder, "render " + mix + " --reference " + reference + " --out " +
                                                 folder.File("out.wav") + " --bits 32f" + more);
         EXPECT_EQ(ExitStatus(run), 0) << run.err;
@@ -119,7 +120,8 @@ TEST_F(MatchRecovery, BringsADifferentTrackTowardsTheReference) {
     testing::TrackStyle bright;
     bright.seed = 11, bright.bpm = 128, bright.rootMidi = 40, bright.brightness = 0.9, bright.width = 0.8;
     testing::TrackStyle dark;
-    dark.seed = 23, dark.bpm = 96, dark.rootMidi = 43, dark.brightness = 0.15, dark.width = 0.2, dark.hats = 0.3;
+    dark.seed = 23, dark.bpm = 96, dark.rootMidi = 43, dark.brightness = 0.15, dark.width = 0.2,
+    dark.hats = 0.3;
     dark.drums = 1.4;
     const std::vector<float> referenceFrames = testing::MusicTrack(bright, kSeconds);
     const std::vector<float> mixFrames = testing::MusicTrack(dark, kSeconds);
@@ -128,7 +130,8 @@ TEST_F(MatchRecovery, BringsADifferentTrackTowardsTheReference) {
     const testing::ThirdOctaves target = testing::MeasureThirdOctaves(referenceFrames);
     const testing::ThirdOctaves before = testing::MeasureThirdOctaves(mixFrames);
     const testing::ThirdOctaves after = testing::MeasureThirdOctaves(preview);
-    EXPECT_LE(testing::ToneDistance(after.mid, target.mid), 0.35 * testing::ToneDistance(before.mid, target.mid));
+    EXPECT_LE(testing::ToneDistance(after.mid, target.mid),
+              0.35 * testing::ToneDistance(before.mid, target.mid));
     EXPECT_LE(testing::ToneDistance(after.side, target.side),
               0.35 * testing::ToneDistance(before.side, target.side));
 }
@@ -145,8 +148,8 @@ TEST_F(MatchRecovery, FinalOnRequestAndForFilesWithoutAProfile) {
     std::string old = folder.Read("ref.vrn");
     old = old.substr(0, old.find("PROFILE!"));
     folder.Write("old.vrn", old);
-    const VornRun run = RunVorn(folder, "render " + wav + " --reference " + folder.File("old.vrn") + " --out " +
-                                            folder.File("out.wav"));
+    const VornRun run = RunVorn(folder, "render " + wav + " --reference " + folder.File("old.vrn") +
+                                            " --out " + folder.File("out.wav"));
     EXPECT_EQ(ExitStatus(run), 0) << run.err;
     EXPECT_NE(run.out.find("EQ: the EQ Final at 100 %"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("vorn render: The EQ Final is used: the reference carries no tonal profile "

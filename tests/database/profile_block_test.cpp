@@ -62,8 +62,9 @@ TEST(ProfileBlock, AnalyzerFilesKeepTheProfileAfterTheirEndLine) {
     // Saved again, the block comes back as it was, after the loudness and spread blocks.
     ASSERT_TRUE(SaveAnalyzerFile(ws, host, folder.File("again.vrn")));
     const std::string again = folder.Read("again.vrn");
-    EXPECT_NE(again.find("\r\nEND!\r\nPROFILE!\r\n" + std::to_string(profile.freqHz.size()) + "\r\n12.500\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        again.find("\r\nEND!\r\nPROFILE!\r\n" + std::to_string(profile.freqHz.size()) + "\r\n12.500\r\n"),
+        std::string::npos);
     Workspace back;
     ASSERT_TRUE(ReadAnalyzerFile(back, host, folder.File("again.vrn"), AnalyzerReadMode::kFull));
     ExpectSameProfile(back.profile.buffer, profile);
@@ -77,7 +78,8 @@ TEST(ProfileBlock, AnalyzerFilesKeepTheProfileAfterTheirEndLine) {
 TEST(ProfileBlock, ADamagedBlockLoadsTheRestAndSaysWhy) {
     TempFolder folder;
     const std::string good = BlockText(SlopedProfile(0));
-    const std::string loudness = "LOUDNESS!\r\n-14.00\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nEND!\r\n";
+    const std::string loudness =
+        "LOUDNESS!\r\n-14.00\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nn/a\r\nEND!\r\n";
     std::string band = "100.0000 -1 -2 -3 -4\r\n";
     const struct {
         const char* name;
@@ -98,10 +100,13 @@ TEST(ProfileBlock, ADamagedBlockLoadsTheRestAndSaysWhy) {
     for (const auto& c : cases) {
         const std::string path = FileWithTail(folder, "damaged.vrn", loudness + c.tail);
         Workspace ws;
-        EXPECT_TRUE(ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kFull)) << c.name << ": the load stands";
+        EXPECT_TRUE(ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kFull))
+            << c.name << ": the load stands";
         EXPECT_FALSE(ws.profile.buffer.Measured()) << c.name;
         ASSERT_EQ(ws.run.errorsRaised.size(), 1u) << c.name;
-        EXPECT_EQ(ws.run.errorsRaised[0].rfind(path + "  Tonal profile not read (re-import for the measured match): ", 0), 0u)
+        EXPECT_EQ(ws.run.errorsRaised[0].rfind(
+                      path + "  Tonal profile not read (re-import for the measured match): ", 0),
+                  0u)
             << c.name << ": " << ws.run.errorsRaised[0];
         // The loudness block before the damage stands; so do the tables.
         EXPECT_EQ(ws.loudness.buffer.integrated, -14.0) << c.name;
@@ -130,7 +135,8 @@ TEST(ProfileBlock, AnAverageCarriesThePowerMeanOfItsMembers) {
     ASSERT_TRUE(mean.Measured());
     for (size_t k = 0; k < mean.freqHz.size(); k += 17)
         for (size_t c = 0; c < 4; ++c) {
-            const double power = (std::pow(10.0, a.powerDb[c][k] / 10) + 3 * std::pow(10.0, b.powerDb[c][k] / 10)) / 4;
+            const double power =
+                (std::pow(10.0, a.powerDb[c][k] / 10) + 3 * std::pow(10.0, b.powerDb[c][k] / 10)) / 4;
             ASSERT_NEAR(mean.powerDb[c][k], 10 * std::log10(power), 1e-4) << k;
         }
     EXPECT_NEAR(mean.seconds, 25, 1e-9);
@@ -153,8 +159,9 @@ TEST(ProfileBlock, TheMatchNeedsBothProfilesAndFullDataKeepsThem) {
     EXPECT_EQ(MatchFallbackNote(both.ws), "");
     LoadedPair fallback(withProfile, old);
     EXPECT_FALSE(MatchEqAtAmount(fallback.ws));
-    EXPECT_EQ(MatchFallbackNote(fallback.ws),
-              "The EQ Final is used: the reference carries no tonal profile (re-import for the measured match).");
+    EXPECT_EQ(
+        MatchFallbackNote(fallback.ws),
+        "The EQ Final is used: the reference carries no tonal profile (re-import for the measured match).");
     const std::optional<EqCurve> curve = AdviceCurve(fallback.ws), final = EqFinalAtAmount(fallback.ws);
     ASSERT_TRUE(curve && final);
     EXPECT_EQ(curve->left, final->left);

@@ -50,7 +50,8 @@ double LargestMiss(const std::vector<double>& curve, const std::vector<double>& 
     mean /= n;
     double worst = 0;
     for (size_t k = 0; k < freq.size(); ++k)
-        if (freq[k] >= 40 && freq[k] <= 16000) worst = std::max(worst, std::fabs(undo(freq[k]) - curve[k] - mean));
+        if (freq[k] >= 40 && freq[k] <= 16000)
+            worst = std::max(worst, std::fabs(undo(freq[k]) - curve[k] - mean));
     return worst;
 }
 
@@ -73,7 +74,8 @@ TEST(MatchEq, UndoesSmoothShapesOfMidAndSide) {
         // The Side keeps the level offset of the Mid: the same mean is removed from both.
         double offset = 0, n = 0;
         for (size_t k = 0; k < eq.freqHz.size(); ++k)
-            if (eq.freqHz[k] >= 100 && eq.freqHz[k] <= 8000) offset += -c.mixMid(eq.freqHz[k]) - eq.midDb[k], ++n;
+            if (eq.freqHz[k] >= 100 && eq.freqHz[k] <= 8000)
+                offset += -c.mixMid(eq.freqHz[k]) - eq.midDb[k], ++n;
         offset /= n;
         for (double hz : {100.0, 1000.0, 5000.0})
             EXPECT_NEAR(At(eq, eq.sideDb, hz), -c.mixSide(hz) - offset, 0.3) << c.name << " " << hz;

@@ -82,8 +82,9 @@ inline void AddDrums(std::vector<float>& out, int rate, const TrackStyle& style,
                 const double noise = random.Uniform();
                 const double bright = noise - 0.6 * last;
                 last = noise;
-                const double v = style.drums * (0.25 * std::exp(-t / 0.1) * bright +
-                                                0.2 * std::exp(-t / 0.06) * std::sin(2 * std::numbers::pi * 185 * t));
+                const double v =
+                    style.drums * (0.25 * std::exp(-t / 0.1) * bright +
+                                   0.2 * std::exp(-t / 0.06) * std::sin(2 * std::numbers::pi * 185 * t));
                 out[static_cast<size_t>(2 * (b * beat + i))] += static_cast<float>(0.8 * v);
                 out[static_cast<size_t>(2 * (b * beat + i) + 1)] += static_cast<float>(1.0 * v);
             }
@@ -113,14 +114,14 @@ inline void AddInstruments(std::vector<float>& out, int rate, const TrackStyle& 
     const double slope = 2.2 - 1.4 * style.brightness;
     for (std::int64_t b = 0; b * beat < frames; ++b) {
         const int chord = chords[(b / 4) % 4];
-        AddTone(out, rate, b * beat, beat, MidiHz(style.rootMidi + chord + bassLine[b % 4]), 12, 1.4, 0.22, 0.35,
-                1, 1);
+        AddTone(out, rate, b * beat, beat, MidiHz(style.rootMidi + chord + bassLine[b % 4]), 12, 1.4, 0.22,
+                0.35, 1, 1);
         if (b % 4 == 0)
             for (int voice : {12, 16, 19}) {
                 const double note = style.rootMidi + chord + voice + (voice == 16 && chord == 3 ? -1 : 0);
                 const double spread = 0.006 * style.width;
-                AddTone(out, rate, b * beat, 4 * beat, MidiHz(note) * (1 - spread), 40, slope, 0.05, 3.0,
-                        1.0, 0.3 * (1 - style.width), random.Uniform() * 3);
+                AddTone(out, rate, b * beat, 4 * beat, MidiHz(note) * (1 - spread), 40, slope, 0.05, 3.0, 1.0,
+                        0.3 * (1 - style.width), random.Uniform() * 3);
                 AddTone(out, rate, b * beat, 4 * beat, MidiHz(note) * (1 + spread), 40, slope, 0.05, 3.0,
                         0.3 * (1 - style.width), 1.0, random.Uniform() * 3);
             }
@@ -128,8 +129,9 @@ inline void AddInstruments(std::vector<float>& out, int rate, const TrackStyle& 
             if (random.Uniform() < -0.3) continue;
             const int step = static_cast<int>((random.Uniform() + 1) * 2.49);
             const double pan = random.Uniform() * 0.6;
-            AddTone(out, rate, b * beat + half * beat / 2, beat, MidiHz(style.rootMidi + 24 + scale[step] + chord),
-                    24, slope - 0.2, 0.09, 0.25, 1 - pan, 1 + pan);
+            AddTone(out, rate, b * beat + half * beat / 2, beat,
+                    MidiHz(style.rootMidi + 24 + scale[step] + chord), 24, slope - 0.2, 0.09, 0.25, 1 - pan,
+                    1 + pan);
         }
     }
     // The room: quiet decorrelated noise, brighter with the style.
@@ -208,7 +210,8 @@ struct KnownEq {
 };
 
 // `frames` (stereo, interleaved) through the EQ: Mid and Side filtered apart, then back to Left and Right.
-inline std::vector<float> ApplyKnownEq(const std::vector<float>& frames, const KnownEq& eq, int rate = 44100) {
+inline std::vector<float> ApplyKnownEq(const std::vector<float>& frames, const KnownEq& eq,
+                                       int rate = 44100) {
     std::vector<Biquad> mid, side;
     for (const EqBand& b : eq.mid) mid.push_back(Biquad::Make(b.kind, b.hz, b.gainDb, b.q, rate));
     for (const EqBand& b : eq.side) side.push_back(Biquad::Make(b.kind, b.hz, b.gainDb, b.q, rate));
@@ -278,14 +281,22 @@ inline double ToneDistance(const std::vector<double>& a, const std::vector<doubl
 inline std::vector<KnownEq> WorseningEqs() {
     using K = Biquad::Kind;
     return {
-        {"shelves and a peak", {{K::kLowShelf, 200, -4, 0.7}, {K::kPeak, 1000, 4, 1}, {K::kHighShelf, 10000, -8, 0.7}},
-         {{K::kLowShelf, 200, -4, 0.7}, {K::kPeak, 1000, 4, 1}, {K::kHighShelf, 10000, -8, 0.7}}, -8},
-        {"dark tilt", {{K::kLowShelf, 1000, 4, 0.4}, {K::kHighShelf, 1000, -4, 0.4}},
-         {{K::kLowShelf, 1000, 4, 0.4}, {K::kHighShelf, 1000, -4, 0.4}}, -3},
-        {"bright tilt, narrow side", {{K::kLowShelf, 800, -4, 0.4}, {K::kHighShelf, 800, 4, 0.4}},
-         {{K::kLowShelf, 800, -4, 0.4}, {K::kHighShelf, 800, 4, 0.4}, {K::kPeak, 3000, -6, 0.7}}, 0},
-        {"boomy mid, wide side", {{K::kPeak, 120, 8, 1.2}, {K::kPeak, 3500, -5, 1.5}},
-         {{K::kHighShelf, 2000, 6, 0.7}}, -4},
+        {"shelves and a peak",
+         {{K::kLowShelf, 200, -4, 0.7}, {K::kPeak, 1000, 4, 1}, {K::kHighShelf, 10000, -8, 0.7}},
+         {{K::kLowShelf, 200, -4, 0.7}, {K::kPeak, 1000, 4, 1}, {K::kHighShelf, 10000, -8, 0.7}},
+         -8},
+        {"dark tilt",
+         {{K::kLowShelf, 1000, 4, 0.4}, {K::kHighShelf, 1000, -4, 0.4}},
+         {{K::kLowShelf, 1000, 4, 0.4}, {K::kHighShelf, 1000, -4, 0.4}},
+         -3},
+        {"bright tilt, narrow side",
+         {{K::kLowShelf, 800, -4, 0.4}, {K::kHighShelf, 800, 4, 0.4}},
+         {{K::kLowShelf, 800, -4, 0.4}, {K::kHighShelf, 800, 4, 0.4}, {K::kPeak, 3000, -6, 0.7}},
+         0},
+        {"boomy mid, wide side",
+         {{K::kPeak, 120, 8, 1.2}, {K::kPeak, 3500, -5, 1.5}},
+         {{K::kHighShelf, 2000, 6, 0.7}},
+         -4},
         {"side only", {}, {{K::kLowShelf, 300, -6, 0.7}, {K::kPeak, 6000, 5, 1}}, 0},
     };
 }
