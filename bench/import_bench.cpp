@@ -9,7 +9,8 @@
 // Options: --minutes M (length of the main file, default 10), --literal-seconds S (length of the file
 // the literal form is timed on, default 20; its time is scaled to M minutes), --no-hour (skip the
 // 1-hour memory check), --import-only (no comparison benchmarks), --compare-only (no import report),
-// --convert-only (only the conversion and loudness reports of audio_bench.cpp).
+// --convert-only (only the conversion and loudness reports of audio_bench.cpp), --match-only (only the
+// Match EQ report of match_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@
 #include "audio_bench.h"
 #include "child_process.h"
 #include "core/workspace.h"
+#include "match_bench.h"
 #include "render_bench.h"
 #include "support/fake_host.h"
 #include "support/literal_import.h"
@@ -206,6 +208,7 @@ struct Options {
     bool compareOnly = false;
     bool convertOnly = false;
     bool renderOnly = false;
+    bool matchOnly = false;
 };
 
 // Reads the bench's own options and leaves the rest for Google Benchmark.
@@ -228,6 +231,8 @@ Options ReadOptions(int& argc, char** argv) {
             o.convertOnly = true;
         else if (a == "--render-only")
             o.renderOnly = true;
+        else if (a == "--match-only")
+            o.matchOnly = true;
         else
             argv[kept++] = argv[i];
     }
@@ -315,6 +320,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--child") return RunChild(argc - 2, argv + 2);
     const Options options = ReadOptions(argc, argv);
     if (options.renderOnly) return RenderReport(options.minutes, options.hour) ? 0 : 1;
+    if (options.matchOnly) return MatchReport(options.minutes) ? 0 : 1;
     if (options.convertOnly)
         return ConvertReport(options.minutes, options.hour) && LoudnessReport(options.minutes) ? 0 : 1;
     if (!options.compareOnly && !ImportReport(options)) {
@@ -324,6 +330,10 @@ int main(int argc, char** argv) {
     if (!options.compareOnly &&
         (!ConvertReport(options.minutes, options.hour) || !LoudnessReport(options.minutes))) {
         std::printf("FAILED: a conversion failed\n");
+        return 1;
+    }
+    if (!options.compareOnly && !MatchReport(options.minutes)) {
+        std::printf("FAILED: a matched render failed\n");
         return 1;
     }
     if (!options.compareOnly && !RenderReport(options.minutes, options.hour)) {

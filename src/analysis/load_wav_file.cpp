@@ -154,6 +154,7 @@ void LoadWavFile(Workspace& ws, Host& host) {
             LoudnessPass loudness(ws.analysis, file, MeasuringRate(ws));
             AnalyseAudio(ws, host, file);
             ws.loudness.buffer = loudness.Finish();
+            ws.profile.buffer = loudness.Profile();
             ws.range.buffer = {};  // one file: no spread
         }
         ws.currentPath = chosen;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.h"
+#include "analysis/tonal_profile_meter.h"
 #include "analysis/wav_reader.h"
 #include "audio/loudness_meter.h"
 
@@ -13,9 +14,10 @@ namespace {
 constexpr std::int64_t kBlockFrames = 16384;
 
 StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames, const WavFile& file,
-                         double rate) {
+                         double rate, TonalProfile& profile) {
     const int channels = frameBytes == 2 ? 1 : 2;
     LoudnessMeter meter(channels, rate);
+    TonalProfileMeter tonal(channels, rate);
     std::vector<unsigned char> bytes(static_cast<size_t>(kBlockFrames * frameBytes));
     std::vector<float> samples(static_cast<size_t>(kBlockFrames * channels));
     for (std::int64_t done = 0; done < frames;) {
@@ -29,8 +31,10 @@ StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames
                     DecodeSample(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)])) /
                 32768.0f;
         meter.AddFrames(samples.data(), got);
+        tonal.AddFrames(samples.data(), got);
         done += got;
     }
+    profile = tonal.Result();
     return FiguresOfMeter(meter);
 }
 
@@ -41,7 +45,7 @@ LoudnessPass::LoudnessPass(const AnalysisState& state, const WavFile& file, doub
     const int frameBytes = state.frameBytes;
     const std::int64_t frames = state.wholeFrames;
     thread_ = std::thread([this, start, frameBytes, frames, &file, rate] {
-        figures_ = Measure(start, frameBytes, frames, file, rate);
+        figures_ = Measure(start, frameBytes, frames, file, rate, profile_);
     });
 }
 

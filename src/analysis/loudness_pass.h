@@ -1,9 +1,11 @@
 #pragma once
 // The loudness measurement of an import: the frames the import analyses (from the data offset, mono or
-// stereo 16-bit) fed to a loudness meter on a thread of its own while the level and spectrum passes run.
+// stereo 16-bit) fed to a loudness meter and a tonal profile meter on a thread of its own while the level
+// and spectrum passes run. Every whole frame of the file is read once and given to both.
 
 #include <thread>
 
+#include "analysis/tonal_profile.h"
 #include "dynamics/loudness_figures_standard.h"
 
 namespace vorn {
@@ -22,9 +24,12 @@ class LoudnessPass {
 
     // Waits for the measurement and returns its figures.
     StandardLoudness Finish();
+    // The tonal profile of the same frames; valid after Finish.
+    const TonalProfile& Profile() const { return profile_; }
 
   private:
     StandardLoudness figures_;
+    TonalProfile profile_;
     std::thread thread_;
 };
 

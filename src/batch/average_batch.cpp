@@ -63,6 +63,8 @@ void AddBufferToSpread(Workspace& ws, bool first) {
 void AddBufferToSums(Workspace& ws, double weight) {
     const bool first = ws.batch.batchPasses == 1;
     ws.batch.totalWeight = first ? weight : ws.batch.totalWeight + weight;
+    if (first) ws.batch.profiles = {};
+    ws.batch.profiles.Add(ws.profile.buffer, weight);
     for (int n = 1; n <= 1000; ++n) {
         ws.spectrum.SetText(n, kFrequency, kInit, ws.spectrum.Text(n, kFrequency, kBuffer));
         for (int channel : {kLeft, kRight}) AddToSum(ws.spectrum, first, weight, n, channel, kBuffer, kInit);
@@ -130,9 +132,11 @@ void SaveAverage(Workspace& ws, Host& host) {
     ws.ui.Text("NewDateName1") = DateText(now) + "  " + TimeText(now);
     ws.currentPath = *path;
     // The mean of several tracks' loudness is no track's loudness: an average carries no loudness block,
-    // but the spread of the files it was made of.
+    // but the spread of the files it was made of, and the power mean of their tonal profiles (none when a
+    // file carried none).
     ws.loudness.buffer = {};
     ws.range.buffer = ws.batch.spread;
+    ws.profile.buffer = ws.batch.profiles.Mean();
     SaveAnalyzerFile(ws, host, *path);
     RefreshCharts(ws, host);
     MarkSelectedRow(ws, host, MarkOccasion::kSelection);

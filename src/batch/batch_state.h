@@ -4,14 +4,16 @@
 #include <map>
 #include <string>
 
+#include "analysis/tonal_profile.h"
 #include "eq/reference_range.h"
 
 namespace vorn {
 
 struct BatchState {
-    double batchPasses = 0;  // BatchPasses: analyzer files added by the running average batch
-    double totalWeight = 0;  // the sum of the weights of those files
-    SpectrumSpread spread;   // their lowest and highest spectrum values
+    double batchPasses = 0;     // BatchPasses: analyzer files added by the running average batch
+    double totalWeight = 0;     // the sum of the weights of those files
+    SpectrumSpread spread;      // their lowest and highest spectrum values
+    ProfilePowerMean profiles;  // the weighted power mean of their tonal profiles
     // The weights given to analyzer files for the average batch, by path; a file not named weighs 1.
     std::map<std::string, double> averageWeights;
 };

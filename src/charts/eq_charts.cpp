@@ -9,6 +9,9 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "eq/eq_amount.h"
+#include "eq/eq_final_curve.h"
+#include "eq/match_eq_choice.h"
 
 namespace vorn {
 namespace {
@@ -16,6 +19,8 @@ namespace {
 constexpr Rgb kRed = MakeRgb(255, 0, 0);
 constexpr Rgb kBlue = MakeRgb(0, 0, 255);
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
+constexpr Rgb kMatchMid = MakeRgb(0, 150, 0);
+constexpr Rgb kMatchSide = MakeRgb(230, 120, 0);
 
 struct Channels {
     bool left, right, mono;
@@ -47,6 +52,26 @@ void DrawBipolarCurves(Workspace& ws, Canvas& canvas, int column, double scale, 
             canvas.Line(x, BipolarY((l0 + r0) / 2, h, scale), x, BipolarY((l1 + r1) / 2, h, scale), kBlack);
         ws.run.progress = n / 1000.0 * 99.99;
     }
+}
+
+// The Match EQ at the amount (Mid and Side) over the rows' frequencies, with its legend at the top right;
+// nothing without both tonal profiles.
+void DrawMatchTrace(Workspace& ws, Canvas& canvas, int column, double scale) {
+    const std::optional<MatchEq> eq = MatchEqOfProfiles(ws, ReadAmountBox(ws) / 100);
+    if (!eq) return;
+    const double w = canvas.width, h = canvas.height;
+    for (const auto& [curve, color] :
+         {std::pair{&eq->midDb, kMatchMid}, std::pair{&eq->sideDb, kMatchSide}}) {
+        for (int n = 1; n < 1000; ++n) {
+            const double f0 = ws.spectrum.Value(n, kFrequency, column),
+                         f1 = ws.spectrum.Value(n + 1, kFrequency, column);
+            if (!(f0 > 0) || !(f1 > 0)) continue;
+            canvas.Line(RowX(n, w), BipolarY(GainAt(eq->freqHz, *curve, f0), h, scale), RowX(n + 1, w),
+                        BipolarY(GainAt(eq->freqHz, *curve, f1), h, scale), color);
+        }
+    }
+    canvas.Text(w - 2400, 60, "Match EQ Mid", kMatchMid);
+    canvas.Text(w - 1200, 60, "Match EQ Side", kMatchSide);
 }
 
 struct EqChart {
@@ -122,6 +147,7 @@ void DrawEqFinal(Workspace& ws, Host& host) {
     if (ws.ui.Checked("EQFinalRef")) scale = ws.charts.eqSuggDisplayScale;
     ws.charts.eqFinalScale = scale;
     if (scale != 0) DrawBipolarCurves(ws, *canvas, kEQF, scale, DisplayChannels(ws));
+    if (scale != 0) DrawMatchTrace(ws, *canvas, kEQF, scale);
     ws.charts.tickStep = DrawEqTicks(*canvas, scale, 0, {15, 6});
     host.Yield();
 }

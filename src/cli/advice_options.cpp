@@ -1,8 +1,10 @@
 #include "cli/advice_options.h"
 
+#include "core/number_text.h"
 #include "core/workspace.h"
 #include "dynamics/loudness_advice.h"
 #include "eq/eq_amount.h"
+#include "eq/match_eq_choice.h"
 
 namespace vorn {
 
@@ -15,6 +17,30 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws) {
         ws.ui.Text("txtCeiling") = *options.ceiling;
         CeilingChanged(ws);
     }
+    ws.ui.Text(kEqChoiceBox) = options.eq.value_or("match");
+    ws.ui.Text(kWidthBox) = options.width.value_or("100");
+    ReadWidthBox(ws);
+    if (options.maxLimiting) ws.eq.match.maxLimitingDb = *StrictNumber(*options.maxLimiting);
+}
+
+std::optional<std::string> TakeMatchOption(const std::string& name, const std::string& value,
+                                           AdviceOptions& options) {
+    if (name == "--eq") {
+        if (value != "match" && value != "final") return "--eq is match or final, not '" + value + "'";
+        options.eq = value;
+    } else if (name == "--width") {
+        const std::optional<double> width = StrictNumber(value);
+        if (!width || *width < 0 || *width > 200)
+            return "--width needs a percentage from 0 to 200, not '" + value + "'";
+        options.width = value;
+    } else if (name == "--max-limiting") {
+        const std::optional<double> db = StrictNumber(value);
+        if (!db || *db < 0 || *db > 30) return "--max-limiting needs dB from 0 to 30, not '" + value + "'";
+        options.maxLimiting = value;
+    } else {
+        return std::nullopt;
+    }
+    return "";
 }
 
 }  // namespace vorn

@@ -1,9 +1,11 @@
 #pragma once
 // The options `compare` and `render` share, typed into the boxes they stand for: the Q of the EQ Final,
-// the EQ amount and the true peak ceiling.
+// the EQ amount, the true peak ceiling, the EQ applied (`--eq match|final`), the Match EQ's width and the
+// preview's Max Limiting.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -13,8 +15,16 @@ struct AdviceOptions {
     std::optional<std::string> qFinal;
     std::optional<std::string> amount;
     std::optional<std::string> ceiling;
+    std::optional<std::string> eq;           // "match" or "final"
+    std::optional<std::string> width;        // %, 0 .. 200
+    std::optional<std::string> maxLimiting;  // dB
 };
 
 void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws);
+
+// Takes `--eq`, `--width` and `--max-limiting` into `options`: "" when `name` is one of them and `value`
+// is good, the complaint when the value is not, nothing when `name` is another option.
+std::optional<std::string> TakeMatchOption(const std::string& name, const std::string& value,
+                                           AdviceOptions& options);
 
 }  // namespace vorn

@@ -20,9 +20,11 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "dynamics/loudness_advice.h"
+#include "eq/eq_amount.h"
 #include "eq/eq_final.h"
 #include "eq/eq_layouts.h"
 #include "eq/fir_design.h"
+#include "eq/match_eq_choice.h"
 #include "eq/parametric_fit.h"
 #include "exports/eq_export.h"
 #include "exports/mastering_report.h"
@@ -46,7 +48,8 @@ constexpr const char* kCompareUsage =
     "                          [--layout NAME] [--json] [--full-data FILE] [--document FILE]\n"
     "                          [--snapshot CHART=FILE]... [--report FILE.pdf] [--firium FILE]\n"
     "                          [--ceiling DBTP] [--amount PERCENT] [--export-eq FORMAT=FILE]...\n"
-    "                          [--filters N] [--taps N] [--outside-range]\n"
+    "                          [--filters N] [--taps N] [--outside-range] [--eq match|final]\n"
+    "                          [--width PERCENT]\n"
     "EQ export formats: csv json graphiceq parametric fir fir-min\n"
     "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (BMP pictures, PNG for *.png)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
@@ -66,6 +69,7 @@ struct CompareOptions {
     std::optional<std::string> report;
     std::optional<std::string> ceiling;
     std::optional<std::string> amount;
+    AdviceOptions match;                                            // --eq, --width
     std::vector<std::pair<EqExportFormat, std::string>> eqExports;  // format, file
     EqExportSettings eqExportSettings;
     bool json = false;
@@ -110,6 +114,11 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
         }
         if (i + 1 >= args.size()) return arg + " needs a value";
         const std::string& value = args[++i];
+        if (arg != "--max-limiting")
+            if (const std::optional<std::string> taken = TakeMatchOption(arg, value, options.match)) {
+                if (!taken->empty()) return *taken;
+                continue;
+            }
         if (arg == "--qfinal" || arg == "--qmulti") {
             if (!StrictNumber(value)) return arg + " needs a number, not '" + value + "'";
             (arg == "--qfinal" ? options.qFinal : options.qMulti) = value;
@@ -178,7 +187,11 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
 }
 
 void ApplyOptions(const CompareOptions& options, Workspace& ws) {
-    ApplyAdviceOptions({options.qFinal, options.amount, options.ceiling}, ws);
+    AdviceOptions advice = options.match;
+    advice.qFinal = options.qFinal;
+    advice.amount = options.amount;
+    advice.ceiling = options.ceiling;
+    ApplyAdviceOptions(advice, ws);
     if (options.qMulti) ws.ui.Text("Qmulti") = *options.qMulti;
     if (options.outsideRange) ws.ui.Value("OutsideRange") = 1;
     if (options.crossovers)
@@ -256,6 +269,20 @@ void WriteRequestedOutputs(const CompareOptions& options, const CommandMap& comm
     if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
     for (const auto& [format, file] : options.eqExports)
         ExportEqFinal(session.ws, format, file, options.eqExportSettings);
+    const bool advised = options.report || !options.eqExports.empty();
+    if (const std::string note = MatchFallbackNote(session.ws); advised && !note.empty())
+        std::cerr << "vorn compare: " << note << '\n';
+}
+
+// {"Frequencies": [...], "MidDB": [...], "SideDB": [...]}: the Match EQ at the amount and width.
+std::string MatchEqJson(const MatchEq& eq) {
+    const auto list = [](const std::vector<double>& values, int decimals) {
+        std::string text = "[";
+        for (size_t k = 0; k < values.size(); ++k) text += (k ? "," : "") + FixedText(values[k], decimals);
+        return text + "]";
+    };
+    return "{\"Frequencies\":" + list(eq.freqHz, 2) + ",\"MidDB\":" + list(eq.midDb, 2) +
+           ",\"SideDB\":" + list(eq.sideDb, 2) + "}";
 }
 
 }  // namespace
@@ -287,6 +314,8 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
         std::string json = ControlsJson(session.ws, kCompareJsonControls);
         json.insert(json.rfind(",\"ErrorMessages\":"),
                     ",\"LoudnessStandard\":" + LoudnessStandardJson(session.ws));
+        if (const std::optional<MatchEq> match = MatchEqOfProfiles(session.ws, AmountFactor(session.ws)))
+            json.insert(json.rfind(",\"ErrorMessages\":"), ",\"MatchEQ\":" + MatchEqJson(*match));
         if (options.outsideRange || session.ws.range.reference.files > 0)
             json.insert(json.rfind(",\"ErrorMessages\":"),
                         ",\"ReferenceRange\":" + ReferenceRangeJson(session.ws));

@@ -1,6 +1,7 @@
 // `vorn render MIX [--source S.vrn] --reference R.vrn --out OUT [--amount P] [--qfinal Q] [--ceiling DBTP]
-// [--bits 16|24|32f] [--no-limiter]`: the comparison as `vorn compare S R` makes it, then the mix rendered
-// with the EQ Final at the amount, the reference's loudness and the true-peak limiter. Without --source
+// [--bits 16|24|32f] [--no-limiter] [--eq match|final] [--width P] [--max-limiting DB]`: the comparison as
+// `vorn compare S R` makes it, then the mix rendered with the Match EQ (or the EQ Final) at the amount, the
+// reference's loudness and the true-peak limiter. Without --source
 // the mix is imported first, as `vorn import` would, into a temporary analyzer file.
 
 #include <unistd.h>
@@ -36,11 +37,13 @@ struct RenderOptions {
     std::optional<std::string> amount;
     std::optional<std::string> qFinal;
     std::optional<std::string> ceiling;
+    AdviceOptions match;  // --eq, --width, --max-limiting
     SampleDepth depth = SampleDepth::kInt24;
     bool noLimiter = false;
 };
 
 std::string TakeOption(const std::string& name, const std::string& value, RenderOptions& options) {
+    if (const std::optional<std::string> taken = TakeMatchOption(name, value, options.match)) return *taken;
     if (name == "--source") {
         options.source = value;
     } else if (name == "--reference") {
@@ -121,7 +124,11 @@ bool ImportMix(const CommandContext& context, const std::string& mix, const std:
 }
 
 void ApplyOptions(const RenderOptions& options, Workspace& ws) {
-    ApplyAdviceOptions({options.qFinal, options.amount, options.ceiling}, ws);
+    AdviceOptions advice = options.match;
+    advice.qFinal = options.qFinal;
+    advice.amount = options.amount;
+    advice.ceiling = options.ceiling;
+    ApplyAdviceOptions(advice, ws);
 }
 
 int Render(const CommandContext& context, const RenderOptions& options, const std::string& source) {

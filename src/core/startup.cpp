@@ -7,6 +7,7 @@
 #include "core/startup_steps.h"
 #include "core/workspace.h"
 #include "eq/eq_amount.h"
+#include "eq/match_eq_choice.h"
 
 namespace vorn {
 
@@ -21,6 +22,7 @@ void StartUp(Workspace& ws, Host& host) {
     LoadSettings(ws, host);
     LoadConversionToggle(ws);
     LoadAmountSetting(ws);
+    LoadMatchSettings(ws);
     InitScales(ws, host);
     ws.settings.chunkLength = 8000;
     SetUpDatabaseFolders(ws, host);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/analysis_state.h"
+#include "analysis/tonal_profile.h"
 #include "batch/batch_state.h"
 #include "charts/charts_state.h"
 #include "core/buffer_info_table.h"
@@ -43,6 +44,7 @@ struct Workspace {
     EqState eq;
     DynamicsState dynamics;
     LoudnessState loudness;
+    ProfileState profile;
     ReferenceRangeState range;
     ChartsState charts;
     BatchState batch;

@@ -10,6 +10,7 @@
 #include "database/analyzer_file_format.h"
 #include "database/end_blocks.h"
 #include "database/loudness_block.h"
+#include "database/profile_block.h"
 #include "database/spread_block.h"
 
 namespace vorn {
@@ -128,15 +129,19 @@ bool ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& p
     return true;
 }
 
-// The optional loudness and spread blocks after "END!". Damaged blocks leave the figures "not measured"
-// and the spread unknown, and raise an error naming the file; the rest of the read stands as it is.
+// The optional loudness, spread and profile blocks after "END!". Damaged blocks leave the figures "not
+// measured" and the spread unknown, and raise an error naming the file; the rest of the read stands as it
+// is. A damaged profile block, the last one written, leaves only the profile not measured.
 void ReadBlocksAfterEnd(Workspace& ws, FieldReader& in, const std::string& path) {
-    const EndBlocks blocks = ReadEndBlocks(in, {kLoudnessMarker}, {kSpreadMarker});
+    const EndBlocks blocks = ReadEndBlocks(in, {kLoudnessMarker}, {kSpreadMarker}, {kProfileMarker});
     if (!blocks.damage.empty()) {
         ++ws.loudness.damagedBlocks;
         RaiseError(ws, path + EndBlocksComplaint(blocks));
-        return;
+        if (!blocks.profileDamaged) return;
     }
+    if (const auto found = blocks.profiles.find(kProfileMarker);
+        found != blocks.profiles.end() && !blocks.profileDamaged)
+        ws.profile.buffer = found->second;
     if (const auto found = blocks.loudness.find(kLoudnessMarker); found != blocks.loudness.end())
         ws.loudness.buffer = found->second;
     if (const auto found = blocks.spreads.find(kSpreadMarker); found != blocks.spreads.end())
@@ -157,6 +162,7 @@ bool ReadAnalyzerFile(Workspace& ws, Host& host, const std::string& path, Analyz
     if (mode == AnalyzerReadMode::kFull) {
         ws.loudness.buffer = {};
         ws.range.buffer = {};
+        ws.profile.buffer = {};
     }
     std::string content;
     if (!LoadContent(ws, host, path, content)) return false;

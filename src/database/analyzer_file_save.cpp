@@ -6,6 +6,7 @@
 #include "database/analyzer_file.h"
 #include "database/analyzer_file_format.h"
 #include "database/loudness_block.h"
+#include "database/profile_block.h"
 #include "database/spread_block.h"
 
 namespace vorn {
@@ -61,6 +62,7 @@ bool SaveAnalyzerFile(Workspace& ws, Host& host, const std::string& path) {
     WriteSignals(ws, host, out);
     WriteLoudnessBlock(out, ws.loudness.buffer);
     WriteSpreadBlock(out, ws.range.buffer);
+    WriteProfileBlock(out, ws.profile.buffer);
     std::string error;
     if (!WriteFileAtomically(path, out.Content(), &error)) {
         RaiseError(ws, path + "  cannot be saved (" + error + ").");

@@ -4,6 +4,7 @@
 
 #include "core/text_file.h"
 #include "database/loudness_block.h"
+#include "database/profile_block.h"
 #include "database/spread_block.h"
 
 namespace vorn {
@@ -16,7 +17,8 @@ bool Holds(const std::vector<std::string>& markers, const std::string& marker) {
 }  // namespace
 
 EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnessMarkers,
-                        const std::vector<std::string>& spreadMarkers) {
+                        const std::vector<std::string>& spreadMarkers,
+                        const std::vector<std::string>& profileMarkers) {
     EndBlocks blocks;
     for (;;) {
         std::string marker;
@@ -26,7 +28,8 @@ EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnes
             return blocks;
         }
         if (marker.empty()) return blocks;
-        const bool seen = blocks.loudness.count(marker) > 0 || blocks.spreads.count(marker) > 0;
+        const bool seen = blocks.loudness.count(marker) > 0 || blocks.spreads.count(marker) > 0 ||
+                          blocks.profiles.count(marker) > 0;
         if (Holds(loudnessMarkers, marker) && !seen) {
             StandardLoudness figures;
             blocks.damage = ReadLoudnessFigures(in, figures);
@@ -38,6 +41,16 @@ EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnes
             blocks.spreadDamaged = !blocks.damage.empty();
             if (blocks.spreadDamaged) return blocks;
             blocks.spreads[marker] = spread;
+        } else if (Holds(profileMarkers, marker) && seen) {
+            blocks.damage = "the profile block stands twice";
+            blocks.profileDamaged = true;
+            return blocks;
+        } else if (Holds(profileMarkers, marker)) {
+            TonalProfile profile;
+            blocks.damage = ReadProfileFigures(in, profile);
+            blocks.profileDamaged = !blocks.damage.empty();
+            if (blocks.profileDamaged) return blocks;
+            blocks.profiles[marker] = std::move(profile);
         } else {
             blocks.damage = "the lines after the end line are not a loudness block";
             return blocks;
@@ -46,8 +59,10 @@ EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnes
 }
 
 std::string EndBlocksComplaint(const EndBlocks& blocks) {
-    return (blocks.spreadDamaged ? "  Reference range not read: " : "  Loudness figures not read: ") +
-           blocks.damage + ".";
+    const char* what = blocks.profileDamaged ? "  Tonal profile not read (re-import for the measured match): "
+                       : blocks.spreadDamaged ? "  Reference range not read: "
+                                              : "  Loudness figures not read: ";
+    return what + blocks.damage + ".";
 }
 
 }  // namespace vorn

@@ -1,12 +1,14 @@
 #pragma once
 // The optional blocks after the end line of analyzer files ("END!") and full data files ("END"), where
-// the readers of the fixed part never look: loudness blocks (loudness_block.h) and spread blocks
-// (spread_block.h), each marker at most once, in any order. A file without blocks reads as before.
+// the readers of the fixed part never look: loudness blocks (loudness_block.h), spread blocks
+// (spread_block.h) and tonal profile blocks (profile_block.h), each marker at most once, in any order. A
+// file without blocks reads as before.
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "analysis/tonal_profile.h"
 #include "dynamics/loudness_figures_standard.h"
 #include "eq/reference_range.h"
 
@@ -17,19 +19,22 @@ class FieldReader;
 struct EndBlocks {
     std::map<std::string, StandardLoudness> loudness;  // by marker
     std::map<std::string, SpectrumSpread> spreads;     // by marker
+    std::map<std::string, TonalProfile> profiles;      // by marker
     // "" when every line after the end line was read (or there were none, or only empty lines); else why
     // not, and the blocks read before the damage are all that is held.
     std::string damage;
-    bool spreadDamaged = false;  // the damage lies inside a spread block
+    bool spreadDamaged = false;   // the damage lies inside a spread block
+    bool profileDamaged = false;  // the damage lies inside a profile block
 };
 
 // Reads the blocks where `in` stands (right after the end line). A marker that is in neither list, or
 // met twice, is damage.
 EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnessMarkers,
-                        const std::vector<std::string>& spreadMarkers);
+                        const std::vector<std::string>& spreadMarkers,
+                        const std::vector<std::string>& profileMarkers = {});
 
-// The error text of damaged blocks, after the file's path: "  Loudness figures not read: why." or
-// "  Reference range not read: why.".
+// The error text of damaged blocks, after the file's path: "  Loudness figures not read: why.",
+// "  Reference range not read: why." or "  Tonal profile not read (re-import for the measured match): why.".
 std::string EndBlocksComplaint(const EndBlocks& blocks);
 
 }  // namespace vorn

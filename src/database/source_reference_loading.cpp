@@ -64,11 +64,13 @@ bool FileInFolder(const std::string& folder, const std::string& fileName) {
 void CreateSourceBuffer(Workspace& ws, Host& host) {
     CreateBuffer(ws, host, kSource, kSignalSource, "Creating Source Buffer");
     ws.loudness.source = ws.loudness.buffer;
+    ws.profile.source = ws.profile.buffer;
 }
 
 void CreateReferenceBuffer(Workspace& ws, Host& host) {
     CreateBuffer(ws, host, kRef, kSignalRef, "Creating Reference Buffer");
     ws.loudness.reference = ws.loudness.buffer;
+    ws.profile.reference = ws.profile.buffer;
     ws.range.reference = RangeAroundCurve(ws.range.buffer, ws.spectrum, kRef);
 }
 

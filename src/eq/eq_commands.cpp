@@ -8,6 +8,7 @@
 #include "eq/eq_layouts.h"
 #include "eq/eq_suggestion.h"
 #include "eq/level_deviation.h"
+#include "eq/match_eq_choice.h"
 #include "eq/user_eq_commands.h"
 #include "exports/eq_export.h"
 
@@ -22,6 +23,8 @@ void InitEqControls(Workspace& ws) {
     ui.Text("Qmulti") = "20000";
     ui.Text(kAmountBox) = "100";
     ui.Text(kEqExportFormatBox) = "csv";
+    ui.Text(kEqChoiceBox) = "match";
+    ui.Text(kWidthBox) = "100";
     ui.Text("ExportEQ") = "Export EQ";
     ui.Text("PluginBandsLabel") = "Graphic Equalizer ";
     ui.Text("LabelEQpreset") = "EQ Preset - Graphic Equalizer";
@@ -65,6 +68,8 @@ void RegisterEqCommands(CommandMap& map) {
     map.Add("ComUserPluginEQ_Click", ComUserPluginEQ_Click);
     map.Add("ComPlugEditEQ_Click", ComPlugEditEQ_Click);
     map.Add(std::string(kAmountBox) + "_Change", AmountBoxChanged);
+    map.Add(std::string(kEqChoiceBox) + "_Change", MatchBoxesChanged);
+    map.Add(std::string(kWidthBox) + "_Change", MatchBoxesChanged);
     map.Add("ExportEQ_Click", ExportEqClicked);
     // The toggle itself is flipped by the view; the suggestion and everything after it follow.
     map.Add("OutsideRange_Click", [](Workspace& ws, Host& host) {

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <string>
+#include "eq/match_eq.h"
 
 namespace vorn {
 
 struct EqState {
+    MatchPreferences match;                // the Match EQ's settings
     static constexpr int kMaxBands = 101;  // the arrays hold indexes 0..101
 
     int bandCount = 31;                                  // BandCount

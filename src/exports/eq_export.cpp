@@ -8,6 +8,7 @@
 #include "eq/eq_amount.h"
 #include "eq/eq_final_curve.h"
 #include "eq/fir_design.h"
+#include "eq/match_eq_choice.h"
 #include "eq/minimum_phase.h"
 #include "eq/parametric_fit.h"
 #include "exports/eq_curve_texts.h"
@@ -67,7 +68,7 @@ std::optional<EqExportFormat> EqExportFormatNamed(std::string_view name) {
 
 std::optional<std::string> EqExportBytes(Workspace& ws, EqExportFormat format,
                                          const EqExportSettings& settings) {
-    const std::optional<EqCurve> curve = EqFinalAtAmount(ws);
+    const std::optional<EqCurve> curve = AdviceCurve(ws);
     if (!curve) return std::nullopt;
     switch (format) {
         case EqExportFormat::kCsv:

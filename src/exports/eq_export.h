@@ -1,7 +1,8 @@
 #pragma once
-// Exports of the EQ Final at the amount for other equalizers and convolution: CSV, JSON, the one-line
+// Exports of the advice's EQ at the amount for other equalizers and convolution: CSV, JSON, the one-line
 // GraphicEQ text, fitted parametric filters, and linear- or minimum-phase FIR impulse responses as
-// 32-bit float WAV at 44.1 kHz. Written whole or not at all.
+// 32-bit float WAV at 44.1 kHz. The EQ is the Match EQ's Mid curve (on Left and Right) when the Match EQ
+// applies, else the EQ Final (match_eq_choice.h). Written whole or not at all.
 
 #include <optional>
 #include <string>

@@ -13,6 +13,7 @@
 #include "database/end_blocks.h"
 #include "database/file_choice.h"
 #include "database/loudness_block.h"
+#include "database/profile_block.h"
 #include "database/spread_block.h"
 #include "eq/eq_final.h"
 #include "eq/eq_suggestion.h"
@@ -190,11 +191,19 @@ bool ReadBands(FullDataReader& in, Workspace& ws, const std::string& path) {
 // blocks leave both "not measured" and the range unknown, and raise an error naming the file.
 void ReadLoudness(FullDataReader& in, Workspace& ws, const std::string& path) {
     const EndBlocks blocks =
-        ReadEndBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, {kReferenceSpreadMarker});
+        ReadEndBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, {kReferenceSpreadMarker},
+                      {kSourceProfileMarker, kReferenceProfileMarker});
     if (!blocks.damage.empty()) {
         ++ws.loudness.damagedBlocks;
-        return RaiseError(ws, path + EndBlocksComplaint(blocks));
+        RaiseError(ws, path + EndBlocksComplaint(blocks));
+        if (!blocks.profileDamaged) return;
     }
+    if (const auto found = blocks.profiles.find(kSourceProfileMarker);
+        found != blocks.profiles.end() && !blocks.profileDamaged)
+        ws.profile.source = found->second;
+    if (const auto found = blocks.profiles.find(kReferenceProfileMarker);
+        found != blocks.profiles.end() && !blocks.profileDamaged)
+        ws.profile.reference = found->second;
     if (const auto found = blocks.loudness.find(kSourceLoudnessMarker); found != blocks.loudness.end())
         ws.loudness.source = found->second;
     if (const auto found = blocks.loudness.find(kReferenceLoudnessMarker); found != blocks.loudness.end())
@@ -234,6 +243,8 @@ std::string FullDataFileContent(Workspace& ws, Host& host) {
     WriteLoudnessBlock(writer, ws.loudness.reference, kReferenceLoudnessMarker);
     WriteSpreadBlock(writer, SpreadAroundCurve(ws.range.reference, ws.spectrum, kRef),
                      kReferenceSpreadMarker);
+    WriteProfileBlock(writer, ws.profile.source, kSourceProfileMarker);
+    WriteProfileBlock(writer, ws.profile.reference, kReferenceProfileMarker);
     return writer.Content();
 }
 
@@ -252,6 +263,8 @@ bool ReadFullDataFields(Workspace& ws, Host& host, const std::string& path) {
     ws.loudness.source = {};
     ws.loudness.reference = {};
     ws.range.reference = {};
+    ws.profile.source = {};
+    ws.profile.reference = {};
     ReadBody(in, ws, host, path);
     return true;
 }

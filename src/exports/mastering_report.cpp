@@ -1,6 +1,7 @@
 #include "exports/mastering_report.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "charts/chart_names.h"
@@ -11,6 +12,8 @@
 #include "core/workspace.h"
 #include "dynamics/loudness_advice.h"
 #include "eq/eq_amount.h"
+#include "eq/eq_final_curve.h"
+#include "eq/match_eq_choice.h"
 
 namespace vorn {
 namespace {
@@ -172,6 +175,28 @@ void AddMultiband(std::vector<ReportBlock>& blocks, const Workspace& ws) {
     AddGrid(blocks, ws, "Multiband compression", "MSFlexGrid6");
 }
 
+// The Match EQ page: what the preview and the exports apply, at the nominal 1/3 octaves; only when both
+// files carry a tonal profile.
+void AddMatchEq(std::vector<ReportBlock>& blocks, const Workspace& ws) {
+    const MatchEq eq = MatchEqAsShown(ws);
+    if (eq.Empty()) return;
+    blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
+    blocks.push_back(Block(ReportBlock::Kind::kHeading, "Match EQ"));
+    const bool chosen = Named(ws.ui.Texts(), kEqChoiceBox) != "final";
+    blocks.push_back(Block(
+        ReportBlock::Kind::kLine,
+        std::string(chosen ? "Applied by the preview and the EQ exports" : "Not applied (EQ Final chosen)") +
+            ": amount " + TextOf(ws, kAmountBox) + " %, width " + TextOf(ws, kWidthBox) + " %"));
+    Rows rows = {{"Hz", "Mid dB", "Side dB"}};
+    for (int k = -15; k <= 4; ++k) {
+        const double hz = 1000 * std::pow(2.0, k / 3.0);
+        rows.push_back({ShortNumberText(std::round(hz * 10) / 10),
+                        FixedText(GainAt(eq.freqHz, eq.midDb, hz), 2),
+                        FixedText(GainAt(eq.freqHz, eq.sideDb, hz), 2)});
+    }
+    blocks.push_back(TableBlock(std::move(rows)));
+}
+
 }  // namespace
 
 std::vector<ReportBlock> MasteringReportBlocks(const Workspace& ws, const LocalDateTime& made) {
@@ -186,6 +211,7 @@ std::vector<ReportBlock> MasteringReportBlocks(const Workspace& ws, const LocalD
     AddChart(blocks, ws, "Spectrum", chart::kSpectrum);
     AddChart(blocks, ws, "EQ Suggestion", chart::kEqSuggestionDisplay);
     AddChart(blocks, ws, "EQ Final", chart::kEqFinal);
+    AddMatchEq(blocks, ws);
 
     blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
     AddChart(blocks, ws, "Graphic EQ: " + TextOf(ws, "LabelEQpreset"), chart::kGraphicEq);

@@ -12,6 +12,8 @@ namespace vorn {
 namespace {
 
 constexpr std::int64_t kPlainBlockFrames = 16384;
+constexpr double kLoudnessToleranceLu = 0.2;
+constexpr int kMostWritePasses = 5;
 
 // The mix through its EQ, handed out in blocks that line up with the decoded frames: the filters' delay
 // is dropped at the start and made up with silence at the end.
@@ -28,10 +30,12 @@ class EqualizedMix {
         if (!filters.taps.empty()) {
             convolver_ = std::make_unique<FftConvolver>(filters.taps);
             latency_ = filters.latency;
+            midSide_ = filters.midSide && channels_ == 2;
         }
         block_ = convolver_ ? convolver_->BlockFrames() : kPlainBlockFrames;
         decoded_.assign(static_cast<size_t>(block_ * channels_), 0.0f);
         if (convolver_) filtered_.assign(decoded_.size(), 0.0f);
+        if (midSide_) midSideIn_.assign(decoded_.size(), 0.0f);
         return true;
     }
     const AudioFileInfo& Info() const { return decoder_.Info(); }
@@ -62,7 +66,7 @@ class EqualizedMix {
                 return lastDecoded_;
             }
             if (ended_ && emitted_ >= framesDecoded_) return 0;
-            convolver_->Process(decoded_.data(), filtered_.data());
+            Filter();
             const std::int64_t first = fed_ - latency_;  // the input frame the block's first output is of
             fed_ += block_;
             const std::int64_t from = std::max(first, emitted_);
@@ -75,6 +79,20 @@ class EqualizedMix {
     }
 
   private:
+    void Filter() {
+        if (!midSide_) return convolver_->Process(decoded_.data(), filtered_.data());
+        for (size_t i = 0; i + 1 < decoded_.size(); i += 2) {
+            midSideIn_[i] = 0.5f * (decoded_[i] + decoded_[i + 1]);
+            midSideIn_[i + 1] = 0.5f * (decoded_[i] - decoded_[i + 1]);
+        }
+        convolver_->Process(midSideIn_.data(), filtered_.data());
+        for (size_t i = 0; i + 1 < filtered_.size(); i += 2) {
+            const float mid = filtered_[i], side = filtered_[i + 1];
+            filtered_[i] = mid + side;
+            filtered_[i + 1] = mid - side;
+        }
+    }
+
     std::int64_t ReadBlock() {
         std::int64_t got = 0;
         while (got < block_) {
@@ -91,7 +109,8 @@ class EqualizedMix {
     int channels_ = 0;
     int latency_ = 0;
     std::int64_t block_ = 0;
-    std::vector<float> decoded_, filtered_;
+    bool midSide_ = false;
+    std::vector<float> decoded_, filtered_, midSideIn_;
     std::int64_t lastDecoded_ = 0;
     std::int64_t framesDecoded_ = 0;
     std::int64_t fed_ = 0;
@@ -245,8 +264,19 @@ RenderResult RenderMix(RenderJob job) {
     RenderResult result;
     const bool measure = job.targetLufs.has_value() || job.measureMix;
     if (measure && !MeasurePass(job, result, 0.5)) return result;
-    result.ok = WritePass(job, result, measure ? 0.5 : 0);
-    return result;
+    const bool loop = job.maxLimitingDb && job.targetLufs && job.limiter;
+    for (;;) {
+        result.ok = WritePass(job, result, measure ? 0.5 : 0);
+        ++result.writePasses;
+        if (!result.ok || !loop || !result.outputLoudness) return result;
+        const double miss = *job.targetLufs - *result.outputLoudness;
+        if (std::abs(miss) <= kLoudnessToleranceLu || result.writePasses >= kMostWritePasses) return result;
+        if (miss > 0 && result.largestReductionDb > *job.maxLimitingDb) {
+            result.stoppedAtMaxLimiting = true;
+            return result;
+        }
+        result.gainDb += miss;
+    }
 }
 
 }  // namespace vorn

@@ -3,8 +3,8 @@
 // to a target integrated loudness, a true-peak limiter, and out into a WAV or FLAC file. Two passes over
 // the mix, each streamed in blocks so memory stays flat whatever its length: the first measures the
 // loudness of the equalized mix (BS.1770), the second applies the gain, limits, writes and measures what
-// was written. The EQ's and the limiter's delays are removed: the output lines up with the input sample
-// for sample and has as many frames.
+// was written (again with a corrected gain while the output misses the target, when asked). The EQ's and the
+// limiter's delays are removed: the output lines up with the input sample for sample and has as many frames.
 
 #include <cstdint>
 #include <functional>
@@ -19,9 +19,12 @@ namespace vorn {
 
 // The EQ for one sample rate: one impulse response per channel of the mix, all of the same length and
 // centred on tap `latency` (the frames they delay the signal by). No taps: the mix is left as it is.
+// `midSide` (stereo only): the two responses filter Mid ((L + R) / 2) and Side ((L - R) / 2), and the
+// result is turned back into Left (M + S) and Right (M - S).
 struct RenderFilters {
     std::vector<std::vector<double>> taps;
     int latency = 0;
+    bool midSide = false;
 };
 
 struct RenderJob {
@@ -35,6 +38,11 @@ struct RenderJob {
     double ceilingDbtp = -1;
     bool limiter = true;
     bool measureMix = false;  // also measure the mix's own loudness in the first pass
+    // With a target and the limiter: the gain is corrected after the limiter (the output measured, the
+    // gain adjusted, the mix rendered again) until the output lies within 0.2 LU of the target, as long
+    // as the limiter's largest gain reduction stays within this many dB. None: one pass, the gain measured
+    // before the limiter.
+    std::optional<double> maxLimitingDb;
     // Called now and then with the part done (0 .. 1); returns false to stop the render.
     std::function<bool(double)> progress;
 };
@@ -52,6 +60,8 @@ struct RenderResult {
     std::optional<double> outputLoudness;     // LUFS, measured on the written samples
     std::optional<double> outputTruePeak;     // dBTP, measured on the written samples
     std::int64_t clippedSamples = 0;          // samples limited to the depth's range (limiter off)
+    int writePasses = 0;                      // the renders written (more than 1: the gain was corrected)
+    bool stoppedAtMaxLimiting = false;        // the gain loop stopped: the limiter went past Max Limiting
 };
 
 RenderResult RenderMix(RenderJob job);

@@ -13,6 +13,7 @@
 #include "eq/eq_amount.h"
 #include "eq/eq_final_curve.h"
 #include "eq/fir_design.h"
+#include "eq/match_eq_choice.h"
 
 namespace vorn {
 namespace {
@@ -49,6 +50,20 @@ RenderFilters DesignFilters(const EqCurve& curve, int rate, int channels, int& t
     for (const std::vector<double>& g : gains)
         filters.taps.push_back(DesignLinearPhaseFir(curve.freqHz, g, rate, taps));
     filters.latency = taps / 2;
+    return filters;
+}
+
+// The Mid/Side FIR pair of the Match EQ (its Mid alone for a mono mix); none when it is flat.
+RenderFilters DesignMatchFilters(const MatchEq& eq, int rate, int channels, int& taps) {
+    RenderFilters filters;
+    taps = 0;
+    const bool stereo = channels == 2;
+    if (IsFlat(eq.midDb) && (!stereo || IsFlat(eq.sideDb))) return filters;
+    taps = FirTapsForRate(rate);
+    filters.taps.push_back(DesignLinearPhaseFir(eq.freqHz, eq.midDb, rate, taps));
+    if (stereo) filters.taps.push_back(DesignLinearPhaseFir(eq.freqHz, eq.sideDb, rate, taps));
+    filters.latency = taps / 2;
+    filters.midSide = stereo;
     return filters;
 }
 
@@ -92,6 +107,11 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         RaiseError(ws, "Render Preview needs a source and a reference loaded (EQ Final not Loaded).");
         return outcome;
     }
+    const std::optional<MatchEq> match = MatchEqAtAmount(ws);
+    outcome.match = match.has_value();
+    outcome.width = ReadWidthBox(ws);
+    outcome.maxLimitingDb = ws.eq.match.maxLimitingDb;
+    if (const std::string note = MatchFallbackNote(ws); !note.empty()) Warn(ws, outcome, note);
     outcome.targetLufs = ws.loudness.reference.integrated;
     if (!outcome.targetLufs)
         Warn(ws, outcome, "The reference carries no integrated loudness: the preview keeps the mix's level.");
@@ -103,9 +123,11 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         RaiseError(ws, request.outPath + "  The preview is written as .wav or .flac.");
         return outcome;
     }
-    job.design = [&curve, &outcome](int rate, int channels) {
-        return DesignFilters(*curve, rate, channels, outcome.taps);
+    job.design = [&curve, &match, &outcome](int rate, int channels) {
+        return match ? DesignMatchFilters(*match, rate, channels, outcome.taps)
+                     : DesignFilters(*curve, rate, channels, outcome.taps);
     };
+    if (match) job.maxLimitingDb = outcome.maxLimitingDb;
     job.targetLufs = outcome.targetLufs;
     job.ceilingDbtp = outcome.ceilingDbtp;
     job.limiter = request.limiter;
@@ -141,10 +163,17 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
 std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome) {
     const RenderResult& r = outcome.render;
     std::vector<std::string> lines;
-    lines.push_back(outcome.taps > 0
-                        ? "EQ: the EQ Final at " + Fixed(outcome.amount, 0) + " %, a linear-phase FIR of " +
-                              std::to_string(outcome.taps) + " taps"
-                        : "EQ: none (the EQ Final at " + Fixed(outcome.amount, 0) + " % is flat)");
+    if (outcome.match)
+        lines.push_back(outcome.taps > 0
+                            ? "EQ: the Match EQ at " + Fixed(outcome.amount, 0) + " %, width " +
+                                  Fixed(outcome.width, 0) + " %, a Mid/Side linear-phase FIR of " +
+                                  std::to_string(outcome.taps) + " taps"
+                            : "EQ: none (the Match EQ at " + Fixed(outcome.amount, 0) + " % is flat)");
+    else
+        lines.push_back(outcome.taps > 0
+                            ? "EQ: the EQ Final at " + Fixed(outcome.amount, 0) +
+                                  " %, a linear-phase FIR of " + std::to_string(outcome.taps) + " taps"
+                            : "EQ: none (the EQ Final at " + Fixed(outcome.amount, 0) + " % is flat)");
     if (outcome.targetLufs && r.equalizedLoudness)
         lines.push_back("Gain: " + Fixed(r.gainDb, 2, true) + " dB (the mix after the EQ " +
                         Lufs(r.equalizedLoudness) + ", the reference " + Lufs(outcome.targetLufs) + ")");
@@ -159,6 +188,22 @@ std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome) {
     lines.push_back(
         "Output: integrated " + Lufs(r.outputLoudness) + ", true peak " +
         (r.outputTruePeak ? Fixed(*r.outputTruePeak, 2) + " dBTP" : std::string("not measurable")));
+    if (outcome.match && outcome.targetLufs && r.outputLoudness) {
+        const double shortfall = *outcome.targetLufs - *r.outputLoudness;
+        if (r.writePasses > 1)
+            lines.push_back("Loudness: the gain was corrected after the limiter in " +
+                            std::to_string(r.writePasses) + " renders");
+        if (r.stoppedAtMaxLimiting)
+            lines.push_back("The output is " + Fixed(shortfall, 2) +
+                            " LU below the reference's loudness: reaching it would take more limiting than "
+                            "Max Limiting allows (" +
+                            Fixed(outcome.maxLimitingDb, 2) + " dB; the limiter took " +
+                            Fixed(r.largestReductionDb, 2) + " dB).");
+        else if (std::abs(shortfall) > 0.2)
+            lines.push_back("The output is " + Fixed(std::abs(shortfall), 2) + " LU " +
+                            (shortfall > 0 ? "below" : "above") + " the reference's loudness.");
+        return lines;
+    }
     if (outcome.targetLufs && r.outputLoudness && r.largestReductionDb > 3) {
         const double shortfall = *outcome.targetLufs - *r.outputLoudness;
         lines.push_back(shortfall >= 0.005

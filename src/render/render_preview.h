@@ -1,8 +1,11 @@
 #pragma once
 // "Render Preview": the mix the loaded source was analysed from, rendered with the advice so that it can
-// be heard. The EQ Final at the EQ amount becomes a linear-phase FIR for the mix's sample rate (Left and
-// Right curves; their mean for a mono mix), the gain brings it to the loaded reference's integrated
-// loudness, and the true-peak limiter keeps it under the ceiling of the Signals tab ("Ceiling dBTP").
+// be heard. The Match EQ at the EQ amount and width becomes a Mid/Side linear-phase FIR for the mix's
+// sample rate (its Mid curve for a mono mix); with "final" chosen, or without the two tonal profiles, the
+// EQ Final does (Left and Right curves; their mean for a mono mix). The gain brings it to the loaded
+// reference's integrated loudness, and the true-peak limiter keeps it under the ceiling of the Signals tab
+// ("Ceiling dBTP"); with the Match EQ the gain is corrected after the limiter until the output reaches the
+// reference's loudness, as long as the limiter stays within "Max Limiting".
 
 #include <optional>
 #include <string>
@@ -30,6 +33,9 @@ struct PreviewOutcome {
     RenderResult render;
     double amount = 100;               // the EQ amount used, %
     int taps = 0;                      // the FIR's length (0: the EQ was flat and left out)
+    bool match = false;                // the Match EQ was applied (else the EQ Final)
+    double width = 100;                // the Width used with the Match EQ, %
+    double maxLimitingDb = 6;          // the gain loop's bound with the Match EQ
     std::optional<double> targetLufs;  // the reference's integrated loudness
     double ceilingDbtp = -1;
     bool limiter = true;

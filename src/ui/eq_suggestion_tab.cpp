@@ -5,6 +5,7 @@
 
 #include "core/workspace.h"
 #include "eq/eq_amount.h"
+#include "eq/match_eq_choice.h"
 #include "exports/eq_export.h"
 #include "ui/chart_widget.h"
 #include "ui/layout_helpers.h"
@@ -68,6 +69,19 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
         "(-100 to 200 %)");
     controls->addWidget(view.Caption("Amount %"));
     controls->addWidget(amount);
+    QComboBox* choice = view.ChoiceList(kEqChoiceBox, EqChoiceNames());
+    choice->setToolTip(
+        "The EQ the exports and the preview apply: \"match\", the Match EQ of the two files' measured tonal "
+        "profiles (Mid and Side), or \"final\", the EQ Final");
+    controls->addWidget(view.Caption("EQ"));
+    controls->addWidget(choice);
+    QLineEdit* width = view.TextBox(kWidthBox);
+    width->setMaximumWidth(60);
+    width->setToolTip(
+        "How much of the Match EQ's Side correction, relative to its Mid, is applied (0 to 200 %): 0 takes "
+        "the tone without the width");
+    controls->addWidget(view.Caption("Width %"));
+    controls->addWidget(width);
     controls->addWidget(view.Button("RenderEQagain", "Render Again"));
     controls->addWidget(view.Caption("Corrected Diviation"));
     controls->addWidget(deviation);

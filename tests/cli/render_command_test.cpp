@@ -58,7 +58,7 @@ class RenderCommand : public ::testing::Test {
 
 TEST_F(RenderCommand, PrintsWhatItDid) {
     const VornRun run = RunVorn(folder, "render " + mixWav + " --source " + mix + " --reference " + ref +
-                                            " --out " + folder.File("out.flac") + " --bits 16");
+                                            " --out " + folder.File("out.flac") + " --bits 16 --eq final");
     ASSERT_EQ(ExitStatus(run), 0) << run.err;
     EXPECT_EQ(run.err, "");
     for (const char* part :
@@ -71,8 +71,9 @@ TEST_F(RenderCommand, PrintsWhatItDid) {
 // Without --source the mix is analysed first into a temporary file that does not stay; the wrong
 // analyzer file gives a warning, not a refusal.
 TEST_F(RenderCommand, AnalysesTheMixOrWarnsOfAnotherOne) {
-    const VornRun analysed = RunVorn(folder, "render " + mixWav + " --reference " + ref + " --out " +
-                                                 folder.File("a.wav") + " --amount 50 --ceiling -3");
+    const VornRun analysed =
+        RunVorn(folder, "render " + mixWav + " --reference " + ref + " --out " + folder.File("a.wav") +
+                            " --amount 50 --ceiling -3 --eq final");
     ASSERT_EQ(ExitStatus(analysed), 0) << analysed.err;
     EXPECT_NE(analysed.out.find("EQ: the EQ Final at 50 %"), std::string::npos) << analysed.out;
     EXPECT_NE(analysed.out.find("ceiling -3.00 dBTP"), std::string::npos) << analysed.out;

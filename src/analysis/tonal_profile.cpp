@@ -1,0 +1,61 @@
+#include "analysis/tonal_profile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+namespace {
+
+double ToPower(double db) {
+    return db <= kProfileFloorDb ? 0 : std::pow(10.0, db / 10);
+}
+
+double ToDb(double power) {
+    return power > 0 ? std::max(kProfileFloorDb, 10 * std::log10(power)) : kProfileFloorDb;
+}
+
+}  // namespace
+
+const std::vector<double>& ProfileBandCentres() {
+    static const std::vector<double> centres = [] {
+        std::vector<double> f;
+        for (int k = 0;; ++k) {
+            const double hz =
+                kProfileLowestHz * std::pow(2.0, static_cast<double>(k) / kProfileBandsPerOctave);
+            if (hz > 20000) break;
+            f.push_back(hz);
+        }
+        return f;
+    }();
+    return centres;
+}
+
+void ProfilePowerMean::Add(const TonalProfile& profile, double weight) {
+    if (!profile.Measured() || (any_ && profile.freqHz != freqHz_)) {
+        complete_ = false;
+        return;
+    }
+    if (!any_) {
+        freqHz_ = profile.freqHz;
+        for (std::vector<double>& p : power_) p.assign(freqHz_.size(), 0);
+        any_ = true;
+    }
+    for (size_t c = 0; c < power_.size(); ++c)
+        for (size_t k = 0; k < freqHz_.size(); ++k) power_[c][k] += weight * ToPower(profile.powerDb[c][k]);
+    weights_ += weight;
+    seconds_ += profile.seconds;
+}
+
+TonalProfile ProfilePowerMean::Mean() const {
+    TonalProfile mean;
+    if (!any_ || !complete_ || !(weights_ > 0)) return mean;
+    mean.freqHz = freqHz_;
+    for (size_t c = 0; c < power_.size(); ++c) {
+        mean.powerDb[c].resize(freqHz_.size());
+        for (size_t k = 0; k < freqHz_.size(); ++k) mean.powerDb[c][k] = ToDb(power_[c][k] / weights_);
+    }
+    mean.seconds = seconds_;
+    return mean;
+}
+
+}  // namespace vorn

@@ -1,0 +1,85 @@
+#include "database/profile_block.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "core/number_text.h"
+#include "core/text_file.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kEnd = "END!";
+constexpr int kMostBands = 2000;
+constexpr double kLimitDb = 200;
+constexpr double kHighestHz = 100000;
+
+std::optional<double> WholeCount(const std::string& text) {
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return StrictNumber(text);
+}
+
+// Five numbers at single blanks.
+bool ParseBand(const std::string& line, std::array<double, 5>& figures) {
+    size_t start = 0;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const size_t blank = line.find(' ', start);
+        const bool last = i + 1 == figures.size();
+        if (last != (blank == std::string::npos)) return false;
+        const std::string part = line.substr(start, last ? std::string::npos : blank - start);
+        const std::optional<double> number = part.empty() ? std::nullopt : StrictNumber(part);
+        if (!number || !std::isfinite(*number)) return false;
+        figures[i] = *number;
+        start = blank + 1;
+    }
+    for (size_t i = 1; i < figures.size(); ++i)
+        if (std::fabs(figures[i]) > kLimitDb) return false;
+    return true;
+}
+
+}  // namespace
+
+void WriteProfileBlock(TextFileWriter& out, const TonalProfile& profile, const char* marker) {
+    if (!profile.Measured()) return;
+    out.WriteText(marker);
+    out.WriteText(std::to_string(profile.freqHz.size()));
+    out.WriteText(FixedText(profile.seconds, 3));
+    for (size_t k = 0; k < profile.freqHz.size(); ++k) {
+        std::string line = FixedText(profile.freqHz[k], 4);
+        for (const std::vector<double>& channel : profile.powerDb) line += ' ' + FixedText(channel[k], 4);
+        out.WriteText(line);
+    }
+    out.WriteText(kEnd);
+}
+
+std::string ReadProfileFigures(FieldReader& in, TonalProfile& profile) {
+    profile = {};
+    const std::optional<double> bands = WholeCount(in.AtEnd() ? std::string() : in.ReadLine());
+    if (!bands || *bands < 1 || *bands > kMostBands)
+        return "the profile block does not begin with its number of bands";
+    const std::optional<double> seconds = in.AtEnd() ? std::nullopt : StrictNumber(in.ReadLine());
+    if (!seconds || !(*seconds >= 0) || *seconds > 1e9)
+        return "the profile block does not give its length in seconds";
+    TonalProfile read;
+    read.seconds = *seconds;
+    for (int band = 1; band <= static_cast<int>(*bands); ++band) {
+        if (in.AtEnd() || in.TooLong())
+            return "the profile block ends after " + std::to_string(band - 1) + " bands";
+        std::array<double, 5> figures{};
+        const double previous = read.freqHz.empty() ? 0 : read.freqHz.back();
+        if (!ParseBand(in.ReadLine(), figures) || figures[0] <= previous || figures[0] < 1 ||
+            figures[0] > kHighestHz)
+            return "band " + std::to_string(band) +
+                   " of the profile block is not a frequency and four levels";
+        read.freqHz.push_back(figures[0]);
+        for (size_t c = 0; c < 4; ++c) read.powerDb[c].push_back(figures[c + 1]);
+    }
+    if (in.AtEnd() || in.ReadLine() != kEnd)
+        return "the profile block does not end with " + std::string(kEnd);
+    profile = std::move(read);
+    return "";
+}
+
+}  // namespace vorn

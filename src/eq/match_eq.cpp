@@ -1,0 +1,105 @@
+#include "eq/match_eq.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+namespace {
+
+constexpr double kMeanLowHz = 100;
+constexpr double kMeanHighHz = 8000;
+constexpr double kLowestHz = 20;
+constexpr double kHighestHz = 20000;
+
+double MeanOver(const std::vector<double>& freqHz, const std::vector<double>& db) {
+    double sum = 0;
+    int n = 0;
+    for (size_t k = 0; k < freqHz.size(); ++k)
+        if (freqHz[k] >= kMeanLowHz && freqHz[k] <= kMeanHighHz) sum += db[k], ++n;
+    return n > 0 ? sum / n : 0;
+}
+
+// Replaces the gains of the bands not `usable` by the gain of the nearest usable band, never above 0 dB;
+// 0 dB everywhere when no band is usable.
+void HoldFlat(std::vector<double>& gains, const std::vector<bool>& usable) {
+    std::vector<double> held = gains;
+    for (size_t k = 0; k < gains.size(); ++k) {
+        if (usable[k]) continue;
+        double value = 0;
+        for (size_t d = 1; d < gains.size(); ++d) {
+            if (k >= d && usable[k - d]) {
+                value = gains[k - d];
+                break;
+            }
+            if (k + d < gains.size() && usable[k + d]) {
+                value = gains[k + d];
+                break;
+            }
+        }
+        held[k] = std::min(value, 0.0);
+    }
+    gains = held;
+}
+
+}  // namespace
+
+std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,
+                                    double octaves) {
+    std::vector<double> smoothed(freqHz.size());
+    const double half = octaves / 2;
+    for (size_t k = 0; k < freqHz.size(); ++k) {
+        double sum = 0;
+        int n = 0;
+        for (size_t j = 0; j < freqHz.size(); ++j) {
+            if (std::fabs(std::log2(freqHz[j] / freqHz[k])) > half + 1e-9) continue;
+            sum += powerDb[j] <= kProfileFloorDb ? 0 : std::pow(10.0, powerDb[j] / 10);
+            ++n;
+        }
+        smoothed[k] = sum > 0 ? std::max(kProfileFloorDb, 10 * std::log10(sum / n)) : kProfileFloorDb;
+    }
+    return smoothed;
+}
+
+MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
+                       const MatchEqSettings& settings) {
+    MatchEq eq;
+    if (!mix.Measured() || !reference.Measured() || mix.freqHz != reference.freqHz) return eq;
+    const std::vector<double>& f = mix.freqHz;
+    const double octaves = std::clamp(settings.smoothingOctaves, 1.0 / 48, 1.0);
+    const std::vector<double> mixMid = SmoothedProfile(f, mix.powerDb[kProfileMid], octaves);
+    const std::vector<double> mixSide = SmoothedProfile(f, mix.powerDb[kProfileSide], octaves);
+    const std::vector<double> refMid = SmoothedProfile(f, reference.powerDb[kProfileMid], octaves);
+    const std::vector<double> refSide = SmoothedProfile(f, reference.powerDb[kProfileSide], octaves);
+    std::vector<double> mid(f.size()), side(f.size());
+    for (size_t k = 0; k < f.size(); ++k) {
+        mid[k] = refMid[k] - mixMid[k];
+        side[k] = refSide[k] - mixSide[k];
+    }
+    const double offset = MeanOver(f, mid);
+    const double mixLoudest = *std::max_element(mixMid.begin(), mixMid.end());
+    std::vector<bool> midUsable(f.size()), sideUsable(f.size());
+    for (size_t k = 0; k < f.size(); ++k) {
+        mid[k] -= offset;
+        side[k] -= offset;
+        const bool inRange = f[k] >= kLowestHz && f[k] <= kHighestHz;
+        midUsable[k] = inRange && mid[k] <= kMissingContentDb && mixMid[k] > mixLoudest - kMixFloorDb;
+        sideUsable[k] = inRange && side[k] <= kMissingContentDb && mixSide[k] > mixLoudest - kMixFloorDb &&
+                        refSide[k] > kProfileFloorDb;
+    }
+    HoldFlat(mid, midUsable);
+    HoldFlat(side, sideUsable);
+    const double width = std::clamp(settings.widthPercent, 0.0, 200.0) / 100;
+    const double limit = std::max(0.0, settings.limitDb);
+    eq.freqHz = f;
+    eq.midDb.resize(f.size());
+    eq.sideDb.resize(f.size());
+    for (size_t k = 0; k < f.size(); ++k) {
+        const double midGain = std::clamp(mid[k], -limit, limit);
+        const double sideGain = std::clamp(side[k], -limit, limit);
+        eq.midDb[k] = settings.amount * midGain;
+        eq.sideDb[k] = settings.amount * midGain + width * (sideGain - midGain);
+    }
+    return eq;
+}
+
+}  // namespace vorn

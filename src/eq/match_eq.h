@@ -1,0 +1,56 @@
+#pragma once
+// The Match EQ: what turns the tonal balance of a mix into that of its reference, for Mid and Side, as a
+// pure function of their two tonal profiles. Each profile is smoothed in fractional octaves (power
+// averages), the Mid's difference has its mean level over 100 Hz .. 8 kHz removed from both curves (the
+// Side keeps its level relative to the Mid, which is the stereo width), the curves are held flat where the
+// mix lacks the energy to be raised and outside 20 Hz .. 20 kHz, and limited. The amount scales the Mid's
+// curve (the tone, applied to Mid and Side alike); Width scales the Side's difference from the Mid (the
+// width) on its own, so amount 100 with width 0 is the tone without the width and amount 0 with width 100
+// the width without the tone.
+
+#include <vector>
+
+#include "analysis/tonal_profile.h"
+
+namespace vorn {
+
+struct MatchEqSettings {
+    double smoothingOctaves = 1.0 / 6;  // the width of the smoothing window, 1/12 .. 1/3
+    double limitDb = 12;                // largest boost or cut
+    double widthPercent = 100;          // 0: the Side follows the Mid; 100: matched; 200: twice the change
+    double amount = 1;                  // factor on the tone (the EQ amount / 100)
+};
+
+inline constexpr double kDefaultMatchSmoothing = 1.0 / 6;
+inline constexpr double kDefaultMatchLimitDb = 12;
+inline constexpr double kDefaultMaxLimitingDb = 6;
+
+// The settings beyond the window's boxes, as the extra settings file holds them (ws.eq.match).
+struct MatchPreferences {
+    double smoothingOctaves = kDefaultMatchSmoothing;
+    double limitDb = kDefaultMatchLimitDb;
+    double maxLimitingDb = kDefaultMaxLimitingDb;  // the rendered preview's gain loop stops beyond it
+};
+
+struct MatchEq {
+    std::vector<double> freqHz;  // the profiles' band centres
+    std::vector<double> midDb;
+    std::vector<double> sideDb;
+
+    bool Empty() const { return freqHz.empty(); }
+};
+
+// A band of the mix is too weak to be raised when it lies this far under the reference's (after the mean
+// is removed) or this far under the mix's loudest band: there the mix has nothing to raise.
+inline constexpr double kMissingContentDb = 18;
+inline constexpr double kMixFloorDb = 90;
+
+// Empty when either profile is not measured or they are on different bands.
+MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
+                       const MatchEqSettings& settings);
+
+// `profile` smoothed in power over a window `octaves` wide, centred on each band (dB).
+std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,
+                                    double octaves);
+
+}  // namespace vorn
