@@ -7,6 +7,7 @@
 #include "analysis/tonal_profile_meter.h"
 #include "analysis/wav_reader.h"
 #include "audio/loudness_meter.h"
+#include "dynamics/band_dynamics_meter.h"
 
 namespace vorn {
 namespace {
@@ -18,6 +19,7 @@ StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames
     const int channels = frameBytes == 2 ? 1 : 2;
     LoudnessMeter meter(channels, rate);
     TonalProfileMeter tonal(channels, rate);
+    BandDynamicsMeter dynamics(channels, rate);
     std::vector<unsigned char> bytes(static_cast<size_t>(kBlockFrames * frameBytes));
     std::vector<float> samples(static_cast<size_t>(kBlockFrames * channels));
     for (std::int64_t done = 0; done < frames;) {
@@ -32,9 +34,11 @@ StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames
                 32768.0f;
         meter.AddFrames(samples.data(), got);
         tonal.AddFrames(samples.data(), got);
+        dynamics.AddFrames(samples.data(), got);
         done += got;
     }
     profile = tonal.Result();
+    if (profile.Measured()) profile.dynamics = dynamics.Finish();
     return FiguresOfMeter(meter);
 }
 

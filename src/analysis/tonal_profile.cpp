@@ -44,6 +44,8 @@ void ProfilePowerMean::Add(const TonalProfile& profile, double weight) {
         for (size_t k = 0; k < freqHz_.size(); ++k) power_[c][k] += weight * ToPower(profile.powerDb[c][k]);
     weights_ += weight;
     seconds_ += profile.seconds;
+    dynamics_.push_back(profile.dynamics);
+    dynamicsWeights_.push_back(weight);
 }
 
 TonalProfile ProfilePowerMean::Mean() const {
@@ -55,6 +57,10 @@ TonalProfile ProfilePowerMean::Mean() const {
         for (size_t k = 0; k < freqHz_.size(); ++k) mean.powerDb[c][k] = ToDb(power_[c][k] / weights_);
     }
     mean.seconds = seconds_;
+    // Every member's dynamics or none: a mean of some members would be no mean of all.
+    const bool allDynamics =
+        std::all_of(dynamics_.begin(), dynamics_.end(), [](const BandDynamics& d) { return d.measured; });
+    if (allDynamics) mean.dynamics = AverageBandDynamics(dynamics_, dynamicsWeights_);
     return mean;
 }
 

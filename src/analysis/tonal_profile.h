@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "dynamics/band_dynamics.h"
+
 namespace vorn {
 
 enum ProfileChannel { kProfileLeft = 0, kProfileRight = 1, kProfileMid = 2, kProfileSide = 3 };
@@ -15,6 +17,7 @@ struct TonalProfile {
     std::vector<double> freqHz;                  // band centres, ascending
     std::array<std::vector<double>, 4> powerDb;  // by ProfileChannel: mean power density, dB (floor -200)
     double seconds = 0;                          // the length of audio the average is made of
+    BandDynamics dynamics;                       // measured with the profile; may be "not measured"
 
     bool Measured() const { return !freqHz.empty(); }
 };
@@ -38,6 +41,8 @@ class ProfilePowerMean {
     std::array<std::vector<double>, 4> power_;  // weighted sums of linear power
     double weights_ = 0;
     double seconds_ = 0;
+    std::vector<BandDynamics> dynamics_;
+    std::vector<double> dynamicsWeights_;
     bool complete_ = true;
     bool any_ = false;
 };

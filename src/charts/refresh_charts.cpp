@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "dynamics/dynamics_choice.h"
 
 namespace vorn {
 
@@ -41,6 +42,7 @@ void RefreshCharts(Workspace& ws, Host& host) {
         CalcPluginPreset(ws, host);
         host.Yield();
     }
+    FillDynamicsGrid(ws);
     RefreshListingForActiveMode(ws, host);
     for (int i = 0; i < 5; ++i) host.Yield();
     ProcessResults(ws, host);

@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "core/workspace.h"
+#include "dynamics/dynamics_choice.h"
 #include "dynamics/loudness_advice.h"
 #include "eq/eq_amount.h"
 #include "eq/match_eq_choice.h"
@@ -21,6 +22,9 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws) {
     ws.ui.Text(kWidthBox) = options.width.value_or("100");
     ReadWidthBox(ws);
     if (options.maxLimiting) ws.eq.match.maxLimitingDb = *StrictNumber(*options.maxLimiting);
+    ws.ui.Text(kDynamicsAmountBox) = options.dynamicsAmount.value_or("100");
+    ReadDynamicsAmount(ws);
+    ws.ui.Value(kDynamicsToggle) = options.dynamics.value_or("on") == "on" ? 1 : 0;
 }
 
 std::optional<std::string> TakeMatchOption(const std::string& name, const std::string& value,
@@ -37,6 +41,14 @@ std::optional<std::string> TakeMatchOption(const std::string& name, const std::s
         const std::optional<double> db = StrictNumber(value);
         if (!db || *db < 0 || *db > 30) return "--max-limiting needs dB from 0 to 30, not '" + value + "'";
         options.maxLimiting = value;
+    } else if (name == "--dynamics") {
+        if (value != "on" && value != "off") return "--dynamics is on or off, not '" + value + "'";
+        options.dynamics = value;
+    } else if (name == "--dynamics-amount") {
+        const std::optional<double> amount = StrictNumber(value);
+        if (!amount || *amount < 0 || *amount > 100)
+            return "--dynamics-amount needs a percentage from 0 to 100, not '" + value + "'";
+        options.dynamicsAmount = value;
     } else {
         return std::nullopt;
     }

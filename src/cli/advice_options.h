@@ -15,15 +15,18 @@ struct AdviceOptions {
     std::optional<std::string> qFinal;
     std::optional<std::string> amount;
     std::optional<std::string> ceiling;
-    std::optional<std::string> eq;           // "match" or "final"
-    std::optional<std::string> width;        // %, 0 .. 200
-    std::optional<std::string> maxLimiting;  // dB
+    std::optional<std::string> eq;              // "match" or "final"
+    std::optional<std::string> width;           // %, 0 .. 200
+    std::optional<std::string> maxLimiting;     // dB
+    std::optional<std::string> dynamics;        // "on" or "off" (render only)
+    std::optional<std::string> dynamicsAmount;  // %, 0 .. 100
 };
 
 void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws);
 
-// Takes `--eq`, `--width` and `--max-limiting` into `options`: "" when `name` is one of them and `value`
-// is good, the complaint when the value is not, nothing when `name` is another option.
+// Takes `--eq`, `--width`, `--max-limiting`, `--dynamics` and `--dynamics-amount` into `options`: "" when
+// `name` is one of them and `value` is good, the complaint when the value is not, nothing when `name` is
+// another option.
 std::optional<std::string> TakeMatchOption(const std::string& name, const std::string& value,
                                            AdviceOptions& options);
 

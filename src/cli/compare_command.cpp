@@ -19,6 +19,8 @@
 #include "core/command_map.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
+#include "dynamics/dynamics_choice.h"
+#include "dynamics/dynamics_texts.h"
 #include "dynamics/loudness_advice.h"
 #include "eq/eq_amount.h"
 #include "eq/eq_final.h"
@@ -49,7 +51,8 @@ constexpr const char* kCompareUsage =
     "                          [--snapshot CHART=FILE]... [--report FILE.pdf] [--firium FILE]\n"
     "                          [--ceiling DBTP] [--amount PERCENT] [--export-eq FORMAT=FILE]...\n"
     "                          [--filters N] [--taps N] [--outside-range] [--eq match|final]\n"
-    "                          [--width PERCENT]\n"
+    "                          [--width PERCENT] [--dynamics-amount PERCENT]\n"
+    "                          [--export-dynamics FILE]\n"
     "EQ export formats: csv json graphiceq parametric fir fir-min\n"
     "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (BMP pictures, PNG for *.png)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
@@ -66,6 +69,7 @@ struct CompareOptions {
     std::optional<std::string> fullData;
     std::optional<std::string> document;
     std::optional<std::string> firium;
+    std::optional<std::string> dynamicsExport;
     std::optional<std::string> report;
     std::optional<std::string> ceiling;
     std::optional<std::string> amount;
@@ -114,7 +118,7 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
         }
         if (i + 1 >= args.size()) return arg + " needs a value";
         const std::string& value = args[++i];
-        if (arg != "--max-limiting")
+        if (arg != "--max-limiting" && arg != "--dynamics")
             if (const std::optional<std::string> taken = TakeMatchOption(arg, value, options.match)) {
                 if (!taken->empty()) return *taken;
                 continue;
@@ -151,6 +155,8 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
         } else if (arg == "--amount") {
             if (!StrictNumber(value)) return "--amount needs a percentage, not '" + value + "'";
             options.amount = value;
+        } else if (arg == "--export-dynamics") {
+            options.dynamicsExport = value;
         } else if (arg == "--export-eq") {
             const size_t equals = value.find('=');
             const std::optional<EqExportFormat> format =
@@ -249,6 +255,7 @@ std::vector<std::string> RequestedOutputs(const CompareOptions& options) {
     for (const auto& [canvas, file] : options.snapshots) outputs.push_back(file + " (snapshot)");
     if (options.report) outputs.push_back(*options.report + " (report)");
     if (options.firium) outputs.push_back(*options.firium + " (Firium preset)");
+    if (options.dynamicsExport) outputs.push_back(*options.dynamicsExport + " (dynamics advice)");
     for (const auto& [format, file] : options.eqExports)
         outputs.push_back(file + " (EQ export " + EqExportFormatNames()[static_cast<size_t>(format)] + ")");
     return outputs;
@@ -269,6 +276,7 @@ void WriteRequestedOutputs(const CompareOptions& options, const CommandMap& comm
     if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
     for (const auto& [format, file] : options.eqExports)
         ExportEqFinal(session.ws, format, file, options.eqExportSettings);
+    if (options.dynamicsExport) ExportDynamicsAdvice(session.ws, *options.dynamicsExport);
     const bool advised = options.report || !options.eqExports.empty();
     if (const std::string note = MatchFallbackNote(session.ws); advised && !note.empty())
         std::cerr << "vorn compare: " << note << '\n';
@@ -316,6 +324,9 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
                     ",\"LoudnessStandard\":" + LoudnessStandardJson(session.ws));
         if (const std::optional<MatchEq> match = MatchEqOfProfiles(session.ws, AmountFactor(session.ws)))
             json.insert(json.rfind(",\"ErrorMessages\":"), ",\"MatchEQ\":" + MatchEqJson(*match));
+        if (const std::optional<DynamicsAdvice> dynamics = LoadedDynamicsAdvice(session.ws))
+            json.insert(json.rfind(",\"ErrorMessages\":"),
+                        ",\"DynamicsAdvice\":" + DynamicsAdviceJson(*dynamics));
         if (options.outsideRange || session.ws.range.reference.files > 0)
             json.insert(json.rfind(",\"ErrorMessages\":"),
                         ",\"ReferenceRange\":" + ReferenceRangeJson(session.ws));

@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "core/startup_steps.h"
 #include "core/workspace.h"
+#include "dynamics/dynamics_choice.h"
 #include "eq/eq_amount.h"
 #include "eq/match_eq_choice.h"
 
@@ -23,6 +24,7 @@ void StartUp(Workspace& ws, Host& host) {
     LoadConversionToggle(ws);
     LoadAmountSetting(ws);
     LoadMatchSettings(ws);
+    LoadDynamicsSettings(ws);
     InitScales(ws, host);
     ws.settings.chunkLength = 8000;
     SetUpDatabaseFolders(ws, host);

@@ -11,6 +11,7 @@ namespace vorn {
 namespace {
 
 constexpr const char* kEnd = "END!";
+constexpr const char* kDynamics = "DYNAMICS";
 constexpr int kMostBands = 2000;
 constexpr double kLimitDb = 200;
 constexpr double kHighestHz = 100000;
@@ -39,6 +40,29 @@ bool ParseBand(const std::string& line, std::array<double, 5>& figures) {
     return true;
 }
 
+void WriteDynamics(TextFileWriter& out, const BandDynamics& dynamics) {
+    out.WriteText(kDynamics);
+    for (const auto* channel : {&dynamics.mid, &dynamics.side})
+        for (const BandLevels& b : *channel)
+            out.WriteText(FixedText(b.p10, 3) + ' ' + FixedText(b.p50, 3) + ' ' + FixedText(b.p90, 3) + ' ' +
+                          FixedText(b.p95, 3) + ' ' + FixedText(b.peakToRmsDb, 3));
+}
+
+// The eight lines after "DYNAMICS": Mid's four bands, then Side's, each the 10th, 50th, 90th and 95th
+// percentile and the peak-to-RMS ratio, dB.
+std::string ReadDynamics(FieldReader& in, BandDynamics& dynamics) {
+    for (auto* channel : {&dynamics.mid, &dynamics.side})
+        for (BandLevels& b : *channel) {
+            std::array<double, 5> figures{};
+            if (in.AtEnd() || in.TooLong() || !ParseBand(in.ReadLine(), figures) ||
+                std::fabs(figures[0]) > kLimitDb)
+                return "the band dynamics of the profile block are not five levels a band";
+            b = {figures[0], figures[1], figures[2], figures[3], figures[4]};
+        }
+    dynamics.measured = true;
+    return "";
+}
+
 }  // namespace
 
 void WriteProfileBlock(TextFileWriter& out, const TonalProfile& profile, const char* marker) {
@@ -51,6 +75,7 @@ void WriteProfileBlock(TextFileWriter& out, const TonalProfile& profile, const c
         for (const std::vector<double>& channel : profile.powerDb) line += ' ' + FixedText(channel[k], 4);
         out.WriteText(line);
     }
+    if (profile.dynamics.measured) WriteDynamics(out, profile.dynamics);
     out.WriteText(kEnd);
 }
 
@@ -76,8 +101,12 @@ std::string ReadProfileFigures(FieldReader& in, TonalProfile& profile) {
         read.freqHz.push_back(figures[0]);
         for (size_t c = 0; c < 4; ++c) read.powerDb[c].push_back(figures[c + 1]);
     }
-    if (in.AtEnd() || in.ReadLine() != kEnd)
-        return "the profile block does not end with " + std::string(kEnd);
+    std::string line = in.AtEnd() ? std::string() : in.ReadLine();
+    if (line == kDynamics) {
+        if (std::string why = ReadDynamics(in, read.dynamics); !why.empty()) return why;
+        line = in.AtEnd() ? std::string() : in.ReadLine();
+    }
+    if (line != kEnd) return "the profile block does not end with " + std::string(kEnd);
     profile = std::move(read);
     return "";
 }

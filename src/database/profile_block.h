@@ -6,6 +6,8 @@
 //   number of bands, a whole number from 1 to 2000
 //   seconds of audio the profile averages, a number from 0
 //   one line a band, ascending: centre Hz, Left, Right, Mid, Side (mean power density, dB), one blank apart
+//   DYNAMICS, then eight lines of band dynamics (Mid's four bands, then Side's: 10th, 50th, 90th and 95th
+//   percentile of the short-term levels and the peak-to-RMS ratio, dB) -- only when they were measured
 //   END!
 //
 // A full data file keeps the source's under "SOURCE PROFILE!" and the reference's under

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "dynamics/band_dynamics.h"
+
 namespace vorn {
 
 class FftConvolver;
-
-inline constexpr int kDynamicsBands = 4;
 
 class BandSplitter {
   public:

@@ -2,8 +2,9 @@
 
 #include "core/command_map.h"
 #include "core/control_defaults.h"
-#include "core/workspace.h"
 #include "core/host.h"
+#include "core/workspace.h"
+#include "dynamics/dynamics_choice.h"
 #include "dynamics/loudness_advice.h"
 #include "dynamics/multiband_preset_file.h"
 
@@ -26,6 +27,8 @@ void RegisterDynamicsCommands(CommandMap& map) {
         CeilingChanged(ws);
         host.Yield();
     });
+    map.Add(std::string(kDynamicsAmountBox) + "_Change", DynamicsBoxesChanged);
+    map.Add(std::string(kDynamicsToggle) + "_Click", DynamicsBoxesChanged);
 }
 
 }  // namespace vorn

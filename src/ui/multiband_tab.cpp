@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "dynamics/dynamics_choice.h"
 #include "ui/chart_widget.h"
 #include "ui/grid_model.h"
 #include "ui/layout_helpers.h"
@@ -31,7 +32,15 @@ MultibandTab::MultibandTab(ViewBinder& view) {
     layout->addWidget(view.Chart("PicEQ3"), 7695);
     GridWidget* bands = view.Grid("MSFlexGrid4");
     bands->SetFitRows(true);  // every band row in view; the chart takes the rest
-    layout->addWidget(bands);
+    GridWidget* dynamics = view.Grid(kDynamicsGrid);
+    dynamics->SetFitRows(true);
+    dynamics->setToolTip(
+        "Dynamics: the spread of each band's short-term levels (95th minus 10th percentile) in the mix "
+        "and the reference, and the compressor setting that maps the one onto the other");
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(bands, 1);
+    grids->addWidget(dynamics, 1);
+    layout->addLayout(grids);
 
     QPlainTextEdit* info = view.MultiLineBox("InfoTxt");
     info->setMaximumHeight(60);
@@ -45,6 +54,14 @@ MultibandTab::MultibandTab(ViewBinder& view) {
     settings->addWidget(view.Button("ComRenderAgainMulti", "Render Again"));
     settings->addWidget(view.Button("ComLoadMulti1", "Load"));
     settings->addWidget(view.Button("ComSaveMultiband", "Save"));
+    QLineEdit* amount = SettingBox(view, kDynamicsAmountBox);
+    amount->setToolTip(
+        "How much of the advised compression the Dynamics grid and the preview apply (0 to 100 %)");
+    settings->addWidget(view.Caption("Dynamics %"));
+    settings->addWidget(amount);
+    QWidget* apply = view.Toggle(kDynamicsToggle, "Dynamics in the preview");
+    apply->setToolTip("Render Preview compresses each band as the Dynamics grid advises, before the limiter");
+    settings->addWidget(apply);
     settings->addLayout(Column({view.Toggle("MultiLeft", "Left", QColor(255, 128, 128)),
                                 view.Toggle("Multiright", "Right", QColor(128, 128, 255))},
                                false));

@@ -177,5 +177,52 @@ TEST(ProfileBlock, TheMatchNeedsBothProfilesAndFullDataKeepsThem) {
     ExpectSameProfile(ws.profile.reference, both.ws.profile.reference);
 }
 
+// The band dynamics ride in the profile block: written when measured, read back to the thousandth of a
+// dB, a damaged line of them makes the block damaged; a power mean carries their weighted mean when every
+// member has them.
+TEST(ProfileBlock, BandDynamicsRoundTripAndAverage) {
+    TonalProfile profile = SlopedProfile(0);
+    profile.dynamics.measured = true;
+    for (size_t b = 0; b < 4; ++b) {
+        const double d = static_cast<double>(b);
+        profile.dynamics.mid[b] = {-40 - d, -30 - d, -20 - d, -18.125 - d, 9.5 + d};
+        profile.dynamics.side[b] = {-60 - d, -50 - d, -45 - d, -44 - d, 12 + d};
+    }
+    const std::string text = BlockText(profile);
+    EXPECT_NE(text.find("\r\nDYNAMICS\r\n-40.000 -30.000 -20.000 -18.125 9.500\r\n"), std::string::npos);
+    FieldReader in(text);
+    ASSERT_EQ(in.ReadLine(), kProfileMarker);
+    TonalProfile back;
+    ASSERT_EQ(ReadProfileFigures(in, back), "");
+    ASSERT_TRUE(back.dynamics.measured);
+    EXPECT_EQ(back.dynamics.mid[3].p95, -21.125);
+    EXPECT_EQ(back.dynamics.side[2].peakToRmsDb, 14);
+
+    std::string damaged = text;
+    damaged.replace(damaged.find("-40.000 -30.000"), 7, "-40.0x0");
+    FieldReader damagedIn(damaged);
+    damagedIn.ReadLine();
+    EXPECT_EQ(ReadProfileFigures(damagedIn, back),
+              "the band dynamics of the profile block are not five levels a band");
+    EXPECT_FALSE(back.Measured());
+
+    TonalProfile other = SlopedProfile(3);
+    other.dynamics = profile.dynamics;
+    for (BandLevels& b : other.dynamics.mid) b.p10 += 8;
+    ProfilePowerMean mean;
+    mean.Add(profile, 1);
+    mean.Add(other, 3);
+    const TonalProfile averaged = mean.Mean();
+    ASSERT_TRUE(averaged.dynamics.measured);
+    EXPECT_NEAR(averaged.dynamics.mid[0].p10, -40 + 6, 1e-12);
+    EXPECT_NEAR(averaged.dynamics.side[1].p95, -45, 1e-12);
+    other.dynamics = {};
+    ProfilePowerMean partial;
+    partial.Add(profile, 1);
+    partial.Add(other, 1);
+    EXPECT_TRUE(partial.Mean().Measured());
+    EXPECT_FALSE(partial.Mean().dynamics.measured);
+}
+
 }  // namespace
 }  // namespace vorn

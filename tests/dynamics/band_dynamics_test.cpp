@@ -7,7 +7,7 @@
 
 #include "core/number_text.h"
 #include "dynamics/band_compressor.h"
-#include "dynamics/band_dynamics.h"
+#include "dynamics/band_dynamics_meter.h"
 #include "dynamics/band_split.h"
 #include "dynamics/dynamics_advice.h"
 #include "dynamics/dynamics_texts.h"

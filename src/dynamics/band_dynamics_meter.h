@@ -1,0 +1,52 @@
+#pragma once
+// Measures the band dynamics (band_dynamics.h) of a stream of frames, shaped like the loudness meter: a
+// state object, AddFrames, then Finish. Memory: the split's filters and one record of levels per 100 ms.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "dynamics/band_dynamics.h"
+#include "dynamics/band_split.h"
+
+namespace vorn {
+
+class BandDynamicsMeter {
+  public:
+    // `channels` 1 (Mid only) or 2 (Left, Right).
+    BandDynamicsMeter(int channels, double rate);
+    ~BandDynamicsMeter();
+    BandDynamicsMeter(const BandDynamicsMeter&) = delete;
+    BandDynamicsMeter& operator=(const BandDynamicsMeter&) = delete;
+
+    // Adds `frames` interleaved frames (samples in -1 .. 1).
+    void AddFrames(const float* frames, std::int64_t count);
+    // The figures of everything added; measured is false when no window passed the gates.
+    BandDynamics Finish();
+
+  private:
+    struct Window {
+        double fullDb;
+        std::array<double, kDynamicsBands> midDb, sideDb;
+    };
+    void RunBlock();
+    void Take(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t first);
+    void EndHop();
+
+    int channels_;
+    BandSplitter splitter_;
+    std::vector<float> pending_;  // Mid, Side frames waiting for a whole block
+    std::int64_t framesIn_ = 0;
+    std::int64_t framesOut_ = 0;  // band frames taken (after the split's latency)
+    std::int64_t skip_;           // band frames still to drop: the split's latency
+    std::int64_t hopFrames_;
+    std::int64_t inHop_ = 0;
+    std::array<std::array<double, kDynamicsBands>, 2> hopSums_{};
+    double hopFull_ = 0;
+    std::vector<std::array<std::array<double, kDynamicsBands>, 2>> lastHops_;
+    std::vector<double> lastFull_;
+    std::array<std::array<double, kDynamicsBands>, 2> peaks_{};
+    std::vector<Window> windows_;
+};
+
+}  // namespace vorn

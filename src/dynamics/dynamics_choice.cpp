@@ -1,0 +1,110 @@
+#include "dynamics/dynamics_choice.h"
+
+#include <algorithm>
+
+#include "charts/refresh_charts.h"
+#include "core/extra_settings_file.h"
+#include "core/host.h"
+#include "core/number_text.h"
+#include "core/program_folders.h"
+#include "core/program_log.h"
+#include "core/text_file.h"
+#include "core/workspace.h"
+#include "dynamics/dynamics_texts.h"
+
+namespace vorn {
+namespace {
+
+constexpr double kDefaultAmount = 100;
+
+bool BothMeasured(const Workspace& ws) {
+    return ws.profile.source.dynamics.measured && ws.profile.reference.dynamics.measured;
+}
+
+void ShowRows(Grid& grid, const std::vector<std::vector<std::string>>& rows) {
+    size_t cols = 0;
+    for (const auto& row : rows) cols = std::max(cols, row.size());
+    grid.Resize(static_cast<int>(rows.size()), static_cast<int>(cols));
+    grid.fixedRows = 1;
+    grid.fixedCols = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            grid.SetText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+}
+
+}  // namespace
+
+double ReadDynamicsAmount(Workspace& ws) {
+    std::string& text = ws.ui.Text(kDynamicsAmountBox);
+    double& inForce = ws.ui.Value(kDynamicsAmountBox);
+    if (text.empty()) {
+        inForce = kDefaultAmount;
+    } else if (const std::optional<double> typed = StrictNumber(text)) {
+        inForce = std::clamp(*typed, 0.0, 100.0);
+    }
+    text = PlainText(inForce);
+    return inForce;
+}
+
+std::optional<DynamicsAdvice> LoadedDynamicsAdvice(Workspace& ws) {
+    if (!BothMeasured(ws)) return std::nullopt;
+    return AdviseDynamics(ws.profile.source.dynamics, ws.profile.reference.dynamics, ReadDynamicsAmount(ws));
+}
+
+std::string DynamicsFallbackNote(const Workspace& ws) {
+    const bool source = ws.profile.source.dynamics.measured;
+    const bool reference = ws.profile.reference.dynamics.measured;
+    if (source && reference) return "";
+    const std::string which = !source && !reference ? "neither the source nor the reference carries"
+                              : !source             ? "the source carries"
+                                                    : "the reference carries";
+    return "No compression advice: " + which + " no band dynamics (re-import for the measured dynamics).";
+}
+
+void FillDynamicsGrid(Workspace& ws) {
+    Grid& grid = ws.ui.GridOf(kDynamicsGrid);
+    if (const std::optional<DynamicsAdvice> advice = LoadedDynamicsAdvice(ws)) {
+        ShowRows(grid, DynamicsAdviceRows(*advice));
+        return;
+    }
+    ShowRows(grid, {{"Dynamics"}, {DynamicsFallbackNote(ws)}});
+}
+
+bool ExportDynamicsAdvice(Workspace& ws, const std::string& path) {
+    const std::optional<DynamicsAdvice> advice = LoadedDynamicsAdvice(ws);
+    if (!advice) {
+        RaiseError(ws, DynamicsFallbackNote(ws));
+        return false;
+    }
+    const std::string text =
+        DynamicsAdviceText(*advice, FileNamePart(ws.ui.Text("Chart1Label")),
+                           FileNamePart(ws.ui.Text("Chart2Label")), ReadDynamicsAmount(ws));
+    std::string error;
+    if (WriteFileAtomically(path, text, &error)) return true;
+    RaiseError(ws, path + "  File could not be written. " + error);
+    return false;
+}
+
+void LoadDynamicsSettings(Workspace& ws) {
+    const ExtraSettings settings = ReadExtraSettings(ws.folders.program);
+    const auto amount = settings.find(kDynamicsAmountBox);
+    ws.ui.Value(kDynamicsAmountBox) = kDefaultAmount;
+    ws.ui.Text(kDynamicsAmountBox) = amount == settings.end() ? "100" : amount->second;
+    ReadDynamicsAmount(ws);
+    const auto toggle = settings.find(kDynamicsToggle);
+    ws.ui.Value(kDynamicsToggle) = toggle != settings.end() && toggle->second == "0" ? 0 : 1;
+    ws.ui.Text(kDynamicsToggle) = "Dynamics in the preview";
+}
+
+void DynamicsBoxesChanged(Workspace& ws, Host& host) {
+    const double amount = ReadDynamicsAmount(ws);
+    std::string error;
+    if (!WriteExtraSetting(ws.folders.program, kDynamicsAmountBox, PlainText(amount), &error) ||
+        !WriteExtraSetting(ws.folders.program, kDynamicsToggle, ws.ui.Checked(kDynamicsToggle) ? "1" : "0",
+                           &error))
+        RaiseError(ws, error);
+    FillDynamicsGrid(ws);
+    host.Yield();
+}
+
+}  // namespace vorn

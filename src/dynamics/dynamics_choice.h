@@ -1,0 +1,46 @@
+#pragma once
+// The compression advice of the loaded source and reference: the measured band dynamics of both files
+// mapped onto each other (dynamics_advice.h) at the "Dynamics %" amount. The box `DynamicsAmount`
+// (0 .. 100, default 100) and the toggle `DynamicsOn` (apply the advice in the preview, default on) are
+// kept in "VORNextra.ini" by the window; the command line starts from the defaults unless told otherwise.
+
+#include <optional>
+#include <string>
+
+#include "dynamics/dynamics_advice.h"
+
+namespace vorn {
+
+struct Workspace;
+class Host;
+
+inline constexpr const char* kDynamicsAmountBox = "DynamicsAmount";
+inline constexpr const char* kDynamicsToggle = "DynamicsOn";
+inline constexpr const char* kDynamicsGrid = "DynamicsGrid";
+
+// The amount the box holds: a number limited to 0 .. 100; an empty box reads as 100. A text that is not a
+// number leaves the amount in force (the box shows it again).
+double ReadDynamicsAmount(Workspace& ws);
+
+// The advice at the amount; nothing unless both the source and the reference carry band dynamics.
+std::optional<DynamicsAdvice> LoadedDynamicsAdvice(Workspace& ws);
+
+// "" when both files carry band dynamics; else which one does not: "No compression advice: the source
+// carries no band dynamics (re-import for the measured dynamics)."
+std::string DynamicsFallbackNote(const Workspace& ws);
+
+// Fills the Multiband tab's "Dynamics" grid from the loaded files: the advice per band, or one row that
+// says why there is none.
+void FillDynamicsGrid(Workspace& ws);
+
+// Writes the advice as text (dynamics_texts.h) to `path`, replaced atomically. Without the advice raises
+// the fallback note; an unwritable path raises "PATH  File could not be written. reason".
+bool ExportDynamicsAdvice(Workspace& ws, const std::string& path);
+
+// Reads the box and the toggle from "VORNextra.ini" (defaults where it has none).
+void LoadDynamicsSettings(Workspace& ws);
+
+// The box or the toggle changed: keep them in "VORNextra.ini" and fill the grid again.
+void DynamicsBoxesChanged(Workspace& ws, Host& host);
+
+}  // namespace vorn

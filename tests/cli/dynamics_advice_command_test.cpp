@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/audio_maker.h"
+#include "support/music_maker.h"
+#include "support/run_vorn.h"
+#include "support/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::RunVorn;
+using testing::VornRun;
+
+int ExitStatus(const VornRun& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
+
+// The same music with its level swung by +-5 dB every half second: wider in every band.
+std::vector<float> Swung(const std::vector<float>& frames) {
+    std::vector<float> out = frames;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i / 2) / 44100;
+        out[i] *= static_cast<float>(std::pow(10.0, (std::fmod(t, 1.0) < 0.5 ? 5 : -5) / 20.0));
+    }
+    return out;
+}
+
+class DynamicsAdviceCommand : public ::testing::Test {
+  protected:
+    std::string Import(const std::vector<float>& frames, const std::string& name) {
+        const std::string wav = folder.File(name + ".wav");
+        EXPECT_TRUE(testing::WriteAudio(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 2, frames));
+        const VornRun run =
+            RunVorn(folder, "import --accuracy fast --out " + folder.File(name + ".vrn") + " " + wav);
+        EXPECT_EQ(ExitStatus(run), 0) << run.err;
+        return folder.File(name + ".vrn");
+    }
+    testing::TempFolder folder;
+};
+
+TEST_F(DynamicsAdviceCommand, AWiderMixIsCompressedAndTheSameFileIsLeftAlone) {
+    const std::vector<float> music = testing::MusicTrack({}, 6);
+    const std::string reference = Import(music, "ref");
+    const std::string mix = Import(Swung(music), "mix");
+
+    const VornRun wide = RunVorn(folder, "compare " + mix + " " + reference + " --json --export-dynamics " +
+                                             folder.File("advice.txt"));
+    ASSERT_EQ(ExitStatus(wide), 0) << wide.err;
+    const size_t key = wide.out.find("\"DynamicsAdvice\":[{\"Band\":\"Low\"");
+    ASSERT_NE(key, std::string::npos) << wide.out;
+    const std::string advice = wide.out.substr(key, wide.out.find(']', key) - key);
+    for (const char* band : {"\"Low\"", "\"Low Mid\"", "\"High Mid\""}) {
+        const size_t at = advice.find(std::string("\"Band\":") + band);
+        ASSERT_NE(at, std::string::npos) << band;
+        EXPECT_EQ(advice.compare(advice.find("\"Compress\":", at), 16, "\"Compress\":true"), 0)
+            << band << advice;
+    }
+    const std::string text = folder.Read("advice.txt");
+    EXPECT_EQ(text.rfind("VORN multiband compression advice\nMix: mix.vrn\nReference: ref.vrn\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("  Ratio: "), std::string::npos) << text;
+
+    const VornRun same = RunVorn(folder, "compare " + reference + " " + reference + " --json");
+    ASSERT_EQ(ExitStatus(same), 0) << same.err;
+    EXPECT_NE(same.out.find("\"DynamicsAdvice\":["), std::string::npos);
+    EXPECT_EQ(same.out.find("\"Compress\":true"), std::string::npos) << same.out;
+}
+
+TEST_F(DynamicsAdviceCommand, FilesWithoutBandDynamicsGetNoAdviceAndSaySo) {
+    const std::string reference = Import(testing::MusicTrack({}, 3), "ref");
+    std::string old = folder.Read("ref.vrn");
+    folder.Write("old.vrn", old.substr(0, old.find("PROFILE!")));
+    const VornRun run = RunVorn(folder, "compare " + folder.File("old.vrn") + " " + reference +
+                                            " --json --export-dynamics " + folder.File("advice.txt"));
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_EQ(run.out.find("DynamicsAdvice"), std::string::npos);
+    EXPECT_NE(run.err.find("No compression advice: the source carries no band dynamics (re-import for the "
+                           "measured dynamics)."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("advice.txt")));
+}
+
+}  // namespace
+}  // namespace vorn
