@@ -41,8 +41,14 @@ TEST(TonalProfileMeter, WhiteNoiseIsFlatAndTheSideOfIdenticalChannelsIsSilent) {
     EXPECT_GE(p.freqHz.size(), 239u);  // 1/24 octave over the ten octaves
     // Uniform noise of amplitude 0.3: variance 0.03, density 0.03 / 22050 per Hz.
     const double expected = 10 * std::log10(0.03 / 22050);
-    for (size_t k = BandOf(100); k <= BandOf(16000); ++k) {
-        ASSERT_NEAR(p.powerDb[kProfileMid][k], expected, 1.0) << p.freqHz[k];
+    // Each third of an octave (eight bands, in power) lies within 0.5 dB of it: single bands of a few
+    // seconds of noise scatter by more.
+    for (size_t k = BandOf(100); k + 8 <= BandOf(16000); k += 8) {
+        double power = 0;
+        for (size_t j = k; j < k + 8; ++j) power += std::pow(10.0, p.powerDb[kProfileMid][j] / 10) / 8;
+        ASSERT_NEAR(10 * std::log10(power), expected, 0.5) << p.freqHz[k];
+    }
+    for (size_t k = 0; k < p.freqHz.size(); ++k) {
         ASSERT_EQ(p.powerDb[kProfileLeft][k], p.powerDb[kProfileRight][k]);
         ASSERT_EQ(p.powerDb[kProfileSide][k], kProfileFloorDb);
     }
@@ -64,25 +70,27 @@ TEST(TonalProfileMeter, SeesASineInItsBandAndOnItsChannel) {
     EXPECT_NEAR(p.powerDb[kProfileSide][at], p.powerDb[kProfileLeft][at] - 6.02, 0.01);
 }
 
-// Silence, a fade and a quiet tail after the music leave the profile as the music alone gives it.
-TEST(TonalProfileMeter, GateLeavesOutSilenceFadesAndTails) {
-    testing::TrackStyle style;
-    const std::vector<float> music = testing::MusicTrack(style, 8);
-    std::vector<float> padded(44100 * 2 * 2, 0.0f);  // two seconds of silence
-    padded.insert(padded.end(), music.begin(), music.end());
+// Silence before and after the music and a hiss 40 dB down after that leave the profile as the music
+// with its silences gives it. Without the gate the hiss frames would count: the power mean of the music's
+// bands would be diluted by them.
+TEST(TonalProfileMeter, GateLeavesOutSilenceAndTails) {
+    const std::vector<float> music = testing::MusicTrack({}, 8);
+    std::vector<float> framed(44100 * 2 * 2, 0.0f);  // two seconds of silence
+    framed.insert(framed.end(), music.begin(), music.end());
+    framed.resize(framed.size() + 44100 * 2, 0.0f);  // and one after
+    std::vector<float> tailed = framed;
     testing::MusicRandom random(3);
-    for (int i = 0; i < 44100 * 6; ++i) {  // a fade of the last second, then a noise tail 50 dB down
-        const double fade = std::max(0.0, 1 - i / 44100.0);
-        const size_t last = music.size() - 2 * 44100 + 2 * static_cast<size_t>(std::min(i, 44099));
-        padded.push_back(static_cast<float>(fade * music[last] + 0.002 * random.Uniform()));
-        padded.push_back(static_cast<float>(fade * music[last + 1] + 0.002 * random.Uniform()));
-    }
-    const TonalProfile alone = Measure(music, 2), withTail = Measure(padded, 2);
+    for (int i = 0; i < 2 * 44100 * 6; ++i) tailed.push_back(static_cast<float>(0.01 * random.Uniform()));
+    const TonalProfile alone = Measure(framed, 2), withTail = Measure(tailed, 2);
     double worst = 0;
     for (size_t k = BandOf(31.5); k <= BandOf(16000); ++k)
         worst = std::max(worst, std::fabs(alone.powerDb[kProfileMid][k] - withTail.powerDb[kProfileMid][k]));
-    EXPECT_LT(worst, 1.0);
-    EXPECT_NEAR(withTail.seconds, alone.seconds, 1.5);
+    EXPECT_LT(worst, 0.5);
+    EXPECT_NEAR(withTail.seconds, alone.seconds, 0.4);
+    TonalProfileMeter open(2, 44100, 80);  // a gate too deep to leave anything out
+    open.AddFrames(tailed.data(), static_cast<std::int64_t>(tailed.size() / 2));
+    const TonalProfile ungated = open.Result();
+    EXPECT_LT(ungated.powerDb[kProfileMid][BandOf(1000)], withTail.powerDb[kProfileMid][BandOf(1000)] - 1);
 }
 
 TEST(TonalProfileMeter, ShortAndSilentStreams) {
