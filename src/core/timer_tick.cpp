@@ -2,6 +2,7 @@
 
 #include "charts/refresh_charts.h"
 #include "core/host.h"
+#include "core/number_text.h"
 #include "core/options.h"
 #include "core/workspace.h"
 #include "database/listing_timer.h"
@@ -25,6 +26,19 @@ std::string CaptionText(const Workspace& ws, const LocalDateTime& now) {
            clock;
 }
 
+// The error count beside the error log follows every error raised; errors an operation counted itself
+// (the average batch) are not counted twice.
+void CountNewErrors(Workspace& ws) {
+    RunState& run = ws.run;
+    const size_t raised = run.errorsRaised.size();
+    const long fresh =
+        static_cast<long>(raised) - static_cast<long>(run.errorsCounted) - run.errorsCountedAhead;
+    run.errorsCounted = raised;
+    run.errorsCountedAhead = 0;
+    if (fresh > 0)
+        ws.ui.Text("Errorscount1") = PlainText(Val(ws.ui.Text("Errorscount1")) + static_cast<double>(fresh));
+}
+
 }  // namespace
 
 void TimerTick(Workspace& ws, Host& host) {
@@ -39,6 +53,7 @@ void TimerTick(Workspace& ws, Host& host) {
                                 "\r\n");
         run.lastLoggedError = run.errorMessage;
     }
+    CountNewErrors(ws);
     if (run.errorFlag == 1) {
         run.captionHold = 5;
         run.errorFlag = 0;
