@@ -10,6 +10,8 @@
 namespace vorn {
 namespace {
 
+constexpr const char* kErrorCount = "Errorscount1";
+
 // A message with a reason on its second line, on one line (caption and error log show one line each).
 std::string OneLine(std::string text) {
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
@@ -26,17 +28,15 @@ std::string CaptionText(const Workspace& ws, const LocalDateTime& now) {
            clock;
 }
 
-// The error count beside the error log follows every error raised; errors an operation counted itself
-// (the average batch) are not counted twice.
+// The error count beside the error log follows every error raised. The label's value holds how many of
+// ws.run.errorsRaised are counted already; an operation that counts an error itself (the average batch)
+// adds it there too, so that it is not counted twice.
 void CountNewErrors(Workspace& ws) {
-    RunState& run = ws.run;
-    const size_t raised = run.errorsRaised.size();
-    const long fresh =
-        static_cast<long>(raised) - static_cast<long>(run.errorsCounted) - run.errorsCountedAhead;
-    run.errorsCounted = raised;
-    run.errorsCountedAhead = 0;
-    if (fresh > 0)
-        ws.ui.Text("Errorscount1") = PlainText(Val(ws.ui.Text("Errorscount1")) + static_cast<double>(fresh));
+    double& counted = ws.ui.Value(kErrorCount);
+    const auto raised = static_cast<double>(ws.run.errorsRaised.size());
+    if (raised > counted)
+        ws.ui.Text(kErrorCount) = PlainText(Val(ws.ui.Text(kErrorCount)) + raised - counted);
+    counted = raised;
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ LoudnessState LoadedLoudness(const Workspace& ws);
 // Fills the three grids; a file not loaded counts as not measured.
 void ShowStandardLoudness(Workspace& ws);
 
-// "txtCeiling_Change": the ceiling box read back, limited to -20 .. 0 dBTP, then the grids again. A text
-// that is not a number is refused with an error and the box shows the ceiling in force again.
+// "txtCeiling_Change": the ceiling box read back, limited to -20 .. 0 dBTP, then the grids again.
 void CeilingChanged(Workspace& ws);
 
 // True when the loaded source or reference carries loudness figures by the standard.

@@ -20,17 +20,18 @@ constexpr const char* kAmountSetting = "EQAmount";
 double ReadAmountBox(Workspace& ws) {
     std::string& text = ws.ui.Text(kAmountBox);
     if (text.empty()) text = "100";
+    double& inForce = ws.ui.Value(kAmountBox);
     const std::optional<double> typed = StrictNumber(text);
     if (!typed) {
-        RaiseError(ws, "Amount %: '" + text + "' is not a number; the amount stays " +
-                           PlainText(ws.eq.amount) + " %.");
-        text = PlainText(ws.eq.amount);
-        return ws.eq.amount;
+        RaiseError(
+            ws, "Amount %: '" + text + "' is not a number; the amount stays " + PlainText(inForce) + " %.");
+        text = PlainText(inForce);
+        return inForce;
     }
     const double amount = std::clamp(*typed, kMinAmount, kMaxAmount);
     // What applies is shown: a limited value is written back.
     if (amount != *typed) text = ShortNumberText(amount);
-    ws.eq.amount = amount;
+    inForce = amount;
     return amount;
 }
 

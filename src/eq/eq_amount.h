@@ -15,9 +15,8 @@ inline constexpr const char* kAmountBox = "EQAmount";
 inline constexpr double kMinAmount = -100;
 inline constexpr double kMaxAmount = 200;
 
-// The box read strictly and limited to -100..200; the value becomes the amount in force (ws.eq.amount)
-// and a limited value is written back. An empty box reads as 100. A text that is not a number is refused:
-// an error says so, the box shows the amount in force again and that amount is returned.
+// Val of the box limited to -100..200. An empty box reads as 100; a limited value or a text that is not
+// a number is replaced by the value that applies.
 double ReadAmountBox(Workspace& ws);
 
 // The factor the EQ Final is multiplied by: ReadAmountBox / 100.

@@ -24,8 +24,6 @@ struct EqState {
     // tell when a command changed the layout without drawing it.
     std::string drawnLayout;
 
-    double amount = 100;  // the EQ amount in force, % (the "Amount %" box's last accepted value)
-
     double meanDeviation =
         0;  // MeanDeviation: mean of the EQ suggestion, rewritten by every computation of it
 };

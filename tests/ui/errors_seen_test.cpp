@@ -91,7 +91,7 @@ TEST(ErrorsSeen, BoxesBeyondTheSpecifiedOnesRefuseTextThatIsNotANumber) {
         }
         EXPECT_GT(run.ws.run.errorsRaised.size(), errors) << c.box;
     }
-    EXPECT_EQ(run.ws.eq.amount, 50);
+    EXPECT_EQ(run.ws.ui.Value("EQAmount"), 50) << "the amount in force";
     EXPECT_EQ(run.ws.loudness.ceiling, -2);
 }
 
