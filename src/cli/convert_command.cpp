@@ -87,8 +87,9 @@ FileResult ConvertOne(const std::string& input, const std::string& output,
     FileResult result;
     result.report.input = input;
     if (!force && PathIsTaken(output)) {
-        result.report.error = output + " already exists; give --force to replace it";
-        result.err = "vorn convert: " + input + ": " + result.report.error + "\n";
+        const std::string kept = output + " already exists; give --force to replace it";
+        result.report.error = kept;
+        result.err = "vorn convert: " + input + ": " + kept + "\n";
         result.failed = true;
         return result;
     }

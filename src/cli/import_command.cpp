@@ -147,8 +147,9 @@ FileResult ImportOneFile(const CommandContext& context, const ImportOptions& opt
     ApplyOptions(ws, host, map, options);
     const std::string target = options.out ? *options.out : ImportFolder(ws) + BaseName(wav) + ".vrn";
     if (!options.force && PathIsTaken(target)) {
-        result.report.error = target + " already exists; give --force to replace it";
-        result.err = "vorn import: " + wav + ": " + result.report.error + "\n";
+        const std::string kept = target + " already exists; give --force to replace it";
+        result.report.error = kept;
+        result.err = "vorn import: " + wav + ": " + kept + "\n";
         result.failed = true;
         return result;
     }

@@ -123,7 +123,9 @@ TEST(ImportCommand, ImportAndConvertKeepExistingFilesUnlessForced) {
                   std::string::npos)
             << kept.err;
         EXPECT_EQ(folder.Read(c.kept), "keep me");
-        if (!c.written.empty()) EXPECT_EQ(folder.Read(c.written).rfind("RIFF", 0), 0u) << c.args;
+        if (!c.written.empty()) {
+            EXPECT_EQ(folder.Read(c.written).rfind("RIFF", 0), 0u) << c.args;
+        }
         const VornRun forced = RunVorn(folder, c.args + " --force");
         EXPECT_EQ(forced.status, 0) << c.args << "\n" << forced.err;
         EXPECT_NE(folder.Read(c.kept), "keep me") << c.args;

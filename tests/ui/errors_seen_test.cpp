@@ -67,6 +67,8 @@ TEST(ErrorsSeen, BoxesBeyondTheSpecifiedOnesRefuseTextThatIsNotANumber) {
     run.host.AnswerDialog(testing::WriteWav(audio, "mix.wav", 0.2, 0.2, 0.1));
     run.host.AnswerDialog(run.ws.folders.sources + "mix.vrn");
     run.Click("Command1aaaddded");
+    run.window->RunCommand("Dir2_Change");
+    ASSERT_EQ(run.ws.ui.GridOf("MSFlexGrid2").Text(1, 1), "mix.vrn");
     run.ws.ui.GridOf("MSFlexGrid2").row = 1;
     run.window->RunCommand("MSFlexGrid2_Click");
     struct Case {
@@ -104,6 +106,7 @@ TEST(ErrorsSeen, TheDatabasePanelFollowsTheSelectedFileWhenTheListingSwitches) {
     run.host.AnswerDialog(mix);
     run.host.AnswerDialog(run.ws.folders.sources + "mix.vrn");
     run.Click("Command1aaaddded");
+    run.window->RunCommand("Dir2_Change");  // the folder listed again, as the user opens it
     run.ws.ui.GridOf("MSFlexGrid2").row = 1;
     run.window->RunCommand("MSFlexGrid2_Click");
     Enter(run, "AverageWeight1", "3");
