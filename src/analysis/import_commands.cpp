@@ -15,9 +15,10 @@ namespace {
 
 // The file dialog: the chosen path, or "" when cancelled, failed (message shown) or empty.
 std::string AskForFile(Workspace& ws, Host& host, FileDialogRequest::Mode mode, const std::string& fileName,
-                       const std::string& filter) {
+                       const std::string& filter, const std::string& title) {
     FileDialogRequest request;
     request.mode = mode;
+    request.title = title;
     request.startFolder = ImportFolder(ws);
     request.fileName = fileName;
     request.filter = filter;
@@ -63,7 +64,8 @@ std::string AudioOpenFilter(const Workspace& ws) {
 
 void ImportFromDialog(Workspace& ws, Host& host) {
     SetStatus(ws, host, "Select File to Analyze");
-    const std::string path = AskForFile(ws, host, FileDialogRequest::Mode::kOpen, "", AudioOpenFilter(ws));
+    const std::string path = AskForFile(ws, host, FileDialogRequest::Mode::kOpen, "", AudioOpenFilter(ws),
+                                        "Select the Audio File to Analyze");
     if (path.empty()) return;
     AnalyseAndDate(ws, host, path);
     if (ws.run.importFailed == 0) SaveImportWithDialog(ws, host);
@@ -86,9 +88,13 @@ void AnalyzeSelectedAudio(Workspace& ws, Host& host, const std::string& wavPath)
 
 void SaveImportWithDialog(Workspace& ws, Host& host) {
     const std::string stem = StartSaving(ws, host);
-    const std::string path = AskForFile(ws, host, FileDialogRequest::Mode::kSave, stem + ".vrn",
-                                        "VORN Analyzer File (*.vrn)|*.vrn|");
-    if (path.empty()) return;
+    const std::string path =
+        AskForFile(ws, host, FileDialogRequest::Mode::kSave, stem + ".vrn",
+                   "VORN Analyzer File (*.vrn)|*.vrn|", "Save the Analysis as an Analyzer File");
+    if (path.empty()) {
+        SetStatus(ws, host, "Analysis not saved: it stays in the Buffer until the next import or load");
+        return;
+    }
     ws.currentPath = path;
     SaveAnalyzerFile(ws, host, path);
 }

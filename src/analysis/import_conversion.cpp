@@ -27,8 +27,6 @@
 namespace vorn {
 namespace {
 
-constexpr const char* kConvertQuestion = "Convert it to 16-bit 44100 Hz and import it?";
-
 std::string LowerExtension(const std::string& path) {
     const std::string name = FileNamePart(path);
     const size_t dot = name.rfind('.');
@@ -70,7 +68,8 @@ ImportRoute Convert(Workspace& ws, Host& host, TemporaryAudioCopy& copy, const A
 }
 
 // A WAV file: read directly when it is 16-bit PCM at 44100 Hz (or the reader is to refuse it anyway),
-// otherwise converted, after asking first for a 24- or 32-bit file when the mode says so.
+// otherwise converted without a question (a 24- or 32-bit file is refused by the reader's own message
+// only when conversion is off).
 ImportRoute RouteWav(Workspace& ws, Host& host, TemporaryAudioCopy& copy) {
     const std::string& path = ws.currentPath;
     const WavLayout header = WalkWavChunks(path);
@@ -86,11 +85,6 @@ ImportRoute RouteWav(Workspace& ws, Host& host, TemporaryAudioCopy& copy) {
     AudioFileInfo info;
     std::string error;
     if (!ProbeAudioFile(path, info, error)) return ImportRoute::kDirect;
-    const bool deep = header.bits == 24 || header.bits == 32;
-    if (deep && ws.analysis.conversion == AudioConversion::kAskForDeepWav) {
-        host.ShowMessage(ConversionMessage(path));
-        if (!host.AskYesNo(kConvertQuestion)) return Refuse(ws, path, "");
-    }
     return Convert(ws, host, copy, info);
 }
 
@@ -146,8 +140,7 @@ namespace {
 constexpr const char* kToggle = "ConvertAudio";
 
 void ApplyConversionToggle(Workspace& ws) {
-    ws.analysis.conversion =
-        ws.ui.Checked(kToggle) ? AudioConversion::kAskForDeepWav : AudioConversion::kNever;
+    ws.analysis.conversion = ws.ui.Checked(kToggle) ? AudioConversion::kAlways : AudioConversion::kNever;
 }
 
 }  // namespace

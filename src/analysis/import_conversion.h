@@ -2,7 +2,7 @@
 // The import's way in for audio the analysis cannot read as it is. A 16-bit WAV at 44100 Hz is read
 // directly, exactly as before; any other file the decoder reads (another format, depth or rate) is
 // converted into a 16-bit 44100 Hz WAV in a folder of the system's temporary folder, which the import
-// then reads in its place. ws.analysis.conversion says whether to convert, ask first or never.
+// then reads in its place. ws.analysis.conversion says whether to convert or never.
 
 #include <string>
 
@@ -49,7 +49,7 @@ bool HasAudioExtension(const std::string& path);
 namespace vorn {
 
 // The Options tab's toggle "ConvertAudio" (on unless the extra settings say "ConvertAudio=0") and the
-// conversion mode it gives the window: ask before converting a 24- or 32-bit WAV, convert other files.
+// conversion mode it gives the window: convert (kAlways) when on, never when off.
 void LoadConversionToggle(Workspace& ws);
 // "ConvertAudio_Click": takes the toggle's new state as the mode and keeps it in the extra settings.
 void ConvertAudioClicked(Workspace& ws, Host& host);

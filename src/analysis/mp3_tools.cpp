@@ -9,6 +9,7 @@
 #include "analysis/import_texts.h"
 #include "audio/wav16_converter.h"
 #include "core/command_map.h"
+#include "core/free_file_name.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_folders.h"
@@ -109,6 +110,32 @@ std::string ChooseOutputFolder(Host& host, const std::string& startFolder) {
     return result.path.back() == '/' ? result.path : result.path + "/";
 }
 
+// Where a file meant for `natural` is written. One file: an existing file there is replaced only when the
+// user says so ("" when not). Several files: a taken name gives way to a free one ("b (2).wav"), noted in
+// `renamed` and in the status line, so that no file is replaced and two inputs never share an output.
+std::string OutputPathFor(Workspace& ws, Host& host, const std::string& natural, bool several,
+                          std::vector<std::string>& renamed) {
+    if (!PathIsTaken(natural)) return natural;
+    if (!several) {
+        if (host.AskYesNo(ReplaceQuestion(natural))) return natural;
+        SetStatus(ws, host, FileNamePart(natural) + " kept as it was");
+        return "";
+    }
+    const std::string free = FreeFilePath(natural);
+    renamed.push_back(FileNamePart(free));
+    SetStatus(ws, host, FileNamePart(natural) + " already exists: writing " + FileNamePart(free));
+    return free;
+}
+
+// ", 2 under free names: b (2).wav, c (2).wav" or "".
+std::string RenamedNote(const std::vector<std::string>& renamed) {
+    if (renamed.empty()) return "";
+    std::string note = renamed.size() == 1 ? ", 1 under a free name: "
+                                           : ", " + std::to_string(renamed.size()) + " under free names: ";
+    for (size_t i = 0; i < renamed.size(); ++i) note += (i ? ", " : "") + renamed[i];
+    return note;
+}
+
 }  // namespace
 
 std::string FindLameProgram(const Workspace& ws) {
@@ -167,18 +194,25 @@ void OpenMp3Converter(Workspace& ws, Host& host) {
     SetStatus(ws, host, "Select Folder for the WAV Files");
     const std::string folder = ChooseOutputFolder(host, FolderPart(inputs.front()));
     if (folder.empty()) return;
+    const bool several = inputs.size() > 1;
     std::vector<std::string> written;
+    std::vector<std::string> renamed;
     for (const std::string& input : inputs) {
-        const std::string output = ConvertedWavPath(input, folder);
-        if (ConvertWithProgress(ws, host, input, output)) written.push_back(output);
+        const std::string output = OutputPathFor(ws, host, ConvertedWavPath(input, folder), several, renamed);
+        if (!output.empty() && ConvertWithProgress(ws, host, input, output)) written.push_back(output);
     }
     SetStatus(ws, host,
               "Converted " + std::to_string(written.size()) + " of " + std::to_string(inputs.size()) +
-                  " files to 16-bit 44100 Hz WAV");
+                  " files to 16-bit 44100 Hz WAV" + RenamedNote(renamed));
     if (written.empty() || !host.AskYesNo("Import the converted files into the database?")) return;
-    for (const std::string& wav : written)
-        ImportWavFile(ws, host, wav, ImportFolder(ws) + BaseName(wav) + ".vrn");
-    SetStatus(ws, host, "Imported " + std::to_string(written.size()) + " converted files");
+    renamed.clear();
+    int imported = 0;
+    for (const std::string& wav : written) {
+        const std::string natural = ImportFolder(ws) + BaseName(wav) + ".vrn";
+        const std::string target = OutputPathFor(ws, host, natural, written.size() > 1, renamed);
+        if (!target.empty() && ImportWavFile(ws, host, wav, target)) ++imported;
+    }
+    SetStatus(ws, host, "Imported " + std::to_string(imported) + " converted files" + RenamedNote(renamed));
 }
 
 void RegisterMp3Commands(CommandMap& map) {

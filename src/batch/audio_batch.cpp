@@ -3,7 +3,9 @@
 #include "analysis/load_wav_file.h"
 #include "analysis/spectrum.h"
 #include "batch/batch_runner.h"
+#include "core/free_file_name.h"
 #include "core/host.h"
+#include "core/program_folders.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
@@ -40,8 +42,18 @@ bool ImportListedWav(Workspace& ws, Host& host, const std::string& name) {
     const std::string analyzerName = AnalyzerNameFor(name);
     SetStatus(ws, host, "Saving " + name + ".vrn");
     ws.ui.Text("NewFileName1") = ImportedFileNameText(ws, name);
-    ws.currentPath = PathInListedFolder(ws, analyzerName);
-    return SaveAnalyzerFile(ws, host, ws.currentPath);
+    // An analyzer file already there (another run, or "a.flac" beside "a.wav") is kept: the new one takes
+    // a free name, and the status line and the program log say which.
+    const std::string natural = PathInListedFolder(ws, analyzerName);
+    ws.currentPath = FreeFilePath(natural);
+    const bool saved = SaveAnalyzerFile(ws, host, ws.currentPath);
+    if (saved && ws.currentPath != natural) {
+        const std::string note =
+            name + " saved as " + FileNamePart(ws.currentPath) + ": " + analyzerName + " already exists";
+        ws.run.warningsRaised.push_back(note);
+        SetStatus(ws, host, note);
+    }
+    return saved;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void WriteMark(Workspace& ws, int row, const std::string& text) {
 
 void AddToErrorCount(Workspace& ws) {
     ws.ui.Text("Errorscount1") = PlainText(Val(ws.ui.Text("Errorscount1")) + 1);
+    ws.ui.Value("Errorscount1") += 1;  // counted: the timer counts every other error raised
 }
 
 // One running sum of weighted values: the first file's text is taken as it stands when its weight is 1;

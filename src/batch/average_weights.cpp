@@ -41,13 +41,15 @@ void SetAverageWeight(Workspace& ws, Host& host) {
         RaiseError(ws, "Select an analyzer file in the Source or Reference listing to give it a weight.");
         return;
     }
+    const std::string path = PathInListedFolder(ws, name);
     const std::optional<double> weight = StrictNumber(ws.ui.Text("AverageWeight1"));
     if (!weight || *weight <= 0 || *weight > 1e6) {
         RaiseError(ws, "The weight of " + name + " must be a number above 0, not '" +
                            ws.ui.Text("AverageWeight1") + "'.");
+        // The box shows the weight in force again.
+        ws.ui.Text("AverageWeight1") = PlainText(AverageWeightOf(ws, path));
         return;
     }
-    const std::string path = PathInListedFolder(ws, name);
     if (*weight == 1)
         ws.batch.averageWeights.erase(path);
     else

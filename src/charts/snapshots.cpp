@@ -25,7 +25,7 @@ bool PreconditionHolds(Workspace& ws, const SnapshotCommand& command) {
 std::string AskSnapshotPath(Workspace& ws, Host& host, const SnapshotCommand& command) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::kSave;
-    request.title = command.menuCaption;
+    request.title = std::string(command.menuCaption) + " (BMP or PNG)";
     request.startFolder = ws.database.sourceFolder.path;
     request.fileName = command.proposedName;
     request.filter = "Bitmap Picture File (*.bmp)|*.bmp|PNG Picture File (*.png)|*.png|";

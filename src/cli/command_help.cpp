@@ -34,9 +34,11 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--offset", "N", "the data offset (a whole number of 1 or more)"},
           {"--jobs", "N", "files imported at once (1 to 1024; default: one per core)"},
           {"--no-convert", "", "refuse files that are not 16-bit 44100 Hz WAV instead of converting them"},
+          {"--force", "", "replace analyzer files that already exist"},
           {"--json", "", "print one JSON object: per file the path read, the file written, the error"}},
          "Without --out each analyzer file is saved in the Sources folder of the program folder under the\n"
          "name of its audio file. Audio files that are not 16-bit 44100 Hz WAV are converted first.\n"
+         "An analyzer file that already exists is kept and its audio file is not imported, unless --force.\n"
          "Prints the path of each analyzer file written.\n"
          "Bad arguments end the import with status 1, as in earlier versions.\n"},
         {"convert",
@@ -46,9 +48,11 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--out-dir", "DIR", "write the WAV files into DIR"},
           {"--jobs", "N", "files converted at once (1 to 1024; default: one per core)"},
           {"--dither", "", "add dither when reducing to 16 bits"},
+          {"--force", "", "replace WAV files that already exist"},
           {"--json", "", "print one JSON object: per file the path read, the file written, the error"}},
          "Without --out or --out-dir a file is written beside its input as NAME.wav (NAME-16bit.wav when\n"
-         "the input is itself NAME.wav). Prints the path of each file written.\n"},
+         "the input is itself NAME.wav). A WAV file that already exists is kept and its input is not\n"
+         "converted, unless --force. Prints the path of each file written.\n"},
         {"compare",
          "SOURCE.vrn REFERENCE.vrn",
          "compare a source with a reference",

@@ -1,7 +1,8 @@
-// `vorn convert IN... [--out FILE | --out-dir DIR] [--jobs N] [--dither] [--json]`: each audio file the
-// decoder reads becomes a 16-bit PCM WAV at 44100 Hz. Without --out or --out-dir a file is written beside its
-// input as NAME.wav (NAME-16bit.wav when the input is itself NAME.wav). Prints each path written; errors
-// go to stderr and the other files are still converted.
+// `vorn convert IN... [--out FILE | --out-dir DIR] [--jobs N] [--dither] [--force] [--json]`: each audio file
+// the decoder reads becomes a 16-bit PCM WAV at 44100 Hz. Without --out or --out-dir a file is written beside
+// its input as NAME.wav (NAME-16bit.wav when the input is itself NAME.wav). An existing output is replaced
+// only with --force; without it that file is refused and the others are converted. Prints each path written;
+// errors go to stderr and the other files are still converted.
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,7 @@
 #include "cli/json_output.h"
 #include "cli/parallel_files.h"
 #include "cli/progress_line.h"
+#include "core/free_file_name.h"
 #include "core/number_text.h"
 #include "core/program_folders.h"
 
@@ -32,12 +34,13 @@ struct ConvertOptions {
     std::optional<std::string> outDir;
     int jobs = 0;
     bool dither = false;
+    bool force = false;
     bool json = false;
 };
 
 std::string ParseArguments(const std::vector<std::string>& args, ConvertOptions& options) {
     const std::string complaint = ScanArguments(
-        args, {{"--json", &options.json}, {"--dither", &options.dither}},
+        args, {{"--json", &options.json}, {"--dither", &options.dither}, {"--force", &options.force}},
         [&](const std::string& input) { options.inputs.push_back(input); },
         [&](const std::string& name, const std::string& value) -> std::string {
             if (name == "--out") {
@@ -80,9 +83,16 @@ struct FileResult {
 };
 
 FileResult ConvertOne(const std::string& input, const std::string& output,
-                      const ConversionOptions& conversion) {
+                      const ConversionOptions& conversion, bool force) {
     FileResult result;
     result.report.input = input;
+    if (!force && PathIsTaken(output)) {
+        const std::string kept = output + " already exists; give --force to replace it";
+        result.report.error = kept;
+        result.err = "vorn convert: " + input + ": " + kept + "\n";
+        result.failed = true;
+        return result;
+    }
     const ConversionResult converted = ConvertToWav16(input, output, conversion);
     if (!converted.ok) {
         result.err = "vorn convert: " + input + ": " + converted.error + "\n";
@@ -124,7 +134,7 @@ int RunConvertCommand(const CommandContext& context, const std::vector<std::stri
     std::vector<FileResult> results(static_cast<size_t>(files));
     ProgressLine progress("vorn convert", files, !context.quiet);
     ForEachFileInParallel(files, jobs, progress, [&](size_t k) {
-        results[k] = ConvertOne(options.inputs[k], outputs[k], conversion);
+        results[k] = ConvertOne(options.inputs[k], outputs[k], conversion, options.force);
     });
     bool failed = false;
     std::vector<FileReport> reports;

@@ -1,7 +1,7 @@
 // `vorn import AUDIO... [--out FILE] [--accuracy fast|average|good|best] [--manual-step K] [--offset N]
-// [--jobs N] [--no-convert] [--json]`: each audio file is imported by a fresh start of the program, with the
-// options set as the Options tab controls and the "Import Audio " command answered by the file and its
-// analyzer file name.
+// [--jobs N] [--no-convert] [--force] [--json]`: each audio file is imported by a fresh start of the program,
+// with the options set as the Options tab controls and the "Import Audio " command answered by the file
+// and its analyzer file name. An analyzer file that already exists is replaced only with --force.
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +26,7 @@
 #include "cli/parallel_files.h"
 #include "cli/progress_line.h"
 #include "core/command_map.h"
+#include "core/free_file_name.h"
 #include "core/number_text.h"
 #include "core/startup.h"
 #include "core/workspace.h"
@@ -41,6 +42,7 @@ struct ImportOptions {
     std::optional<std::string> offset;
     int jobs = 0;         // 0: one per core
     bool convert = true;  // --no-convert: files are read as 16-bit 44100 Hz WAV or refused
+    bool force = false;   // --force: an existing analyzer file is replaced
     bool json = false;
 };
 
@@ -93,7 +95,7 @@ std::string TakeOption(const std::string& name, const std::string& value, Import
 std::string ParseArguments(const std::vector<std::string>& args, ImportOptions& options) {
     bool noConvert = false;
     const std::string complaint = ScanArguments(
-        args, {{"--json", &options.json}, {"--no-convert", &noConvert}},
+        args, {{"--json", &options.json}, {"--no-convert", &noConvert}, {"--force", &options.force}},
         [&](const std::string& wav) { options.wavs.push_back(wav); },
         [&](const std::string& name, const std::string& value) { return TakeOption(name, value, options); });
     if (!complaint.empty()) return complaint;
@@ -144,6 +146,13 @@ FileResult ImportOneFile(const CommandContext& context, const ImportOptions& opt
     const CommandMap map = BuildCommandMap();
     ApplyOptions(ws, host, map, options);
     const std::string target = options.out ? *options.out : ImportFolder(ws) + BaseName(wav) + ".vrn";
+    if (!options.force && PathIsTaken(target)) {
+        const std::string kept = target + " already exists; give --force to replace it";
+        result.report.error = kept;
+        result.err = "vorn import: " + wav + ": " + kept + "\n";
+        result.failed = true;
+        return result;
+    }
     host.QueueDialogAnswer(wav);
     host.QueueDialogAnswer(target);
     map.Run("Command1aaaddded_Click", ws, host);

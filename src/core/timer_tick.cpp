@@ -2,12 +2,15 @@
 
 #include "charts/refresh_charts.h"
 #include "core/host.h"
+#include "core/number_text.h"
 #include "core/options.h"
 #include "core/workspace.h"
 #include "database/listing_timer.h"
 
 namespace vorn {
 namespace {
+
+constexpr const char* kErrorCount = "Errorscount1";
 
 // A message with a reason on its second line, on one line (caption and error log show one line each).
 std::string OneLine(std::string text) {
@@ -25,6 +28,17 @@ std::string CaptionText(const Workspace& ws, const LocalDateTime& now) {
            clock;
 }
 
+// The error count beside the error log follows every error raised. The label's value holds how many of
+// ws.run.errorsRaised are counted already; an operation that counts an error itself (the average batch)
+// adds it there too, so that it is not counted twice.
+void CountNewErrors(Workspace& ws) {
+    double& counted = ws.ui.Value(kErrorCount);
+    const auto raised = static_cast<double>(ws.run.errorsRaised.size());
+    if (raised > counted)
+        ws.ui.Text(kErrorCount) = PlainText(Val(ws.ui.Text(kErrorCount)) + raised - counted);
+    counted = raised;
+}
+
 }  // namespace
 
 void TimerTick(Workspace& ws, Host& host) {
@@ -39,6 +53,7 @@ void TimerTick(Workspace& ws, Host& host) {
                                 "\r\n");
         run.lastLoggedError = run.errorMessage;
     }
+    CountNewErrors(ws);
     if (run.errorFlag == 1) {
         run.captionHold = 5;
         run.errorFlag = 0;

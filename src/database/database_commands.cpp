@@ -30,14 +30,25 @@ void InitDatabaseControls(Workspace& ws) {
 }
 
 void RegisterDatabaseCommands(CommandMap& map) {
+    // A new listing shows its selected file beside it.
     map.Add("AudioCheck_Click",
             [](Workspace& ws, Host& host) { SelectListingMode(ws, host, ListingKind::kAudio); });
-    map.Add("SourceCheck_Click",
-            [](Workspace& ws, Host& host) { SelectListingMode(ws, host, ListingKind::kSource); });
-    map.Add("ReferenceCheck_Click",
-            [](Workspace& ws, Host& host) { SelectListingMode(ws, host, ListingKind::kReference); });
-    map.Add("Drive2_Change", ListingDriveChanged);
-    map.Add("Dir2_Change", ListingFolderChanged);
+    map.Add("SourceCheck_Click", [](Workspace& ws, Host& host) {
+        SelectListingMode(ws, host, ListingKind::kSource);
+        ShowSelectedFile(ws, host);
+    });
+    map.Add("ReferenceCheck_Click", [](Workspace& ws, Host& host) {
+        SelectListingMode(ws, host, ListingKind::kReference);
+        ShowSelectedFile(ws, host);
+    });
+    map.Add("Drive2_Change", [](Workspace& ws, Host& host) {
+        ListingDriveChanged(ws, host);
+        ShowSelectedFile(ws, host);
+    });
+    map.Add("Dir2_Change", [](Workspace& ws, Host& host) {
+        ListingFolderChanged(ws, host);
+        ShowSelectedFile(ws, host);
+    });
     map.Add("MSFlexGrid2_Click", ClickListingRow);
     map.Add("BatchUp_Click", MoveSelectionUp);
     map.Add("BtachDown_Click", MoveSelectionDown);

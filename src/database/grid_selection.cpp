@@ -1,21 +1,15 @@
 #include "database/grid_selection.h"
 
 #include "core/host.h"
+#include "core/number_text.h"
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
+#include "database/analyzer_file_format.h"
 #include "database/folder_scan.h"
 #include "database/listing.h"
 
 namespace vorn {
 namespace {
-
-// In the Source and Reference modes the metadata boxes follow the selected file's header.
-void ShowSelectedHeader(Workspace& ws, Host& host, ListingKind kind) {
-    if (kind != ListingKind::kSource && kind != ListingKind::kReference) return;
-    const std::string name = ws.ui.GridOf(kListingGrid).Text(SelectedRowOf(ws, kind), 1);
-    if (!IsPlainFileName(name)) return;
-    ReadAnalyzerFile(ws, host, PathInListedFolder(ws, name), AnalyzerReadMode::kHeaderOnly);
-}
 
 void SelectRow(Workspace& ws, Host& host, int row) {
     const ListingKind kind = ActiveListing(ws);
@@ -24,7 +18,7 @@ void SelectRow(Workspace& ws, Host& host, int row) {
     const int last = grid.Rows() - 1;
     SelectedRowOf(ws, kind) = row < 1 ? 1 : (row > last ? last : row);
     MarkSelectedRow(ws, host, MarkOccasion::kSelection);
-    ShowSelectedHeader(ws, host, kind);
+    ShowSelectedFile(ws, host);
 }
 
 // The Mark cell of a data row of the active mode, or nullptr when no mode is on.
@@ -36,6 +30,25 @@ GridCell* MarkCell(Workspace& ws, int row) {
 }
 
 }  // namespace
+
+void ShowSelectedFile(Workspace& ws, Host& host) {
+    const ListingKind kind = ActiveListing(ws);
+    if (kind != ListingKind::kSource && kind != ListingKind::kReference) return;
+    const Grid& grid = ws.ui.GridOf(kListingGrid);
+    const int row = SelectedRowOf(ws, kind);
+    const std::string name = row >= 1 && row < grid.Rows() ? grid.Text(row, 1) : std::string();
+    // No text of another file stays beside this one's: the six header texts are emptied first (a file
+    // cut short in its header leaves the rest empty).
+    for (const char* box : analyzer_file::kHeaderBoxes) ws.ui.Text(box).clear();
+    std::string weight = "1";
+    if (IsPlainFileName(name)) {
+        const std::string path = PathInListedFolder(ws, name);
+        ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kHeaderOnly);
+        const auto found = ws.batch.averageWeights.find(path);
+        if (found != ws.batch.averageWeights.end()) weight = PlainText(found->second);
+    }
+    ws.ui.Text("AverageWeight1") = weight;
+}
 
 void ClickListingRow(Workspace& ws, Host& host) {
     SelectRow(ws, host, ws.ui.GridOf(kListingGrid).row);

@@ -8,6 +8,11 @@ namespace vorn {
 struct Workspace;
 class Host;
 
+// The panel beside the listing follows the selected row in the Source and Reference modes: the six header
+// texts are those of the selected analyzer file (empty when no file is selected) and the "Weight" box
+// (`AverageWeight1`) holds its weight for the average batch (1 unless set). Other modes: nothing changes.
+void ShowSelectedFile(Workspace& ws, Host& host);
+
 // A click on the grid: the grid's current row (set by the view) becomes the selected row.
 void ClickListingRow(Workspace& ws, Host& host);
 // "Up" and "Down": the selected row moves by one, staying within the data rows.

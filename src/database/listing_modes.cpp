@@ -3,6 +3,7 @@
 #include "core/startup_steps.h"
 #include "core/workspace.h"
 #include "database/folder_scan.h"
+#include "database/grid_selection.h"
 #include "database/listing.h"
 #include "database/listing_timer.h"
 
@@ -145,6 +146,7 @@ void ListingTimerCheck(Workspace& ws, Host& host) {
         if (ws.settings.listingMode != texts.listingMode) continue;
         ws.ui.Value(texts.toggle) = 1;
         SelectListingMode(ws, host, kind);
+        ShowSelectedFile(ws, host);
         ws.settings.listingMode = "NONE";
         return;
     }

@@ -43,10 +43,13 @@ void RecomputeAfterLoad(Workspace& ws, Host& host) {
     RefreshCharts(ws, host);
 }
 
-std::optional<std::string> ChooseAnalyzerFile(Workspace& ws, Host& host, const std::string& folder) {
+// The status text is the source's for both loads; the dialog's title says which is loaded.
+std::optional<std::string> ChooseAnalyzerFile(Workspace& ws, Host& host, const std::string& folder,
+                                              const std::string& title) {
     SetStatus(ws, host, "Select Source File");
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::kOpen;
+    request.title = title;
     request.startFolder = folder;
     request.filter = "All Files (*.vrn)|*.vrn|";
     request.mustExist = true;
@@ -75,7 +78,8 @@ void CreateReferenceBuffer(Workspace& ws, Host& host) {
 }
 
 void LoadSourceFromDialog(Workspace& ws, Host& host) {
-    const std::optional<std::string> path = ChooseAnalyzerFile(ws, host, ws.folders.sources);
+    const std::optional<std::string> path =
+        ChooseAnalyzerFile(ws, host, ws.folders.sources, "Load Source: Select the Analyzer File of Your Mix");
     if (!path) return;
     ws.currentPath = *path;
     if (!ReadAnalyzerFile(ws, host, *path, AnalyzerReadMode::kFull)) return;
@@ -85,7 +89,8 @@ void LoadSourceFromDialog(Workspace& ws, Host& host) {
 }
 
 void LoadReferenceFromDialog(Workspace& ws, Host& host) {
-    const std::optional<std::string> path = ChooseAnalyzerFile(ws, host, ws.folders.references);
+    const std::optional<std::string> path = ChooseAnalyzerFile(
+        ws, host, ws.folders.references, "Load Reference: Select the Analyzer File of a Master");
     if (!path) return;
     ws.currentPath = *path;
     if (!ReadAnalyzerFile(ws, host, *path, AnalyzerReadMode::kFull)) return;

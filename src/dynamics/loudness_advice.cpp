@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/number_text.h"
+#include "core/program_log.h"
 #include "core/workspace.h"
 #include "dynamics/grid_cells.h"
 #include "dynamics/loudness_figures_standard.h"
@@ -127,8 +128,12 @@ void ShowStandardLoudness(Workspace& ws) {
 }
 
 void CeilingChanged(Workspace& ws) {
-    double ceiling = Val(ws.ui.Text("txtCeiling"));
-    ceiling = std::clamp(ceiling, kLowestCeiling, kHighestCeiling);
+    const std::string& text = ws.ui.Text("txtCeiling");
+    const std::optional<double> typed = StrictNumber(text);
+    if (!typed)
+        RaiseError(ws, "Ceiling dBTP: '" + text + "' is not a number; the ceiling stays " +
+                           LoudnessText(ws.loudness.ceiling) + " dBTP.");
+    const double ceiling = typed ? std::clamp(*typed, kLowestCeiling, kHighestCeiling) : ws.loudness.ceiling;
     ws.loudness.ceiling = ceiling;
     ws.ui.Text("txtCeiling") = ShortNumberText(ceiling);
     ShowStandardLoudness(ws);

@@ -60,7 +60,7 @@ void ComSaveMultiband_Click(Workspace& ws, Host& host) {
     const std::string content = MultibandPresetText(ws);
     if (!WritePreset(ws, host, *path, content)) return;
     if (!WritePreset(ws, host, ws.folders.program + kDefaultMultibandPresetName, content)) return;
-    host.Yield();
+    SetStatus(ws, host, "Multiband preset saved: " + *path);
 }
 
 void ComLoadMulti1_Click(Workspace& ws, Host& host) {

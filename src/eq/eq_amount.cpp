@@ -1,6 +1,7 @@
 #include "eq/eq_amount.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "charts/refresh_charts.h"
 #include "core/extra_settings_file.h"
@@ -19,10 +20,18 @@ constexpr const char* kAmountSetting = "EQAmount";
 double ReadAmountBox(Workspace& ws) {
     std::string& text = ws.ui.Text(kAmountBox);
     if (text.empty()) text = "100";
-    const double typed = Val(text);
-    const double amount = std::clamp(typed, kMinAmount, kMaxAmount);
-    // What applies is shown: a limited value, or the reading of a text that is not a number.
-    if (amount != typed || !StrictNumber(text)) text = ShortNumberText(amount);
+    double& inForce = ws.ui.Value(kAmountBox);
+    const std::optional<double> typed = StrictNumber(text);
+    if (!typed) {
+        RaiseError(
+            ws, "Amount %: '" + text + "' is not a number; the amount stays " + PlainText(inForce) + " %.");
+        text = PlainText(inForce);
+        return inForce;
+    }
+    const double amount = std::clamp(*typed, kMinAmount, kMaxAmount);
+    // What applies is shown: a limited value is written back.
+    if (amount != *typed) text = ShortNumberText(amount);
+    inForce = amount;
     return amount;
 }
 

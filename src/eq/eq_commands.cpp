@@ -22,6 +22,7 @@ void InitEqControls(Workspace& ws) {
     ui.Text("QFinal") = "9";
     ui.Text("Qmulti") = "20000";
     ui.Text(kAmountBox) = "100";
+    ui.Value(kAmountBox) = 100;
     ui.Text(kEqExportFormatBox) = "csv";
     ui.Text(kEqChoiceBox) = "match";
     ui.Text(kWidthBox) = "100";

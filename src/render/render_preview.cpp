@@ -72,22 +72,28 @@ void Warn(Workspace& ws, PreviewOutcome& outcome, const std::string& warning) {
     ws.run.warningsRaised.push_back(warning);
 }
 
-// The loaded source should be the analysis of this mix: the same file name, and the same loudness where
-// the analyzer file carries it (it holds no length).
+// The loaded source should be the analysis of this mix.
 void CheckSource(Workspace& ws, PreviewOutcome& outcome, const std::string& mixPath) {
-    const std::string name = ws.bufferInfo.At(kSource, kInfoFileName);
-    const std::string file = FileNamePart(mixPath);
-    if (!name.empty() && name != file && name != BaseName(mixPath))
-        Warn(ws, outcome, file + ": the source's analyzer file is of \"" + name + "\", not of this mix");
-    const std::optional<double> analysed = ws.loudness.source.integrated;
-    const std::optional<double> measured = outcome.render.mixLoudness;
-    if (analysed && measured && std::abs(*analysed - *measured) > kMismatchLu)
-        Warn(ws, outcome,
-             file + ": measures " + Lufs(measured) + ", its analyzer file says " + Lufs(analysed) +
-                 ": the analyzer file may be of another mix or another version of it");
+    for (const std::string& warning : SourceMismatches(ws, mixPath, outcome.render.mixLoudness))
+        Warn(ws, outcome, warning);
 }
 
 }  // namespace
+
+std::vector<std::string> SourceMismatches(const Workspace& ws, const std::string& mixPath,
+                                          const std::optional<double>& measured) {
+    std::vector<std::string> mismatches;
+    const std::string name = ws.bufferInfo.At(kSource, kInfoFileName);
+    const std::string file = FileNamePart(mixPath);
+    if (!name.empty() && name != file && name != BaseName(mixPath))
+        mismatches.push_back(file + ": the source's analyzer file is of \"" + name + "\", not of this mix");
+    const std::optional<double> analysed = ws.loudness.source.integrated;
+    if (analysed && measured && std::abs(*analysed - *measured) > kMismatchLu)
+        mismatches.push_back(file + ": measures " + Lufs(measured) + ", its analyzer file says " +
+                             Lufs(analysed) +
+                             ": the analyzer file may be of another mix or another version of it");
+    return mismatches;
+}
 
 int FirTapsForRate(int rate) {
     int taps = kTapsAt44k;
@@ -220,36 +226,6 @@ std::string RenderStatusText(const PreviewOutcome& outcome, const std::string& o
     return "Preview " + FileNamePart(outPath) + ": " + Lufs(r.outputLoudness) + ", true peak " +
            (r.outputTruePeak ? Fixed(*r.outputTruePeak, 2) + " dBTP" : std::string("n/a")) + ", gain " +
            Fixed(r.gainDb, 2, true) + " dB, limiter up to " + Fixed(r.largestReductionDb, 2) + " dB";
-}
-
-void RenderPreviewFromDialogs(Workspace& ws, Host& host) {
-    if (!EqFinalAtAmount(ws)) {
-        RaiseError(ws, "Render Preview needs a source and a reference loaded (EQ Final not Loaded).");
-        return;
-    }
-    FileDialogRequest open;
-    open.title = "Select the Mix to Render";
-    open.startFolder = ws.folders.sources;
-    open.filter =
-        "Audio Files (*.wav *.flac *.mp3 *.ogg *.opus *.aif *.aiff)|"
-        "*.wav;*.flac;*.mp3;*.ogg;*.opus;*.aif;*.aiff;*.WAV;*.FLAC;*.MP3;*.OGG;*.OPUS;*.AIF;*.AIFF|";
-    open.mustExist = true;
-    SetStatus(ws, host, "Select the Mix to Render");
-    const FileDialogResult mix = host.ShowFileDialog(open);
-    if (mix.status != FileDialogResult::Status::kOk) return;
-    FileDialogRequest save;
-    save.mode = FileDialogRequest::Mode::kSave;
-    save.title = "Save the Preview";
-    save.startFolder = FolderPart(mix.path);
-    save.fileName = BaseName(mix.path) + "-preview.wav";
-    save.filter = "WAV (*.wav)|*.wav|FLAC (*.flac)|*.flac|";
-    const FileDialogResult out = host.ShowFileDialog(save);
-    if (out.status != FileDialogResult::Status::kOk) return;
-    PreviewRequest request;
-    request.mixPath = mix.path;
-    request.outPath = out.path;
-    const PreviewOutcome outcome = RenderPreview(ws, host, request);
-    for (const std::string& warning : outcome.warnings) host.ShowMessage(warning);
 }
 
 void RegisterRenderCommands(CommandMap& map) {

@@ -58,9 +58,15 @@ std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome);
 // The short form for the status line.
 std::string RenderStatusText(const PreviewOutcome& outcome, const std::string& outPath);
 
+// Why the mix at `mixPath` may not be the one the loaded source was analysed from: another file name, or
+// an integrated loudness (`measured`, when known) more than 1 LU from the source's. Empty when it fits.
+std::vector<std::string> SourceMismatches(const Workspace& ws, const std::string& mixPath,
+                                          const std::optional<double>& measured);
+
 // Quick Start "Render Preview" and File > "Render Preview": asks for the mix's audio file and the output
-// file, renders, and shows the figures in the status line; warnings (a mix that is not the source's)
-// in message boxes.
+// file; checks the mix against the loaded source first (its name, and its loudness measured in a quick
+// pass) and, when it does not fit, asks once whether to go on; renders, and shows the whole report
+// (the lines of RenderReportLines and the warnings) in one message box at the end.
 void RenderPreviewFromDialogs(Workspace& ws, Host& host);
 
 }  // namespace vorn

@@ -40,8 +40,14 @@ QLayout* ListingCommands(ViewBinder& view) {
                              view.Button("LoadUserWavBatch11a1", "Load Batch Preset")}));
     QLineEdit* weight = view.TextBox("AverageWeight1");
     weight->setMaximumWidth(60);
-    commands->addLayout(Row({view.Caption("Weight"), weight, view.Button("SetWeight1", "Set Weight"),
-                             view.Button("AlbumTable1", "Album Table")}));
+    weight->setToolTip(
+        "The selected analyzer file's weight in the average batch (a number above 0; 1 counts "
+        "the file once)");
+    QPushButton* setWeight = view.Button("SetWeight1", "Set Weight");
+    setWeight->setToolTip("Give the selected analyzer file the weight in the box for the next average batch");
+    QPushButton* album = view.Button("AlbumTable1", "Album Table");
+    album->setToolTip("Compare the loudness of the marked analyzer files in a table below the listing");
+    commands->addLayout(Row({view.Caption("Weight"), weight, setWeight, album}));
     commands->addWidget(view.Label("WeightsLabel"));
     return commands;
 }

@@ -2,6 +2,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/workspace.h"
 #include "eq/eq_amount.h"
@@ -30,7 +31,11 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
         "The format of \"Export EQ\": CSV, JSON, GraphicEQ text, parametric filters, "
         "linear- or minimum-phase FIR impulse response");
     lowerTitle->addWidget(format);
-    lowerTitle->addWidget(view.Button("ExportEQ", "Export EQ"));
+    QPushButton* exportEq = view.Button("ExportEQ", "Export EQ");
+    exportEq->setToolTip(
+        "Save the EQ Final at the amount for another equalizer: CSV, JSON, GraphicEQ, "
+        "parametric bands or a FIR filter");
+    lowerTitle->addWidget(exportEq);
     layout->addLayout(lowerTitle);
     layout->addWidget(view.Chart("PicEQ2"), 1);
     // The layout toggles give the two panes their heights; the panes follow them in proportion.
@@ -85,7 +90,11 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
     controls->addWidget(view.Button("RenderEQagain", "Render Again"));
     controls->addWidget(view.Caption("Corrected Diviation"));
     controls->addWidget(deviation);
-    controls->addWidget(view.Toggle("OutsideRange", "Correct only outside the reference range"));
+    QPushButton* outside = view.Toggle("OutsideRange", "Correct only outside the reference range");
+    outside->setToolTip(
+        "Leave the source alone where it already lies within the spread of the reference "
+        "set; correct only where it is outside");
+    controls->addWidget(outside);
     controls->addStretch(1);
     layout->addLayout(controls);
 }

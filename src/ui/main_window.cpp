@@ -64,6 +64,11 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
     timer_->setObjectName("Timer1");
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &MainWindow::Tick);
+    // A close requested during work is carried out when the work ends; this timer makes sure of it
+    // whatever path the work ends by.
+    closeRetry_ = new QTimer(this);
+    closeRetry_->setInterval(50);
+    connect(closeRetry_, &QTimer::timeout, this, &MainWindow::CloseIfRequested);
     resize(1020, 760);
 }
 
@@ -116,13 +121,29 @@ void MainWindow::StartUp() {
     vorn::StartUp(ws_, *host_);
     if (ws_.eq.drawnLayout.empty()) ws_.eq.drawnLayout = BandLayoutSignature(ws_);
     SetBusy(false);
+    TakeNewErrors();
+    started_ = true;
     ShowState(true);
     timer_->start();
+    CloseIfRequested();
+}
+
+void MainWindow::TakeNewErrors() {
+    const std::vector<std::string>& raised = ws_.run.errorsRaised;
+    if (raised.size() <= errorsSeen_) return;
+    errorsSeen_ = raised.size();
+    statusError_ = "Error: " + QString::fromStdString(raised.back()).simplified();
 }
 
 void MainWindow::ShowProgress() {
-    const QString status = QString::fromStdString(ws_.ui.Text("Progress1"));
-    if (status_->text() != status) status_->setText(status);
+    const QString status =
+        statusError_.isEmpty() ? QString::fromStdString(ws_.ui.Text("Progress1")) : statusError_;
+    if (status_->text() != status) {
+        status_->setText(status);
+        status_->setToolTip(statusError_);
+        status_->setStyleSheet(statusError_.isEmpty() ? QString()
+                                                      : QStringLiteral("QLabel { color: #b00000; }"));
+    }
     const int value = static_cast<int>(ws_.run.progress * 10 + 0.5);
     if (progress_->value() != value) progress_->setValue(value);
     const std::string& caption = ws_.ui.Text("MAIN");
@@ -151,16 +172,20 @@ bool MainWindow::RunCommand(const std::string& name) {
         return true;
     }
     if (!commands_.Has(name)) return false;
+    // A new action: the error of the last one leaves the status line.
+    statusError_.clear();
+    errorsSeen_ = ws_.run.errorsRaised.size();
     SetBusy(true);
     commands_.Run(name, ws_, *host_);
     SetBusy(false);
+    TakeNewErrors();
     ShowState(true);
     // A command that changed the band layout without drawing it: the charts are drawn again now.
     if (BandLayoutSignature(ws_) != ws_.eq.drawnLayout) {
         ws_.run.refreshPending = true;
         Tick();
     }
-    if (closeRequested_) close();
+    CloseIfRequested();
     return true;
 }
 
@@ -176,9 +201,11 @@ void MainWindow::Tick() {
     if (refreshes) SetBusy(true);
     if (!ws_.run.refreshPending || refreshes) TimerTick(ws_, *host_);
     if (refreshes) SetBusy(wasBusy);
+    // Errors of the timer's own work; a command's errors are shown when it ends.
+    if (!busy_) TakeNewErrors();
     ShowState(refreshes || !busy_);
     inTick_ = false;
-    if (closeRequested_ && !busy_) close();
+    CloseIfRequested();
 }
 
 void MainWindow::ExitWithoutSaving() {
@@ -186,13 +213,28 @@ void MainWindow::ExitWithoutSaving() {
     close();
 }
 
+bool MainWindow::CanCloseNow() const {
+    return started_ && !busy_ && !inTick_ && QApplication::activeModalWidget() == nullptr;
+}
+
+void MainWindow::CloseIfRequested() {
+    if (!closeRequested_ || !CanCloseNow()) return;
+    closeRetry_->stop();
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (busy_) {
+    if (!CanCloseNow()) {
         closeRequested_ = true;
+        closeRetry_->start();
         event->ignore();
         return;
     }
+    closeRequested_ = false;
+    closeRetry_->stop();
     timer_->stop();
+    // Nothing starts while the settings are written: the window is going.
+    SetBusy(true);
     if (!exitWithoutSaving_) SaveSettings(ws_, *host_);
     event->accept();
 }

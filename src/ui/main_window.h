@@ -61,8 +61,15 @@ class MainWindow : public QMainWindow {
     void BuildStatusArea();
     void ShowState(bool withData);
     void ShowProgress();
+    // Errors raised since the user's last action are shown in the status line until the next one.
+    void TakeNewErrors();
     void SetBusy(bool busy);
     void RunWithQueuedFile(const std::string& command, const QString& path);
+    // Whether a close request can be carried out now: start-up has run, no command, tick or dialog is
+    // under way.
+    bool CanCloseNow() const;
+    // Closes the window when a close was requested while it could not close.
+    void CloseIfRequested();
 
     Workspace& ws_;
     CommandMap commands_;
@@ -74,8 +81,12 @@ class MainWindow : public QMainWindow {
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QTimer* timer_ = nullptr;
+    QTimer* closeRetry_ = nullptr;  // tries a deferred close again until it is carried out
     std::vector<MenuCommand> menuCommands_;
+    size_t errorsSeen_ = 0;  // errors of ws.run.errorsRaised the status line has dealt with
+    QString statusError_;    // the error the status line shows, "" for none
     bool busy_ = false;
+    bool started_ = false;
     bool inTick_ = false;
     bool chartsResized_ = false;
     bool closeRequested_ = false;

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,6 +18,14 @@ QGroupBox* AccuracyFrame(ViewBinder& view) {
                                                     view.CheckBox("ChunksFast2", "Average "),
                                                     view.CheckBox("ChunksFast3", "Good and Slow"),
                                                     view.CheckBox("ChunksFast4", "Best and Slowest")}));
+}
+
+QCheckBox* ConvertToggle(ViewBinder& view) {
+    QCheckBox* toggle = view.CheckBox("ConvertAudio", "Convert Other Audio to 16-bit 44100 Hz");
+    toggle->setToolTip(
+        "On: FLAC, MP3, Ogg, Opus, AIFF and WAV files of other depths or rates are converted "
+        "before the analysis. Off: only 16-bit 44100 Hz WAV files are imported");
+    return toggle;
 }
 
 QGroupBox* ChunkFrame(ViewBinder& view) {
@@ -79,10 +88,7 @@ OptionsTab::OptionsTab(ViewBinder& view) {
     layout->addWidget(ChunkFrame(view), 0, 1);
     layout->addWidget(ScaleFrame(view), 1, 0);
     layout->addWidget(DeviationFrame(view), 1, 1);
-    layout->addWidget(
-        Frame("Audio Import",
-              Column({view.CheckBox("ConvertAudio", "Convert Other Audio to 16-bit 44100 Hz")})),
-        2, 0, 1, 2);
+    layout->addWidget(Frame("Audio Import", Column({ConvertToggle(view)})), 2, 0, 1, 2);
     layout->addWidget(ProgramDirectoryFrame(view), 3, 0, 1, 2);
     layout->addLayout(Row({view.Caption("Settings"), view.Label("VORNsettingsloaded")}), 4, 0, 1, 2);
     layout->setRowStretch(3, 1);

@@ -15,7 +15,8 @@ QuickStartTab::QuickStartTab(ViewBinder& view) {
         const char* caption;
         const char* help;
     } commands[] = {
-        {"Command1aaaddded", "Import Audio ", "Analyse a WAV file into an analyzer file of the database."},
+        {"Command1aaaddded", "Import Audio ",
+         "Analyse an audio file (WAV, FLAC, MP3, Ogg, Opus, AIFF) into an analyzer file of the database."},
         {"Command1aaa1234556", "Load Source ", "Load the analyzer file of your mix as the SOURCE."},
         {"Command1eefrde", "Load Reference", "Load the analyzer file of a mastered track as the REFERENCE."},
         {"LoadVornFullDataFile1a2ad", "Load Full Data", "Load a whole comparison saved before."},
@@ -33,9 +34,10 @@ QuickStartTab::QuickStartTab(ViewBinder& view) {
         ++row;
     }
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view.Caption(QStringLiteral(
-        "Import a WAV file, load one analyzer file as source and one as reference, then read the advice on "
-        "the EQ Suggestion, EQ Preset, Multiband, Signals and Process tabs.")));
+    layout->addWidget(
+        view.Caption(QStringLiteral("Import an audio file, load one analyzer file as source and one as "
+                                    "reference, then read the advice on "
+                                    "the EQ Suggestion, EQ Preset, Multiband, Signals and Process tabs.")));
     layout->addLayout(steps);
     layout->addStretch(1);
     layout->addLayout(Row({view.Label("Label11")}));

@@ -25,6 +25,9 @@ SignalsTab::SignalsTab(ViewBinder& view) {
     auto* goals = new QVBoxLayout;
     QLineEdit* ceiling = view.TextBox("txtCeiling");
     ceiling->setMaximumWidth(70);
+    ceiling->setToolTip(
+        "The true peak the delivery must stay under (-20 to 0 dBTP); the goals below give the "
+        "limiting it asks");
     goals->addLayout(Row({view.Caption("Ceiling dBTP"), ceiling}));
     goals->addWidget(view.Grid("LoudnessTargets"), 1);
     standard->addLayout(goals, 2);

@@ -1,6 +1,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "ui/chart_widget.h"
 #include "ui/layout_helpers.h"
@@ -31,7 +32,9 @@ QLayout* LevelCorrection(ViewBinder& view) {
     grid->addWidget(view.Button("RMSref1", "RMS Reference"), 0, 1);
     grid->addWidget(view.Button("CalcSource1a", "Recalc Source"), 1, 0);
     grid->addWidget(view.Button("CalcReference1a", "Recalc Reference"), 1, 1);
-    grid->addWidget(view.Button("Plusmin1", "+/--"), 0, 2);
+    QPushButton* sign = view.Button("Plusmin1", "+/--");
+    sign->setToolTip("Turn the sign of the dB value in the box: raise instead of lower, or the other way");
+    grid->addWidget(sign, 0, 2);
     grid->addWidget(view.Caption("Calculate dB"), 0, 3);
     QLineEdit* amount = view.TextBox("Addsubstract1");
     amount->setMaximumWidth(80);

@@ -99,25 +99,28 @@ TEST(ImportConversion, A48kHzToneShowsAtTheSameRowAndLevelAsAt44100) {
     EXPECT_EQ(FilesIn(folder.File("tmp")), 0u) << "the converted copies are removed";
 }
 
-TEST(ImportConversion, TheWindowAsksBeforeConvertingA24BitWav) {
-    for (const bool yes : {false, true}) {
+// With conversion on a 24-bit WAV is converted with neither the refusal box nor a question; with it off
+// the reader's refusal box alone is shown.
+TEST(ImportConversion, A24BitWavIsConvertedSilentlyOrRefusedByTheReadersBoxAlone) {
+    for (const AudioConversion mode : {AudioConversion::kAlways, AudioConversion::kNever}) {
         TempFolder folder;
         const ScratchTemp scratch(folder.File("tmp"));
-        ConversionFixture f(folder, AudioConversion::kAskForDeepWav);
+        ConversionFixture f(folder, mode);
         const std::string path = folder.File("deep.wav");
         ASSERT_TRUE(
             WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 2, StereoSine(440, 44100, 1, 0.3)));
-        f.host.yesNoAnswers.push_back(yes);
-        EXPECT_EQ(ImportWavFile(f.ws, f.host, path), yes);
-        ASSERT_EQ(f.host.messages.size(), 1u);
-        EXPECT_EQ(f.host.messages[0].rfind("Please Convert File   " + path + "   to   WAV-Format", 0), 0u);
-        EXPECT_EQ(f.host.questions, std::vector<std::string>{"Convert it to 16-bit 44100 Hz and import it?"});
-        if (yes) {
+        const bool converts = mode == AudioConversion::kAlways;
+        EXPECT_EQ(ImportWavFile(f.ws, f.host, path), converts);
+        EXPECT_TRUE(f.host.questions.empty());
+        EXPECT_EQ(std::filesystem::exists(folder.File("deep.vrn")), converts);
+        if (converts) {
+            EXPECT_TRUE(f.host.messages.empty());
             EXPECT_TRUE(f.ws.run.errorsRaised.empty());
-            EXPECT_TRUE(std::filesystem::exists(folder.File("deep.vrn")));
         } else {
-            EXPECT_EQ(f.ws.run.errorsRaised, std::vector<std::string>{path + "   cannot import file."});
-            EXPECT_FALSE(std::filesystem::exists(folder.File("deep.vrn")));
+            ASSERT_EQ(f.host.messages.size(), 1u);
+            EXPECT_EQ(f.host.messages[0].rfind("Please Convert File   " + path + "   to   WAV-Format", 0),
+                      0u);
+            EXPECT_FALSE(f.ws.run.errorsRaised.empty());
         }
         EXPECT_EQ(f.ws.run.importFailed, 0);
     }
@@ -125,7 +128,7 @@ TEST(ImportConversion, TheWindowAsksBeforeConvertingA24BitWav) {
 
 TEST(ImportConversion, OtherFilesAreConvertedWithoutAskingAndNamedAfterTheOriginal) {
     TempFolder folder;
-    ConversionFixture f(folder, AudioConversion::kAskForDeepWav);
+    ConversionFixture f(folder, AudioConversion::kAlways);
     ASSERT_TRUE(WriteAudio(folder.File("Song.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 1,
                            std::vector<float>(48000, 0.25f)));
     ASSERT_TRUE(ImportWavFile(f.ws, f.host, folder.File("Song.flac")));
@@ -158,7 +161,7 @@ TEST(ImportConversion, TheOptionsToggleIsKeptInTheExtraSettingsFile) {
     ws.folders.program = folder.Path();
     LoadConversionToggle(ws);
     EXPECT_TRUE(ws.ui.Checked("ConvertAudio"));
-    EXPECT_EQ(ws.analysis.conversion, AudioConversion::kAskForDeepWav);
+    EXPECT_EQ(ws.analysis.conversion, AudioConversion::kAlways);
     ws.ui.Value("ConvertAudio") = 0;
     BuildCommandMap().Run("ConvertAudio_Click", ws, host);
     EXPECT_EQ(ws.analysis.conversion, AudioConversion::kNever);

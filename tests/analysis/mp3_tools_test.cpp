@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/command_map.h"
 #include "database/database_fixture.h"
@@ -104,6 +106,63 @@ TEST_F(Mp3ToolsTest, TheConverterMenuConvertsTheChosenFilesAndOffersToImportThem
     EXPECT_EQ(host.questions, std::vector<std::string>{"Import the converted files into the database?"});
     EXPECT_TRUE(fs::exists(Sources() + "a.vrn"));
     EXPECT_TRUE(host.programsStarted.empty());
+}
+
+// Several files whose WAV files would share a name, into a folder that already holds it: each takes a free
+// name, the status line says which, and the import keeps the analyzer file already in the database.
+TEST_F(Mp3ToolsTest, TheConverterWritesSeveralFilesUnderFreeNamesAndReplacesNothing) {
+    const std::string flac = temp.File("b.flac"), aiff = temp.File("b.aiff");
+    ASSERT_TRUE(
+        WriteAudio(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, StereoSine(440, 44100, 1, 0.3)));
+    ASSERT_TRUE(
+        WriteAudio(aiff, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 2, StereoSine(880, 44100, 1, 0.3)));
+    fs::create_directory(temp.File("out"));
+    temp.Write("out/b.wav", "keep me");
+    WriteFile(Sources() + "b (2).vrn", "an earlier analysis");
+    FileDialogResult chosen;
+    chosen.status = FileDialogResult::Status::kOk;
+    chosen.path = flac;
+    chosen.paths = {flac, aiff};
+    host.dialogAnswers.push_back(chosen);
+    host.AnswerDialog(temp.File("out"));
+    host.yesNoAnswers.push_back(true);
+    ws.ui.Text("Dir2") = Sources();
+    Run("File|Covert Audio MP3 WAV");
+    EXPECT_EQ(temp.Read("out/b.wav"), "keep me");
+    EXPECT_EQ(temp.Read("out/b (2).wav").substr(0, 4), "RIFF");
+    EXPECT_EQ(temp.Read("out/b (3).wav").substr(0, 4), "RIFF");
+    EXPECT_EQ(host.questions, std::vector<std::string>{"Import the converted files into the database?"});
+    bool told = false;
+    for (const std::string& line : ws.run.programLog)
+        told |= line.find(
+                    "Converted 2 of 2 files to 16-bit 44100 Hz WAV, 2 under free names: b (2).wav, "
+                    "b (3).wav") != std::string::npos;
+    EXPECT_TRUE(told);
+    std::ifstream kept(Sources() + "b (2).vrn", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier analysis");
+    EXPECT_TRUE(fs::exists(Sources() + "b (2) (2).vrn"));
+    EXPECT_TRUE(fs::exists(Sources() + "b (3).vrn"));
+    EXPECT_EQ(ws.ui.Text("Progress1"), "Imported 2 converted files, 1 under a free name: b (2) (2).vrn");
+}
+
+// One file whose WAV file exists: the question of the save dialog; No keeps the file, Yes replaces it.
+TEST_F(Mp3ToolsTest, TheConverterAsksBeforeReplacingOneFile) {
+    const std::string flac = temp.File("c.flac");
+    ASSERT_TRUE(
+        WriteAudio(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, StereoSine(440, 44100, 1, 0.3)));
+    fs::create_directory(temp.File("out"));
+    for (const bool replace : {false, true}) {
+        temp.Write("out/c.wav", "keep me");
+        host.questions.clear();
+        host.AnswerDialog(flac);
+        host.AnswerDialog(temp.File("out"));
+        host.yesNoAnswers = {replace, false};
+        Run("File|Covert Audio MP3 WAV");
+        ASSERT_FALSE(host.questions.empty());
+        EXPECT_EQ(host.questions[0], temp.File("out/c.wav") + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(temp.Read("out/c.wav") == "keep me", !replace);
+        EXPECT_FALSE(fs::exists(temp.File("out/c (2).wav")));
+    }
 }
 
 TEST_F(Mp3ToolsTest, WithoutLameTheBuiltInDecoderWritesTheWav) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "batch/batch_runner.h"
 #include "database/analyzer_file.h"
@@ -11,6 +13,11 @@ namespace vorn::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class AudioBatchTest : public DatabaseTest {
   protected:
@@ -50,7 +57,7 @@ TEST_F(AudioBatchTest, OnlyRowsMarkedC1AreImportedNextToTheirWavFiles) {
 }
 
 TEST_F(AudioBatchTest, WithConversionOnEveryListedFormatIsImported) {
-    ws.analysis.conversion = AudioConversion::kAskForDeepWav;
+    ws.analysis.conversion = AudioConversion::kAlways;
     ASSERT_TRUE(WriteAudio(Music() + "song.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2,
                            StereoSine(440, 48000, 1, 0.3)));
     ASSERT_TRUE(WriteAudio(Music() + "fast.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 96000, 1,
@@ -58,11 +65,11 @@ TEST_F(AudioBatchTest, WithConversionOnEveryListedFormatIsImported) {
     WriteFile(Music() + "deep.wav", ToneWavBytes(30000, 24));
     Choose("AudioCheck");
     for (const char* name : {"song.flac", "fast.wav", "deep.wav"}) Listing().SetText(RowOf(name), 7, "C1");
-    host.yesNoAnswers.push_back(true);
     RunAudioBatch(ws, host);
     for (const char* name : {"song.flac", "fast.wav", "deep.wav"})
         EXPECT_EQ(Listing().Text(RowOf(name), 7), "Pass ") << name;
-    EXPECT_EQ(host.questions.size(), 1u) << "only the 24-bit WAV asks";
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(host.messages.empty()) << "a 24-bit WAV is converted without the refusal box";
     Workspace saved;
     FakeHost quiet;
     ASSERT_TRUE(ReadAnalyzerFile(saved, quiet, Music() + "song.vrn", AnalyzerReadMode::kFull));
@@ -70,6 +77,39 @@ TEST_F(AudioBatchTest, WithConversionOnEveryListedFormatIsImported) {
     ASSERT_TRUE(ReadAnalyzerFile(saved, quiet, Music() + "fast.vrn", AnalyzerReadMode::kFull));
     EXPECT_EQ(saved.ui.Text("NewFileName1"), "fast.wav");
     EXPECT_TRUE(fs::exists(Music() + "deep.vrn"));
+}
+
+// "a.flac" and "a.wav" both become analyzer files: the second takes a free name and says so; an analyzer
+// file already in the folder is never replaced.
+TEST_F(AudioBatchTest, TwoFilesOfOneNameKeepBothAnalysesUnderFreeNames) {
+    ws.analysis.conversion = AudioConversion::kAlways;
+    ASSERT_TRUE(WriteAudio(Music() + "a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2,
+                           StereoSine(440, 44100, 1, 0.3)));
+    WriteFile(Music() + "a.wav", ToneWavBytes(30000));
+    WriteFile(Music() + "b.wav", ToneWavBytes(30000));
+    WriteFile(Music() + "b.vrn", "an earlier analysis");
+    Choose("AudioCheck");
+    for (const char* name : {"a.flac", "a.wav", "b.wav"}) Listing().SetText(RowOf(name), 7, "C1");
+    RunAudioBatch(ws, host);
+    for (const char* name : {"a.flac", "a.wav", "b.wav"})
+        EXPECT_EQ(Listing().Text(RowOf(name), 7), "Pass ") << name;
+    Workspace saved;
+    FakeHost quiet;
+    ASSERT_TRUE(ReadAnalyzerFile(saved, quiet, Music() + "a.vrn", AnalyzerReadMode::kFull));
+    const std::string first = saved.ui.Text("NewFileName1");
+    ASSERT_TRUE(ReadAnalyzerFile(saved, quiet, Music() + "a (2).vrn", AnalyzerReadMode::kFull));
+    const std::string second = saved.ui.Text("NewFileName1");
+    EXPECT_NE(first, second) << "one analysis each";
+    EXPECT_EQ(ReadFile(Music() + "b.vrn"), "an earlier analysis");
+    EXPECT_TRUE(fs::exists(Music() + "b (2).vrn"));
+    std::vector<std::string> notes;
+    for (const std::string& warning : ws.run.warningsRaised)
+        if (warning.find(" saved as ") != std::string::npos) notes.push_back(warning);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], "b.wav saved as b (2).vrn: b.vrn already exists");
+    bool logged = false;
+    for (const std::string& line : ws.run.programLog) logged |= line.find(notes[1]) != std::string::npos;
+    EXPECT_TRUE(logged) << "the status line said it";
 }
 
 TEST_F(AudioBatchTest, StartBatchListsTheFolderAgainAndRefusesPathNames) {

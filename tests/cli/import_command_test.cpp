@@ -97,5 +97,45 @@ TEST(ImportCommand, BadArgumentsAndRefusedFilesExitWithOne) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("home/VORN Files/Sources/empty.vrn")));
 }
 
+// `vorn import` and `vorn convert` keep a file that is already where they would write, say which, and
+// write the other files; --force replaces it.
+TEST(ImportCommand, ImportAndConvertKeepExistingFilesUnlessForced) {
+    TempFolder folder;
+    folder.Write("a.wav", MakeWav(MusicLikeFrames(9000)));
+    folder.Write("b.wav", MakeWav(MusicLikeFrames(9000)));
+    std::filesystem::create_directories(folder.File("out"));
+    folder.Write("out/a.wav", "keep me");
+    folder.Write("a.vrn", "keep me");
+    struct Case {
+        std::string args;
+        std::string kept;     // the file that must stay, relative to the folder
+        std::string written;  // the other output, written all the same ("" for none)
+    };
+    const Case cases[] = {
+        {"import " + folder.File("a.wav") + " --out " + folder.File("a.vrn"), "a.vrn", ""},
+        {"convert " + folder.File("a.wav") + " " + folder.File("b.wav") + " --out-dir " + folder.File("out"),
+         "out/a.wav", "out/b.wav"},
+    };
+    for (const Case& c : cases) {
+        const VornRun kept = RunVorn(folder, c.args);
+        EXPECT_EQ(WEXITSTATUS(kept.status), 1) << c.args;
+        EXPECT_NE(kept.err.find(folder.File(c.kept) + " already exists; give --force to replace it"),
+                  std::string::npos)
+            << kept.err;
+        EXPECT_EQ(folder.Read(c.kept), "keep me");
+        if (!c.written.empty()) {
+            EXPECT_EQ(folder.Read(c.written).rfind("RIFF", 0), 0u) << c.args;
+        }
+        const VornRun forced = RunVorn(folder, c.args + " --force");
+        EXPECT_EQ(forced.status, 0) << c.args << "\n" << forced.err;
+        EXPECT_NE(folder.Read(c.kept), "keep me") << c.args;
+    }
+    // The Sources folder's analyzer file of an earlier import is kept too.
+    ASSERT_EQ(RunVorn(folder, "import " + folder.File("b.wav")).status, 0);
+    const VornRun again = RunVorn(folder, "import " + folder.File("b.wav"));
+    EXPECT_EQ(WEXITSTATUS(again.status), 1);
+    EXPECT_NE(again.err.find("Sources/b.vrn already exists"), std::string::npos) << again.err;
+}
+
 }  // namespace
 }  // namespace vorn

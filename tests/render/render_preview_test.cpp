@@ -166,14 +166,26 @@ TEST_F(RenderPreviewTest, WindowCommandAsksForTheFilesAndShowsTheFigures) {
     const std::string status = loaded.session.ws.ui.Text("Progress1");
     EXPECT_EQ(status.rfind("Preview window.flac: ", 0), 0u) << status;
     EXPECT_NE(status.find("dBTP"), std::string::npos) << status;
-    // Another mix than the source's: rendered, with the warning in a message box.
+    // The whole report in one message box, as the command line prints it.
+    ASSERT_EQ(loaded.session.host.messagesShown.size(), 1u);
+    const std::string report = loaded.session.host.messagesShown[0];
+    EXPECT_EQ(report.rfind("Preview written: " + folder_->File("window.flac") + "\n", 0), 0u) << report;
+    for (const std::string& line : {std::string("\nGain: "), std::string("\nLimiter: ceiling -1.00 dBTP"),
+                                    std::string(" % of the time"), std::string("\nOutput: integrated ")})
+        EXPECT_NE(report.find(line), std::string::npos) << line << " in " << report;
+    // Another mix than the source's: one question before anything is rendered; No stops it.
+    loaded.session.host.messagesShown.clear();
     loaded.session.host.QueueDialogAnswer(refWav_);
     loaded.session.host.QueueDialogAnswer(folder_->File("other.wav"));
     BuildCommandMap().Run("File|Render Preview", loaded.session.ws, loaded.session.host);
-    EXPECT_TRUE(std::filesystem::exists(folder_->File("other.wav")));
-    ASSERT_FALSE(loaded.session.host.messagesShown.empty());
-    EXPECT_EQ(loaded.session.host.messagesShown[0],
-              "ref.wav: the source's analyzer file is of \"mix\", not of this mix");
+    EXPECT_FALSE(std::filesystem::exists(folder_->File("other.wav")));
+    EXPECT_TRUE(loaded.session.host.messagesShown.empty());
+    EXPECT_EQ(loaded.session.ws.ui.Text("Progress1"),
+              "Render Preview stopped: ref.wav is not the source's mix");
+    bool asked = false;
+    for (const std::string& line : loaded.session.ws.run.programLog)
+        asked |= line.find("Checking ref.wav against the source") != std::string::npos;
+    EXPECT_TRUE(asked) << "the mix's loudness is measured before the question";
     // Nothing loaded: an error and no dialog.
     HeadlessSession empty;
     empty.host.quiet = true;

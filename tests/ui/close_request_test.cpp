@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <string>
+
+#include "core/program_folders.h"
+#include "core/workspace.h"
+#include "support/fake_host.h"
+#include "support/temp_folder.h"
+#include "test_audio.h"
+#include "ui/main_window.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+
+// A host that asks the window to close (as the close box does) when the work yields for the n-th time.
+class ClosingHost : public testing::FakeHost {
+  public:
+    MainWindow* window = nullptr;
+    int closeAt = -1;
+    void Yield() override {
+        FakeHost::Yield();
+        if (yields == closeAt && window) window->close();
+    }
+};
+
+// Start-up, an import through the window's command, and a tick that draws the charts again; the work
+// stops early once the window has closed. Returns the number of yields.
+int StartImportAndTick(ClosingHost& host, MainWindow& window, const TempFolder& audio, Workspace& ws) {
+    window.StartUp();
+    if (window.isVisible()) {
+        host.AnswerDialog(audio.File("tone.wav"));
+        host.AnswerDialog(ws.folders.sources + "tone.vrn");
+        window.RunCommand("File|Import Audio File");
+    }
+    if (window.isVisible()) {
+        ws.run.refreshPending = true;
+        window.Tick();
+    }
+    return host.yields;
+}
+
+// Waits up to two seconds for the window to close itself.
+bool ClosesSoon(MainWindow& window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (window.isVisible() && clock.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !window.isVisible();
+}
+
+// A close requested at any moment of the start-up, of a command or of a tick closes the window once that
+// work has ended, and the settings file is written.
+TEST(CloseRequest, ClosesAndSavesTheSettingsWhateverWorkItCameDuring) {
+    TempFolder audio;
+    testing::WriteWav(audio, "tone.wav", 0.2, 0.2, 0.1);
+    int total = 0;
+    {
+        TempFolder home;
+        Workspace ws;
+        ws.folders = ResolveProgramFolders(home.Path());
+        CreateProgramFolders(ws.folders, nullptr);
+        ClosingHost host;
+        MainWindow window(ws, &host);
+        window.show();
+        total = StartImportAndTick(host, window, audio, ws);
+    }
+    ASSERT_GT(total, 20);
+    const int step = std::max(1, total / 40);
+    for (int at = 1; at <= total; at += step) {
+        TempFolder home;
+        Workspace ws;
+        ws.folders = ResolveProgramFolders(home.Path());
+        CreateProgramFolders(ws.folders, nullptr);
+        ClosingHost host;
+        MainWindow window(ws, &host);
+        host.window = &window;
+        host.closeAt = at;
+        window.show();
+        StartImportAndTick(host, window, audio, ws);
+        EXPECT_TRUE(ClosesSoon(window)) << "close requested at yield " << at << " of " << total;
+        EXPECT_EQ(home.Read("VORN.ini").rfind("VORN INI FILE 1.1\r\n", 0), 0u) << "yield " << at;
+    }
+}
+
+}  // namespace
+}  // namespace vorn
