@@ -1,6 +1,7 @@
 #include "analysis/loudness_pass.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis_state.h"
@@ -19,7 +20,9 @@ StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames
     const int channels = frameBytes == 2 ? 1 : 2;
     LoudnessMeter meter(channels, rate);
     TonalProfileMeter tonal(channels, rate);
-    BandDynamicsMeter dynamics(channels, rate);
+    // Band dynamics need one whole 400 ms window; shorter files skip the band split altogether.
+    std::optional<BandDynamicsMeter> dynamics;
+    if (static_cast<double>(frames) >= kDynamicsWindowSeconds * rate) dynamics.emplace(channels, rate);
     std::vector<unsigned char> bytes(static_cast<size_t>(kBlockFrames * frameBytes));
     std::vector<float> samples(static_cast<size_t>(kBlockFrames * channels));
     for (std::int64_t done = 0; done < frames;) {
@@ -34,11 +37,11 @@ StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames
                 32768.0f;
         meter.AddFrames(samples.data(), got);
         tonal.AddFrames(samples.data(), got);
-        dynamics.AddFrames(samples.data(), got);
+        if (dynamics) dynamics->AddFrames(samples.data(), got);
         done += got;
     }
     profile = tonal.Result();
-    if (profile.Measured()) profile.dynamics = dynamics.Finish();
+    if (profile.Measured() && dynamics) profile.dynamics = dynamics->Finish();
     return FiguresOfMeter(meter);
 }
 

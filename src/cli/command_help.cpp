@@ -71,6 +71,8 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"},
           {"--amount", "PERCENT", "how much of the EQ Final to apply, -100 to 200 (default 100)"},
           {"--export-eq", "FORMAT=FILE", "export the EQ Final at the amount (may be given again)"},
+          {"--export-dynamics", "FILE", "write the multiband compression advice as text"},
+          {"--dynamics-amount", "PERCENT", "the compression advice's amount, 0 to 100 (default 100)"},
           {"--filters", "N", "filters of the parametric export, 1 to 31 (default 10)"},
           {"--taps", "N", "taps of the FIR exports, a power of two (default 16384)"},
           {"--outside-range", "", "correct only where the source leaves the range of an averaged reference"}},
@@ -90,7 +92,9 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--qfinal", "Q", "the Q of the EQ Final smoothing"},
           {"--ceiling", "DBTP", "the true peak ceiling, -20 to 0 dBTP (default -1)"},
           {"--bits", "16|24|32f", "the samples of the preview (default 24; FLAC: 16 or 24)"},
-          {"--no-limiter", "", "leave the limiter out"}},
+          {"--no-limiter", "", "leave the limiter out"},
+          {"--dynamics", "on|off", "compress each band as advised before the EQ (default on)"},
+          {"--dynamics-amount", "PERCENT", "how much of the advised compression, 0 to 100 (default 100)"}},
          "The comparison is made as `vorn compare S.vrn R.vrn` makes it. The EQ Final at the amount becomes\n"
          "a linear-phase FIR for the mix's sample rate, the gain brings the result to the reference's\n"
          "integrated loudness and the limiter keeps its true peak under the ceiling. Prints the file\n"

@@ -1,5 +1,6 @@
 // `vorn render MIX [--source S.vrn] --reference R.vrn --out OUT [--amount P] [--qfinal Q] [--ceiling DBTP]
-// [--bits 16|24|32f] [--no-limiter] [--eq match|final] [--width P] [--max-limiting DB]`: the comparison as
+// [--bits 16|24|32f] [--no-limiter] [--eq match|final] [--width P] [--max-limiting DB] [--dynamics on|off]
+// [--dynamics-amount P]`: the comparison as
 // `vorn compare S R` makes it, then the mix rendered with the Match EQ (or the EQ Final) at the amount, the
 // reference's loudness and the true-peak limiter. Without --source
 // the mix is imported first, as `vorn import` would, into a temporary analyzer file.
@@ -37,7 +38,7 @@ struct RenderOptions {
     std::optional<std::string> amount;
     std::optional<std::string> qFinal;
     std::optional<std::string> ceiling;
-    AdviceOptions match;  // --eq, --width, --max-limiting
+    AdviceOptions match;  // --eq, --width, --max-limiting, --dynamics, --dynamics-amount
     SampleDepth depth = SampleDepth::kInt24;
     bool noLimiter = false;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/loudness_meter.h"
+#include "render/dynamics_stage.h"
 #include "render/fft_convolver.h"
 #include "render/true_peak_limiter.h"
 
@@ -27,10 +28,17 @@ class EqualizedMix {
         channels_ = decoder_.Info().channels;
         RenderFilters filters;
         if (job.design) filters = job.design(decoder_.Info().sampleRate, channels_);
+        // The band compressors run in the EQ's blocks: without an EQ, a filter of one tap carries them.
+        if (filters.taps.empty() && job.dynamics)
+            filters.taps.assign(static_cast<size_t>(channels_), std::vector<double>{1.0});
         if (!filters.taps.empty()) {
             convolver_ = std::make_unique<FftConvolver>(filters.taps);
             latency_ = filters.latency;
             midSide_ = filters.midSide && channels_ == 2;
+        }
+        if (job.dynamics) {
+            dynamics_ = std::make_unique<DynamicsStage>(channels_, decoder_.Info().sampleRate, *job.dynamics);
+            latency_ += static_cast<int>(dynamics_->Latency());
         }
         block_ = convolver_ ? convolver_->BlockFrames() : kPlainBlockFrames;
         decoded_.assign(static_cast<size_t>(block_ * channels_), 0.0f);
@@ -44,6 +52,10 @@ class EqualizedMix {
     // The frames just decoded, before the EQ (valid after Next until the next call).
     const float* Decoded() const { return decoded_.data(); }
     std::int64_t DecodedCount() const { return lastDecoded_; }
+    std::optional<std::array<BandReduction, kDynamicsBands>> DynamicsReductions() const {
+        if (!dynamics_) return std::nullopt;
+        return dynamics_->Reductions();
+    }
 
     // Points `frames` at the next equalized frames and returns how many; 0 at the end, -1 on a read error
     // (`error` says why).
@@ -79,11 +91,19 @@ class EqualizedMix {
     }
 
   private:
+    // The band compressors first, on the mix as it was measured, then the EQ; the decoded frames stay as
+    // they are for the mix's own loudness.
     void Filter() {
-        if (!midSide_) return convolver_->Process(decoded_.data(), filtered_.data());
+        const float* in = decoded_.data();
+        if (dynamics_) {
+            compressed_ = decoded_;
+            dynamics_->Process(compressed_.data(), compressed_.data(), block_);
+            in = compressed_.data();
+        }
+        if (!midSide_) return convolver_->Process(in, filtered_.data());
         for (size_t i = 0; i + 1 < decoded_.size(); i += 2) {
-            midSideIn_[i] = 0.5f * (decoded_[i] + decoded_[i + 1]);
-            midSideIn_[i + 1] = 0.5f * (decoded_[i] - decoded_[i + 1]);
+            midSideIn_[i] = 0.5f * (in[i] + in[i + 1]);
+            midSideIn_[i + 1] = 0.5f * (in[i] - in[i + 1]);
         }
         convolver_->Process(midSideIn_.data(), filtered_.data());
         for (size_t i = 0; i + 1 < filtered_.size(); i += 2) {
@@ -106,11 +126,12 @@ class EqualizedMix {
 
     AudioDecoder decoder_;
     std::unique_ptr<FftConvolver> convolver_;
+    std::unique_ptr<DynamicsStage> dynamics_;
     int channels_ = 0;
     int latency_ = 0;
     std::int64_t block_ = 0;
     bool midSide_ = false;
-    std::vector<float> decoded_, filtered_, midSideIn_;
+    std::vector<float> decoded_, filtered_, midSideIn_, compressed_;
     std::int64_t lastDecoded_ = 0;
     std::int64_t framesDecoded_ = 0;
     std::int64_t fed_ = 0;
@@ -244,6 +265,7 @@ bool WritePass(const RenderJob& job, RenderResult& result, double start) {
         result.error = writer.Error();
         return false;
     }
+    result.dynamicsReductions = mix.DynamicsReductions();
     result.frames = output.Written();
     result.clippedSamples = writer.ClippedSamples();
     result.outputLoudness = meter.IntegratedLoudness();

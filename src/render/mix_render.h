@@ -6,6 +6,7 @@
 // was written (again with a corrected gain while the output misses the target, when asked). The EQ's and the
 // limiter's delays are removed: the output lines up with the input sample for sample and has as many frames.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "audio/audio_decoder.h"
+#include "dynamics/band_compressor.h"
+#include "dynamics/band_dynamics.h"
 #include "render/audio_file_writer.h"
 
 namespace vorn {
@@ -43,6 +46,8 @@ struct RenderJob {
     // as the limiter's largest gain reduction stays within this many dB. None: one pass, the gain measured
     // before the limiter.
     std::optional<double> maxLimitingDb;
+    // A compressor per band (dynamics_stage.h) run on the mix before the EQ; none: the mix's dynamics stay.
+    std::optional<std::array<CompressorSettings, kDynamicsBands>> dynamics;
     // Called now and then with the part done (0 .. 1); returns false to stop the render.
     std::function<bool(double)> progress;
 };
@@ -61,7 +66,10 @@ struct RenderResult {
     std::optional<double> outputTruePeak;     // dBTP, measured on the written samples
     std::int64_t clippedSamples = 0;          // samples limited to the depth's range (limiter off)
     int writePasses = 0;                      // the renders written (more than 1: the gain was corrected)
-    bool stoppedAtMaxLimiting = false;        // the gain loop stopped: the limiter went past Max Limiting
+    bool stoppedAtMaxLimiting = false;
+    // What the band compressors did in the last render written (job.dynamics only).
+    std::optional<std::array<BandReduction, kDynamicsBands>>
+        dynamicsReductions;  // the gain loop stopped: the limiter went past Max Limiting
 };
 
 RenderResult RenderMix(RenderJob job);

@@ -10,6 +10,8 @@
 #include "core/program_folders.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "dynamics/dynamics_choice.h"
+#include "dynamics/dynamics_texts.h"
 #include "eq/eq_amount.h"
 #include "eq/eq_final_curve.h"
 #include "eq/fir_design.h"
@@ -103,6 +105,24 @@ int FirTapsForRate(int rate) {
     return taps;
 }
 
+namespace {
+
+// The band compressors of the advice, when the toggle asks for them and both files carry band dynamics.
+void TakeDynamicsAdvice(Workspace& ws, PreviewOutcome& outcome, RenderJob& job) {
+    if (!ws.ui.Checked(kDynamicsToggle)) return;
+    outcome.dynamics = LoadedDynamicsAdvice(ws);
+    outcome.dynamicsAmount = ReadDynamicsAmount(ws);
+    if (!outcome.dynamics) {
+        Warn(ws, outcome, DynamicsFallbackNote(ws));
+        return;
+    }
+    std::array<CompressorSettings, kDynamicsBands> bands;
+    for (size_t b = 0; b < bands.size(); ++b) bands[b] = (*outcome.dynamics)[b].settings;
+    job.dynamics = bands;
+}
+
+}  // namespace
+
 PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& request) {
     PreviewOutcome outcome;
     outcome.limiter = request.limiter;
@@ -134,6 +154,7 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
                      : DesignFilters(*curve, rate, channels, outcome.taps);
     };
     if (match) job.maxLimitingDb = outcome.maxLimitingDb;
+    TakeDynamicsAdvice(ws, outcome, job);
     job.targetLufs = outcome.targetLufs;
     job.ceilingDbtp = outcome.ceilingDbtp;
     job.limiter = request.limiter;
@@ -180,6 +201,12 @@ std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome) {
                             ? "EQ: the EQ Final at " + Fixed(outcome.amount, 0) +
                                   " %, a linear-phase FIR of " + std::to_string(outcome.taps) + " taps"
                             : "EQ: none (the EQ Final at " + Fixed(outcome.amount, 0) + " % is flat)");
+    if (outcome.dynamics && r.dynamicsReductions) {
+        lines.push_back("Dynamics: the advised compression at " + Fixed(outcome.dynamicsAmount, 0) +
+                        " %, before the EQ");
+        for (const std::string& line : DynamicsReductionLines(*outcome.dynamics, *r.dynamicsReductions))
+            lines.push_back(line);
+    }
     if (outcome.targetLufs && r.equalizedLoudness)
         lines.push_back("Gain: " + Fixed(r.gainDb, 2, true) + " dB (the mix after the EQ " +
                         Lufs(r.equalizedLoudness) + ", the reference " + Lufs(outcome.targetLufs) + ")");

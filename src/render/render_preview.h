@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamics/dynamics_advice.h"
 #include "render/audio_file_writer.h"
 #include "render/mix_render.h"
 
@@ -40,6 +41,10 @@ struct PreviewOutcome {
     double ceilingDbtp = -1;
     bool limiter = true;
     std::vector<std::string> warnings;  // also in ws.run.warningsRaised
+    // The compression advice applied before the EQ (the "Dynamics in the preview" toggle, both files
+    // measured), at the "Dynamics %" amount.
+    std::optional<DynamicsAdvice> dynamics;
+    double dynamicsAmount = 100;
 };
 
 // The length of the FIR for a sample rate: 16384 taps at 44.1 and 48 kHz, scaled by powers of two so that

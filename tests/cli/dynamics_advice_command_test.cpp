@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamics/band_dynamics_meter.h"
 #include "support/audio_maker.h"
 #include "support/music_maker.h"
 #include "support/run_vorn.h"
@@ -30,6 +31,22 @@ std::vector<float> Swung(const std::vector<float>& frames) {
         out[i] *= static_cast<float>(std::pow(10.0, (std::fmod(t, 1.0) < 0.5 ? 5 : -5) / 20.0));
     }
     return out;
+}
+
+std::vector<float> ReadFloats(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return {};
+    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    return samples;
+}
+
+BandDynamics Measure(const std::vector<float>& frames) {
+    BandDynamicsMeter meter(2, 44100);
+    meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
+    return meter.Finish();
 }
 
 class DynamicsAdviceCommand : public ::testing::Test {
@@ -86,6 +103,35 @@ TEST_F(DynamicsAdviceCommand, FilesWithoutBandDynamicsGetNoAdviceAndSaySo) {
               std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder.File("advice.txt")));
+}
+
+// The preview of the swung mix: each band's spread comes most of the way to the reference's, the report
+// gives every compressor's gain reduction; with --dynamics off the spread stays where it was.
+TEST_F(DynamicsAdviceCommand, ThePreviewCompressesTheMixTowardsTheReference) {
+    const std::vector<float> music = testing::MusicTrack({}, 8);
+    const std::string reference = Import(music, "ref");
+    const std::vector<float> swung = Swung(music);
+    Import(swung, "mix");
+    const auto render = [&](const std::string& more) {
+        const VornRun run =
+            RunVorn(folder, "render " + folder.File("mix.wav") + " --source " + folder.File("mix.vrn") +
+                                " --reference " + reference + " --out " + folder.File("out.wav") +
+                                " --bits 32f --no-limiter" + more);
+        EXPECT_EQ(ExitStatus(run), 0) << run.err;
+        return std::pair{Measure(ReadFloats(folder.File("out.wav"))), run.out};
+    };
+    const BandDynamics target = Measure(music);
+    const BandDynamics before = Measure(swung);
+    const auto [on, report] = render("");
+    const auto [off, plain] = render(" --dynamics off");
+    EXPECT_NE(report.find("Compressor Low Mid 120-2000 Hz: ratio "), std::string::npos) << report;
+    EXPECT_EQ(plain.find("Compressor"), std::string::npos) << plain;
+    for (int b = 0; b < 3; ++b) {
+        const double gap = before.Spread(b) - target.Spread(b);
+        ASSERT_GT(gap, 3) << b;
+        EXPECT_LT(on.Spread(b) - target.Spread(b), 0.5 * gap) << "band " << b;
+        EXPECT_NEAR(off.Spread(b), before.Spread(b), 0.5) << "band " << b;
+    }
 }
 
 }  // namespace
