@@ -1,6 +1,6 @@
 // The average batch: marked analyzer files, each times its weight, summed into the Init and signals' Multi
 // columns, divided by the sum of the weights read, and saved as a new analyzer file with the spread of the
-// files (the lowest and highest value of each spectrum row and channel).
+// files (the lowest and highest value of each spectrum row and channel) and their loudness figures.
 #include <algorithm>
 
 #include "batch/batch_runner.h"
@@ -63,6 +63,8 @@ void AddBufferToSpread(Workspace& ws, bool first) {
 void AddBufferToSums(Workspace& ws, double weight) {
     const bool first = ws.batch.batchPasses == 1;
     ws.batch.totalWeight = first ? weight : ws.batch.totalWeight + weight;
+    if (first) ws.batch.loudness = {};
+    ws.batch.loudness.Add(ws.loudness.buffer, weight);
     for (int n = 1; n <= 1000; ++n) {
         ws.spectrum.SetText(n, kFrequency, kInit, ws.spectrum.Text(n, kFrequency, kBuffer));
         for (int channel : {kLeft, kRight}) AddToSum(ws.spectrum, first, weight, n, channel, kBuffer, kInit);
@@ -129,9 +131,9 @@ void SaveAverage(Workspace& ws, Host& host) {
     const LocalDateTime now = host.Now();
     ws.ui.Text("NewDateName1") = DateText(now) + "  " + TimeText(now);
     ws.currentPath = *path;
-    // The mean of several tracks' loudness is no track's loudness: an average carries no loudness block,
-    // but the spread of the files it was made of.
-    ws.loudness.buffer = {};
+    // The average carries the loudness of its members (a reference set gives a loudness goal) and the
+    // spread of the files it was made of.
+    ws.loudness.buffer = ws.batch.loudness.Result();
     ws.range.buffer = ws.batch.spread;
     SaveAnalyzerFile(ws, host, *path);
     RefreshCharts(ws, host);

@@ -38,6 +38,9 @@ class MainWindow : public QMainWindow {
     bool RunCommand(const std::string& name);
     // One tick of the one-second timer.
     void Tick();
+    // Draws the charts again for the sizes their widgets took (shortly after a resize or a tab switch,
+    // or at the next tick while a command runs).
+    void RedrawResizedCharts();
     // File > "Exit VORN": ends at once without writing the settings file.
     void ExitWithoutSaving();
 
@@ -74,6 +77,7 @@ class MainWindow : public QMainWindow {
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QTimer* timer_ = nullptr;
+    QTimer* resizeTimer_ = nullptr;
     std::vector<MenuCommand> menuCommands_;
     bool busy_ = false;
     bool inTick_ = false;
