@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "exports/advice_summary.h"
 
 namespace vorn {
 
@@ -44,6 +45,7 @@ void RefreshCharts(Workspace& ws, Host& host) {
     RefreshListingForActiveMode(ws, host);
     for (int i = 0; i < 5; ++i) host.Yield();
     ProcessResults(ws, host);
+    ShowAdviceSummary(ws);
     host.Yield();
     ws.eq.drawnLayout = BandLayoutSignature(ws);
 }
