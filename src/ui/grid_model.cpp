@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <numeric>
 
 #include "core/workspace.h"
 
@@ -225,10 +226,10 @@ void GridWidget::ShareSpareWidth() {
     for (size_t col = 0; col < shown_.size(); ++col)
         if (shown_[col] >= 0 && columnWidth(static_cast<int>(col)) != shown_[col]) userSized_ = true;
     if (userSized_ || fitted_.size() != shown_.size()) return;
+    // A grid on a tab not in front has no size of its own yet: it shares its room once it shows.
+    const int spare =
+        isVisible() ? viewport()->width() - std::accumulate(fitted_.begin(), fitted_.end(), 0) : 0;
     sharing_ = true;
-    int total = 0;
-    for (const int width : fitted_) total += width;
-    const int spare = viewport()->width() - total;
     const auto cols = static_cast<int>(fitted_.size());
     for (int col = 0; col < cols; ++col) {
         // The room beside the columns is shared among them, so the grid uses the space it has.
