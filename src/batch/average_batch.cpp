@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "batch/batch_runner.h"
+#include "batch/loudness_average.h"
 #include "charts/refresh_charts.h"
 #include "core/host.h"
 #include "core/number_text.h"
@@ -63,8 +64,6 @@ void AddBufferToSpread(Workspace& ws, bool first) {
 void AddBufferToSums(Workspace& ws, double weight) {
     const bool first = ws.batch.batchPasses == 1;
     ws.batch.totalWeight = first ? weight : ws.batch.totalWeight + weight;
-    if (first) ws.batch.loudness = {};
-    ws.batch.loudness.Add(ws.loudness.buffer, weight);
     for (int n = 1; n <= 1000; ++n) {
         ws.spectrum.SetText(n, kFrequency, kInit, ws.spectrum.Text(n, kFrequency, kBuffer));
         for (int channel : {kLeft, kRight}) AddToSum(ws.spectrum, first, weight, n, channel, kBuffer, kInit);
@@ -96,8 +95,10 @@ void DivideSumsIntoBuffer(Workspace& ws, Host& host) {
     }
 }
 
-// Reads and adds one file; false when it was passed over or could not be read.
-bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& item) {
+// Reads and adds one file, with its loudness figures to `loudness`; false when it was passed over or
+// could not be read.
+bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& item,
+             LoudnessAverage& loudness) {
     WriteMark(ws, item.row, "B" + PlainText(item.row));
     if (!IsPlainFileName(item.name)) {
         RaiseError(ws, RefusedNameMessage(item.name));
@@ -116,12 +117,13 @@ bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& ite
     ws.ui.Text("PassLabel") = PlainText(ws.batch.batchPasses);
     host.Yield();
     AddBufferToSums(ws, item.weight);
+    loudness.Add(ws.loudness.buffer, item.weight);
     WriteMark(ws, item.row, "P" + PlainText(item.row));
     host.Yield();
     return true;
 }
 
-void SaveAverage(Workspace& ws, Host& host) {
+void SaveAverage(Workspace& ws, Host& host, const LoudnessAverage& loudness) {
     const auto path = ChooseFile(host, SaveRequest(ListedFolder(ws), "VORN Analyzer File (*.vrn)|*.vrn|"));
     if (!path) return;
     SetStatus(ws, host, "Saving Wav File");
@@ -133,7 +135,7 @@ void SaveAverage(Workspace& ws, Host& host) {
     ws.currentPath = *path;
     // The average carries the loudness of its members (a reference set gives a loudness goal) and the
     // spread of the files it was made of.
-    ws.loudness.buffer = ws.batch.loudness.Result();
+    ws.loudness.buffer = loudness.Result();
     ws.range.buffer = ws.batch.spread;
     SaveAnalyzerFile(ws, host, *path);
     RefreshCharts(ws, host);
@@ -159,8 +161,9 @@ void AverageAnalyzerFiles(Workspace& ws, Host& host, AverageKind kind,
     ws.ui.Text("Errorscount1") = "0";
     ws.batch.batchPasses = 0;
     ws.ui.Text("PassLabel") = "0";
+    LoudnessAverage loudness;
     for (size_t i = 0; i < items.size(); ++i) {
-        AddFile(ws, host, kind, items[i]);
+        AddFile(ws, host, kind, items[i], loudness);
         SetProgress(ws, host, static_cast<double>(i + 1), static_cast<double>(items.size()));
     }
     if (ws.batch.batchPasses == 0) {
@@ -169,7 +172,7 @@ void AverageAnalyzerFiles(Workspace& ws, Host& host, AverageKind kind,
         return;
     }
     DivideSumsIntoBuffer(ws, host);
-    SaveAverage(ws, host);
+    SaveAverage(ws, host, loudness);
 }
 
 void RunAverageBatch(Workspace& ws, Host& host, AverageKind kind) {
