@@ -148,9 +148,9 @@ struct PdfWord {
 
 std::vector<PdfWord> PdfWords(const std::string& bbox) {
     std::vector<PdfWord> words;
-    const std::regex page("<page "), word(R"(<word xMin="([-0-9.]+)" yMin = "([-0-9.]+)" xMax =
-                                              "([-0-9.]+)" yMax = "([-0-9.]+)" > ([^ < ]*) < / word >) ");
-                                     int pageNumber = 0;
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    int pageNumber = 0;
     size_t at = 0;
     for (std::sregex_iterator w(bbox.begin(), bbox.end(), word), end; w != end; ++w) {
         const auto position = static_cast<size_t>(w->position());

@@ -57,10 +57,11 @@ void ExpectNothingElided(WindowRun& run, const QString& tab) {
         for (int col = 0; col < data.Cols(); ++col) {
             const int width = grid->columnWidth(col);
             const QString head = grid->model()->headerData(col, Qt::Horizontal).toString();
-            if (data.fixedRows >= 1)
+            if (data.fixedRows >= 1) {
                 EXPECT_TRUE(Fits(heading, head, width, headerMargin))
                     << tab.toStdString() << " " << name << " heading \"" << head.toStdString() << "\" in "
                     << width;
+            }
             for (int row = data.fixedRows >= 1 ? 1 : 0; row < data.Rows(); ++row) {
                 const QString text = QString::fromStdString(data.Text(row, col));
                 EXPECT_TRUE(Fits(cells, text, width, cellMargin))
