@@ -62,7 +62,7 @@ std::string EqLine(const Workspace& ws) {
     const double factor = AmountOf(ws) / 100;
     std::vector<double> frequencies, gains;
     for (int row = 1; row <= 1000; ++row) {
-        frequencies.push_back(ws.freq[row]);
+        frequencies.push_back(ws.spectrum.Value(row, kFrequency, kSource));
         gains.push_back(factor *
                         (ws.spectrum.Value(row, kLeft, kEQF) + ws.spectrum.Value(row, kRight, kEQF)) / 2);
     }

@@ -19,6 +19,8 @@ constexpr double kCellPadding = 1.2;         // mm on each side of a cell's text
 constexpr double kHeadingLineSpacing = 1.2;  // line height of a wrapped heading, in font sizes
 // No column is planned wider than this share of the text width; a longer text is shortened.
 constexpr double kWidestColumnShare = 0.5;
+// A column wider than this (mm) holds long texts, which are shortened before a table is cut into parts.
+constexpr double kLongColumn = 40;
 // A table that does not start at the top of a page starts there only with this many body rows.
 constexpr size_t kFewestRowsAtPageEnd = 3;
 
@@ -145,8 +147,19 @@ std::vector<double> ColumnWidths(const std::vector<std::vector<std::string>>& ro
     std::vector<double> widths(cols);
     double total = 0;
     for (size_t c = 0; c < cols; ++c) total += widths[c] = std::min(std::max(body[c], whole[c]), cap);
-    if (total > kContentWidth)
-        for (size_t c = 0; c < cols; ++c) widths[c] = std::min(std::max(body[c], word[c]), cap);
+    if (total > kContentWidth) {
+        total = 0;
+        for (size_t c = 0; c < cols; ++c) total += widths[c] = std::min(std::max(body[c], word[c]), cap);
+    }
+    // Long texts (file names, info lines) give way before the table is cut into parts: they are
+    // shortened, down to kLongColumn each.
+    double longColumns = 0;
+    for (const double width : widths) longColumns += std::max(0.0, width - kLongColumn);
+    if (total > kContentWidth && longColumns > 0) {
+        const double keep = std::max(0.0, 1 - (total - kContentWidth) / longColumns);
+        for (double& width : widths)
+            if (width > kLongColumn) width = kLongColumn + (width - kLongColumn) * keep;
+    }
     return widths;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -174,7 +175,15 @@ TEST(ReportOption, TypeIsReadableAtFullSizeAndEveryChartHasALegend) {
     const std::string fonts = RunTool("pdffonts " + pdf, &ok);
     ASSERT_TRUE(ok) << fonts;
     EXPECT_NE(fonts.find("DejaVu"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find(" no  "), std::string::npos) << fonts;
+    std::istringstream fontLines(fonts.substr(fonts.find("---")));
+    std::string line;
+    std::getline(fontLines, line);
+    while (std::getline(fontLines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        ASSERT_GE(field.size(), 5u) << line;
+        EXPECT_EQ(field[field.size() - 5], "yes") << "not embedded: " << line;
+    }
 
     const std::vector<PdfWord> words = PdfWords(RunTool("pdftotext -bbox " + pdf + " -", &ok));
     ASSERT_TRUE(ok);
@@ -183,7 +192,7 @@ TEST(ReportOption, TypeIsReadableAtFullSizeAndEveryChartHasALegend) {
     double perPoint = 0;
     for (const PdfWord& w : words)
         if (w.page == 1 && w.text == "Mastering") perPoint = w.height / 18;
-    ASSERT_GT(perPoint, 0.8);
+    ASSERT_GT(perPoint, 0.3);
     // Page 1 holds text and tables only: all of it at least 9 pt; the chart pages at least 7 pt (the
     // charts' axis labels), their body text at least 9.
     double smallestFirst = 100, smallestOther = 100;

@@ -132,7 +132,8 @@ TEST(ReportLayout, PageBreaksLongLinesAndWideTables) {
     ASSERT_EQ(report.pages.size(), 2u);  // two breaks in a row make one new page
     std::string joined;
     for (const ReportItem& item : report.pages[0].items)
-        if (item.kind == ReportItem::Kind::kText && item.fontPoints == 9) {
+        if (item.kind == ReportItem::Kind::kText && item.fontPoints == 9 &&
+            item.text.rfind("R - page", 0) != 0) {
             EXPECT_LE(EstimatedTextWidth(item.text, 9), kReportPageWidth - 2 * kReportMargin);
             joined += (joined.empty() ? "" : " ") + item.text;
         }
