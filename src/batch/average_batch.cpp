@@ -1,9 +1,10 @@
 // The average batch: marked analyzer files, each times its weight, summed into the Init and signals' Multi
 // columns, divided by the sum of the weights read, and saved as a new analyzer file with the spread of the
-// files (the lowest and highest value of each spectrum row and channel).
+// files (the lowest and highest value of each spectrum row and channel) and their loudness figures.
 #include <algorithm>
 
 #include "batch/batch_runner.h"
+#include "batch/loudness_average.h"
 #include "charts/refresh_charts.h"
 #include "core/host.h"
 #include "core/number_text.h"
@@ -97,8 +98,10 @@ void DivideSumsIntoBuffer(Workspace& ws, Host& host) {
     }
 }
 
-// Reads and adds one file; false when it was passed over or could not be read.
-bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& item) {
+// Reads and adds one file, with its loudness figures to `loudness`; false when it was passed over or
+// could not be read.
+bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& item,
+             LoudnessAverage& loudness) {
     WriteMark(ws, item.row, "B" + PlainText(item.row));
     if (!IsPlainFileName(item.name)) {
         RaiseError(ws, RefusedNameMessage(item.name));
@@ -117,12 +120,13 @@ bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& ite
     ws.ui.Text("PassLabel") = PlainText(ws.batch.batchPasses);
     host.Yield();
     AddBufferToSums(ws, item.weight);
+    loudness.Add(ws.loudness.buffer, item.weight);
     WriteMark(ws, item.row, "P" + PlainText(item.row));
     host.Yield();
     return true;
 }
 
-void SaveAverage(Workspace& ws, Host& host) {
+void SaveAverage(Workspace& ws, Host& host, const LoudnessAverage& loudness) {
     const auto path = ChooseFile(host, SaveRequest(ListedFolder(ws), "VORN Analyzer File (*.vrn)|*.vrn|"));
     if (!path) return;
     SetStatus(ws, host, "Saving Wav File");
@@ -132,10 +136,10 @@ void SaveAverage(Workspace& ws, Host& host) {
     const LocalDateTime now = host.Now();
     ws.ui.Text("NewDateName1") = DateText(now) + "  " + TimeText(now);
     ws.currentPath = *path;
-    // The mean of several tracks' loudness is no track's loudness: an average carries no loudness block,
-    // but the spread of the files it was made of, and the power mean of their tonal profiles (none when a
-    // file carried none).
-    ws.loudness.buffer = {};
+    // The average carries the loudness of its members (a reference set gives a loudness goal), the
+    // spread of the files it was made of and the power mean of their tonal profiles (none when a file
+    // carried none).
+    ws.loudness.buffer = loudness.Result();
     ws.range.buffer = ws.batch.spread;
     ws.profile.buffer = ws.batch.profiles.Mean();
     SaveAnalyzerFile(ws, host, *path);
@@ -162,8 +166,9 @@ void AverageAnalyzerFiles(Workspace& ws, Host& host, AverageKind kind,
     ws.ui.Text("Errorscount1") = "0";
     ws.batch.batchPasses = 0;
     ws.ui.Text("PassLabel") = "0";
+    LoudnessAverage loudness;
     for (size_t i = 0; i < items.size(); ++i) {
-        AddFile(ws, host, kind, items[i]);
+        AddFile(ws, host, kind, items[i], loudness);
         SetProgress(ws, host, static_cast<double>(i + 1), static_cast<double>(items.size()));
     }
     if (ws.batch.batchPasses == 0) {
@@ -172,7 +177,7 @@ void AverageAnalyzerFiles(Workspace& ws, Host& host, AverageKind kind,
         return;
     }
     DivideSumsIntoBuffer(ws, host);
-    SaveAverage(ws, host);
+    SaveAverage(ws, host, loudness);
 }
 
 void RunAverageBatch(Workspace& ws, Host& host, AverageKind kind) {

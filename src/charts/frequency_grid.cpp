@@ -50,19 +50,25 @@ void DrawGridLine(Canvas& canvas, double x, const char* label, double labelRise)
 }  // namespace
 
 void DrawFrequencyGrid(Workspace& ws, Host&) {
-    ChartsState& charts = ws.charts;
-    charts.gridLabelDone.fill(false);
-    Controls& ui = ws.ui;
-    const double width = ui.CanvasOf(chart::kEqSuggestion).width;
-    for (double x = 1; x <= width; ++x) {
-        const double f = FrequencyAt(ws, x, width);
-        for (size_t i = 0; i < kGridLabels.size(); ++i) {
-            if (!(f > kGridLabels[i].thresholdHz) || charts.gridLabelDone[i]) continue;
-            for (const char* name :
-                 {chart::kSpectrum, chart::kEqSuggestion, chart::kEqSuggestionDisplay, chart::kEqFinal})
-                DrawGridLine(ui.CanvasOf(name), x, kGridLabels[i].text, 15);
-            DrawGridLine(ui.CanvasOf(chart::kMultiband), x, kGridLabels[i].text, 200);
-            charts.gridLabelDone[i] = true;
+    // Each chart places its lines by its own width, the width its curves are drawn with: a chart on a
+    // tab that was not in front when the window was resized has another width than the rest.
+    struct GridChart {
+        const char* name;
+        double labelRise;  // how far above the bottom edge the labels sit, in the chart's vertical unit
+    };
+    for (const GridChart& chart : {GridChart{chart::kSpectrum, 15}, GridChart{chart::kEqSuggestion, 15},
+                                   GridChart{chart::kEqSuggestionDisplay, 15}, GridChart{chart::kEqFinal, 15},
+                                   GridChart{chart::kMultiband, 200}}) {
+        ws.charts.gridLabelDone.fill(false);
+        Canvas& canvas = ws.ui.CanvasOf(chart.name);
+        const double width = canvas.width;
+        for (double x = 1; x <= width; ++x) {
+            const double f = FrequencyAt(ws, x, width);
+            for (size_t i = 0; i < kGridLabels.size(); ++i) {
+                if (!(f > kGridLabels[i].thresholdHz) || ws.charts.gridLabelDone[i]) continue;
+                DrawGridLine(canvas, x, kGridLabels[i].text, chart.labelRise);
+                ws.charts.gridLabelDone[i] = true;
+            }
         }
     }
 }

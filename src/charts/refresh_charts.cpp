@@ -6,6 +6,7 @@
 #include "core/program_log.h"
 #include "core/workspace.h"
 #include "dynamics/dynamics_choice.h"
+#include "exports/advice_summary.h"
 
 namespace vorn {
 
@@ -46,6 +47,7 @@ void RefreshCharts(Workspace& ws, Host& host) {
     RefreshListingForActiveMode(ws, host);
     for (int i = 0; i < 5; ++i) host.Yield();
     ProcessResults(ws, host);
+    ShowAdviceSummary(ws);
     host.Yield();
     ws.eq.drawnLayout = BandLayoutSignature(ws);
 }

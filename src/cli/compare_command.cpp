@@ -28,6 +28,7 @@
 #include "eq/fir_design.h"
 #include "eq/match_eq_choice.h"
 #include "eq/parametric_fit.h"
+#include "exports/advice_summary.h"
 #include "exports/eq_export.h"
 #include "exports/mastering_report.h"
 
@@ -228,7 +229,11 @@ std::string ReferenceRangeJson(const Workspace& ws) {
            ",\"RowsOutside\":" + std::to_string(ws.range.rowsOutside) + "}";
 }
 
+// The advice in short, then the figures as the window shows them.
 void PrintSummary(Workspace& ws) {
+    const std::vector<std::string> advice = AdviceSummaryLines(ws);
+    for (const std::string& line : advice) std::cout << line << '\n';
+    if (!advice.empty()) std::cout << '\n';
     std::cout << ws.ui.Text("Chart1Label") << '\n'
               << ws.ui.Text("Chart2Label") << '\n'
               << "Diviation dB:" << ws.ui.Text("DiviationSR1")

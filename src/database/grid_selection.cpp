@@ -17,6 +17,7 @@ void SelectRow(Workspace& ws, Host& host, int row) {
     if (kind == ListingKind::kNone || grid.Rows() < 2) return;
     const int last = grid.Rows() - 1;
     SelectedRowOf(ws, kind) = row < 1 ? 1 : (row > last ? last : row);
+    grid.row = SelectedRowOf(ws, kind);  // the grid's current row follows, so the window shows it
     MarkSelectedRow(ws, host, MarkOccasion::kSelection);
     ShowSelectedFile(ws, host);
 }

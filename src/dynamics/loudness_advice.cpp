@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "dynamics/grid_cells.h"
 #include "dynamics/loudness_figures_standard.h"
+#include "exports/advice_summary.h"
 
 namespace vorn {
 namespace {
@@ -137,6 +138,7 @@ void CeilingChanged(Workspace& ws) {
     ws.loudness.ceiling = ceiling;
     ws.ui.Text("txtCeiling") = ShortNumberText(ceiling);
     ShowStandardLoudness(ws);
+    ShowAdviceSummary(ws);
 }
 
 bool HasStandardLoudness(const Workspace& ws) {

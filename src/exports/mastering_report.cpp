@@ -14,6 +14,7 @@
 #include "eq/eq_amount.h"
 #include "eq/eq_final_curve.h"
 #include "eq/match_eq_choice.h"
+#include "exports/advice_summary.h"
 
 namespace vorn {
 namespace {
@@ -52,6 +53,7 @@ const std::string& TextOf(const Workspace& ws, const std::string& control) {
 ReportBlock ChartBlock(const Workspace& ws, const char* canvas) {
     ReportBlock block = Block(ReportBlock::Kind::kChart);
     block.chart = Named(ws.ui.Canvases(), canvas);
+    block.legend = ChartLegend(ws, canvas);
     return block;
 }
 
@@ -130,6 +132,14 @@ void AddFiles(std::vector<ReportBlock>& blocks, const Workspace& ws) {
     blocks.push_back(TableBlock(std::move(rows)));
 }
 
+// The advice in a few plain lines, before the tables.
+void AddAdvice(std::vector<ReportBlock>& blocks, const Workspace& ws) {
+    const std::vector<std::string> lines = AdviceSummaryLines(ws);
+    if (lines.empty()) return;
+    blocks.push_back(Block(ReportBlock::Kind::kHeading, kAdviceHeading));
+    for (const std::string& line : lines) blocks.push_back(Block(ReportBlock::Kind::kLine, line));
+}
+
 void AddSettings(std::vector<ReportBlock>& blocks, const Workspace& ws) {
     Rows rows = {{"Setting", "Value"},
                  {"EQ Suggestion", TextOf(ws, "Chart3label")},
@@ -203,6 +213,7 @@ std::vector<ReportBlock> MasteringReportBlocks(const Workspace& ws, const LocalD
     std::vector<ReportBlock> blocks;
     blocks.push_back(Block(ReportBlock::Kind::kTitle, kReportTitle));
     blocks.push_back(Block(ReportBlock::Kind::kLine, "Made " + DateText(made) + " " + TimeText(made)));
+    AddAdvice(blocks, ws);
     AddFiles(blocks, ws);
     AddSettings(blocks, ws);
     AddLoudness(blocks, ws);

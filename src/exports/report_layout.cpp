@@ -12,13 +12,15 @@ constexpr double kContentBottom = kReportPageHeight - kReportMargin - kReportFoo
 
 constexpr double kTitlePoints = 18;
 constexpr double kHeadingPoints = 12;
-constexpr double kLinePoints = 9;
-constexpr double kFooterPoints = 8;
-// Table fonts tried from the largest down until the table fits the width of the text.
-constexpr double kTablePoints[] = {8, 7.5, 7, 6.5, 6};
-constexpr double kCellPadding = 1.2;  // mm on each side of a cell's text
+constexpr double kLinePoints = kReportBodyPoints;
+constexpr double kFooterPoints = kReportBodyPoints;
+constexpr double kTablePoints = kReportBodyPoints;
+constexpr double kCellPadding = 1.2;         // mm on each side of a cell's text
+constexpr double kHeadingLineSpacing = 1.2;  // line height of a wrapped heading, in font sizes
 // No column is planned wider than this share of the text width; a longer text is shortened.
 constexpr double kWidestColumnShare = 0.5;
+// A column wider than this (mm) holds long texts, which are shortened before a table is cut into parts.
+constexpr double kLongColumn = 40;
 // A table that does not start at the top of a page starts there only with this many body rows.
 constexpr size_t kFewestRowsAtPageEnd = 3;
 
@@ -27,6 +29,7 @@ constexpr double kSpaceBeforeHeading = 4;
 constexpr double kSpaceAfterHeading = 1;
 constexpr double kSpaceAfterTable = 3;
 constexpr double kSpaceAfterChart = 3;
+constexpr double kSpaceAfterLegend = 3;
 
 double LineHeight(double points) {
     return points * kMmPerPoint * 1.45;
@@ -107,34 +110,102 @@ std::vector<std::string> WrapText(const std::string& text, double points, double
     return lines;
 }
 
-// The table's texts with every row as long as the heading row, its font, row height and column widths.
-ReportTable SizeTable(const std::vector<std::vector<std::string>>& rows) {
-    ReportTable table;
-    table.rows = rows;
-    const size_t cols = rows.empty() ? 0 : rows[0].size();
-    for (auto& row : table.rows) row.resize(cols);
-    for (const double points : kTablePoints) {
-        table.fontPoints = points;
-        table.columnWidths.assign(cols, 0);
-        for (const auto& row : table.rows)
-            for (size_t c = 0; c < cols; ++c)
-                table.columnWidths[c] = std::max(
-                    table.columnWidths[c], std::min(EstimatedTextWidth(row[c], points) + 2 * kCellPadding,
-                                                    kWidestColumnShare * kContentWidth));
-        double total = 0;
-        for (const double width : table.columnWidths) total += width;
-        if (total <= kContentWidth) break;
-        if (points == kTablePoints[std::size(kTablePoints) - 1])
-            for (double& width : table.columnWidths) width *= kContentWidth / total;
-    }
-    table.rowHeight = TableRowHeight(table.fontPoints);
-    return table;
-}
-
 double TableWidth(const ReportTable& table) {
     double total = 0;
     for (const double width : table.columnWidths) total += width;
     return total;
+}
+
+// The widest word of `text` at `points`, in mm.
+double WidestWord(const std::string& text, double points) {
+    double widest = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        widest = std::max(widest, EstimatedTextWidth(text.substr(at, end - at), points));
+        at = end + 1;
+    }
+    return widest;
+}
+
+// The width each column asks for: its widest body text, and its heading on one line where there is room
+// for every heading so; otherwise the heading wraps at its words. No column is wider than its share.
+std::vector<double> ColumnWidths(const std::vector<std::vector<std::string>>& rows, size_t cols) {
+    const double cap = kWidestColumnShare * kContentWidth;
+    std::vector<double> body(cols, 0), whole(cols, 0), word(cols, 0);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < cols; ++c) {
+            const double width = EstimatedTextWidth(rows[r][c], kTablePoints) + 2 * kCellPadding;
+            if (r == 0) {
+                whole[c] = width;
+                word[c] = WidestWord(rows[r][c], kTablePoints) + 2 * kCellPadding;
+            } else {
+                body[c] = std::max(body[c], width);
+            }
+        }
+    std::vector<double> widths(cols);
+    double total = 0;
+    for (size_t c = 0; c < cols; ++c) total += widths[c] = std::min(std::max(body[c], whole[c]), cap);
+    if (total > kContentWidth) {
+        total = 0;
+        for (size_t c = 0; c < cols; ++c) total += widths[c] = std::min(std::max(body[c], word[c]), cap);
+    }
+    // Long texts (file names, info lines) give way before the table is cut into parts: they are
+    // shortened, down to kLongColumn each.
+    double longColumns = 0;
+    for (const double width : widths) longColumns += std::max(0.0, width - kLongColumn);
+    if (total > kContentWidth && longColumns > 0) {
+        const double keep = std::max(0.0, 1 - (total - kContentWidth) / longColumns);
+        for (double& width : widths)
+            if (width > kLongColumn) width = kLongColumn + (width - kLongColumn) * keep;
+    }
+    return widths;
+}
+
+// The heading row's height: as many lines as its most wrapped heading needs.
+double HeadingHeight(const ReportTable& table) {
+    size_t lines = 1;
+    if (!table.rows.empty())
+        for (size_t c = 0; c < table.columnWidths.size(); ++c)
+            lines = std::max(lines, WrapText(table.rows[0][c], kTablePoints,
+                                             std::max(1.0, table.columnWidths[c] - 2 * kCellPadding))
+                                        .size());
+    return TableRowHeight(kTablePoints) +
+           static_cast<double>(lines - 1) * kTablePoints * kMmPerPoint * kHeadingLineSpacing;
+}
+
+// The table's texts with every row as long as the heading row, in the body size, cut into parts of whole
+// columns that each fit the width of the text; every part after the first starts with the row names.
+std::vector<ReportTable> SizeTables(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::vector<std::string>> filled = rows;
+    const size_t cols = rows.empty() ? 0 : rows[0].size();
+    for (auto& row : filled) row.resize(cols);
+    const std::vector<double> widths = ColumnWidths(filled, cols);
+    std::vector<std::vector<size_t>> parts(1);
+    double used = 0;
+    for (size_t c = 0; c < cols; ++c) {
+        if (!parts.back().empty() && used + widths[c] > kContentWidth + 1e-9) {
+            parts.push_back({0});
+            used = widths[0];
+        }
+        parts.back().push_back(c);
+        used += widths[c];
+    }
+    std::vector<ReportTable> tables;
+    for (const std::vector<size_t>& part : parts) {
+        ReportTable table;
+        table.fontPoints = kTablePoints;
+        table.rowHeight = TableRowHeight(kTablePoints);
+        for (const size_t c : part) table.columnWidths.push_back(widths[c]);
+        for (const auto& row : filled) {
+            table.rows.emplace_back();
+            for (const size_t c : part) table.rows.back().push_back(row[c]);
+        }
+        table.headingHeight = HeadingHeight(table);
+        tables.push_back(std::move(table));
+    }
+    return tables;
 }
 
 // The box of a chart: as wide as the text, lower when that would make it higher than allowed.
@@ -150,6 +221,29 @@ void SizeChart(const Canvas& chart, double* width, double* height) {
 
 bool HasPixels(const Canvas& chart) {
     return chart.PixelWidth() > 0 && chart.PixelHeight() > 0;
+}
+
+double LegendEntryWidth(const LegendEntry& entry) {
+    return kLegendSwatch + kLegendGap + EstimatedTextWidth(entry.text, kLinePoints) + kLegendSpacing;
+}
+
+// The first entry of each row of a legend as wide as the text.
+std::vector<size_t> LegendRows(const std::vector<LegendEntry>& legend) {
+    std::vector<size_t> starts;
+    double used = 0;
+    for (size_t i = 0; i < legend.size(); ++i) {
+        const double width = LegendEntryWidth(legend[i]);
+        if (starts.empty() || used + width > kContentWidth) {
+            starts.push_back(i);
+            used = 0;
+        }
+        used += width;
+    }
+    return starts;
+}
+
+double LegendHeight(const std::vector<LegendEntry>& legend) {
+    return static_cast<double>(LegendRows(legend).size()) * LegendRowHeight();
 }
 
 class PagePlanner {
@@ -201,14 +295,18 @@ double FirstPieceHeight(const ReportBlock& block) {
             return LineHeight(kHeadingPoints);
         case ReportBlock::Kind::kLine:
             return LineHeight(kLinePoints);
-        case ReportBlock::Kind::kTable:
-            return TableRowHeight(kTablePoints[0]) *
-                   static_cast<double>(std::min(block.rows.size(), kFewestRowsAtPageEnd + 1));
+        case ReportBlock::Kind::kTable: {
+            if (block.rows.empty()) return 0;
+            const std::vector<ReportTable> parts = SizeTables(block.rows);
+            return parts[0].headingHeight +
+                   parts[0].rowHeight *
+                       static_cast<double>(std::min(block.rows.size(), kFewestRowsAtPageEnd + 1) - 1);
+        }
         case ReportBlock::Kind::kChart: {
             if (!HasPixels(block.chart)) return 0;
             double width = 0, height = 0;
             SizeChart(block.chart, &width, &height);
-            return height;
+            return height + (block.legend.empty() ? 0 : kSpaceAfterChart + LegendHeight(block.legend));
         }
         case ReportBlock::Kind::kPageBreak:
             return 0;
@@ -216,18 +314,18 @@ double FirstPieceHeight(const ReportBlock& block) {
     return 0;
 }
 
-void PlaceTable(PagePlanner& planner, const std::vector<std::vector<std::string>>& rows) {
-    if (rows.empty()) return;
-    const ReportTable sized = SizeTable(rows);
+void PlaceTablePart(PagePlanner& planner, const ReportTable& sized) {
     size_t next = 1;
     for (;;) {
         const size_t left = sized.rows.size() - next;
         const size_t wanted = std::min(left, kFewestRowsAtPageEnd);
-        if (!planner.AtTop() && planner.Room() < sized.rowHeight * static_cast<double>(wanted + 1)) {
+        if (!planner.AtTop() &&
+            planner.Room() < sized.headingHeight + sized.rowHeight * static_cast<double>(wanted)) {
             planner.NewPage();
             continue;
         }
-        const auto fit = static_cast<size_t>(std::max(0.0, std::floor(planner.Room() / sized.rowHeight) - 1));
+        const auto fit = static_cast<size_t>(
+            std::max(0.0, std::floor((planner.Room() - sized.headingHeight) / sized.rowHeight)));
         const size_t take = std::min(left, std::max<size_t>(fit, 1));
         ReportItem item;
         item.kind = ReportItem::Kind::kTable;
@@ -236,7 +334,7 @@ void PlaceTable(PagePlanner& planner, const std::vector<std::vector<std::string>
         item.table.rows.insert(item.table.rows.end(), sized.rows.begin() + static_cast<long>(next),
                                sized.rows.begin() + static_cast<long>(next + take));
         item.width = TableWidth(sized);
-        item.height = sized.rowHeight * static_cast<double>(item.table.rows.size());
+        item.height = sized.headingHeight + sized.rowHeight * static_cast<double>(item.table.rows.size() - 1);
         next += take;
         planner.Place(std::move(item), kSpaceAfterTable);
         if (next >= sized.rows.size()) break;
@@ -244,14 +342,29 @@ void PlaceTable(PagePlanner& planner, const std::vector<std::vector<std::string>
     }
 }
 
-void PlaceChart(PagePlanner& planner, const Canvas& chart) {
+void PlaceTable(PagePlanner& planner, const std::vector<std::vector<std::string>>& rows) {
+    if (rows.empty()) return;
+    for (const ReportTable& part : SizeTables(rows)) PlaceTablePart(planner, part);
+}
+
+void PlaceChart(PagePlanner& planner, const Canvas& chart, const std::vector<LegendEntry>& legend) {
     if (!HasPixels(chart)) return;
     ReportItem item;
     item.kind = ReportItem::Kind::kChart;
     SizeChart(chart, &item.width, &item.height);
     item.chart = chart;
-    planner.MakeRoom(item.height);
-    planner.Place(std::move(item), kSpaceAfterChart);
+    const double legendHeight = legend.empty() ? 0 : kSpaceAfterChart + LegendHeight(legend);
+    planner.MakeRoom(item.height + legendHeight);
+    planner.Place(std::move(item), legend.empty() ? kSpaceAfterChart : 1);
+    if (legend.empty()) return;
+    ReportItem key;
+    key.kind = ReportItem::Kind::kLegend;
+    key.legend = legend;
+    key.legendRowStarts = LegendRows(legend);
+    key.fontPoints = kLinePoints;
+    key.width = kContentWidth;
+    key.height = LegendHeight(legend);
+    planner.Place(std::move(key), kSpaceAfterLegend);
 }
 
 void PlaceBlock(PagePlanner& planner, const ReportBlock& block, const ReportBlock* following) {
@@ -276,7 +389,7 @@ void PlaceBlock(PagePlanner& planner, const ReportBlock& block, const ReportBloc
             PlaceTable(planner, block.rows);
             break;
         case ReportBlock::Kind::kChart:
-            PlaceChart(planner, block.chart);
+            PlaceChart(planner, block.chart, block.legend);
             break;
         case ReportBlock::Kind::kPageBreak:
             if (!planner.AtTop()) planner.NewPage();
@@ -296,6 +409,10 @@ void AddFooters(MasteringReport& report) {
 }
 
 }  // namespace
+
+double LegendRowHeight() {
+    return LineHeight(kLinePoints);
+}
 
 double EstimatedTextWidth(const std::string& text, double points) {
     double ems = 0;

@@ -6,13 +6,16 @@
 //
 // Rules of the plan: a block that does not fit in what is left of a page starts the next one; a table
 // longer than a page continues on the next with its heading row repeated; a heading stays on the page of
-// what follows it; a chart keeps its aspect ratio, as wide as the text unless that makes it too tall.
+// what follows it; a chart keeps its aspect ratio, as wide as the text unless that makes it too tall, and
+// its legend stays on its page. Tables are set in the body size (9 pt): headings wrap within their column,
+// and a table too wide for the page is cut into parts of whole columns, each with the row names again.
 // Widths of texts are estimated from their length (the painter shortens a text that would still overflow
 // its box), so the plan is the same on every machine.
 
 #include <string>
 #include <vector>
 
+#include "charts/chart_legends.h"
 #include "core/canvas.h"
 
 namespace vorn {
@@ -24,13 +27,17 @@ inline constexpr double kReportMargin = 15;
 inline constexpr double kReportFooterRoom = 10;
 // The highest a chart may be drawn, in mm.
 inline constexpr double kReportChartMaxHeight = 115;
+// The smallest type of the report: body text and tables, and the labels inside the charts.
+inline constexpr double kReportBodyPoints = 9;
+inline constexpr double kReportChartLabelPoints = 7;
 
 // A table as the report shows it: row 0 is the heading row, column 0 names the rows.
 struct ReportTable {
     std::vector<std::vector<std::string>> rows;  // every row has one text per column
     std::vector<double> columnWidths;            // mm, one per column (set by the plan)
-    double fontPoints = 8;                       // set by the plan
+    double fontPoints = kReportBodyPoints;       // set by the plan
     double rowHeight = 0;                        // mm (set by the plan)
+    double headingHeight = 0;  // mm, the heading row's (its texts may wrap; set by the plan)
 };
 
 // What the content asks for, in reading order.
@@ -40,11 +47,12 @@ struct ReportBlock {
     std::string text;                            // kTitle, kHeading, kLine
     std::vector<std::vector<std::string>> rows;  // kTable (row 0: headings)
     Canvas chart;                                // kChart
+    std::vector<LegendEntry> legend;             // kChart: what its colours stand for, printed under it
 };
 
 // One placed item of a page.
 struct ReportItem {
-    enum class Kind { kText, kTable, kChart };
+    enum class Kind { kText, kTable, kChart, kLegend };
     Kind kind = Kind::kText;
     double left = 0, top = 0, width = 0, height = 0;  // mm
     std::string text;                                 // kText: one line
@@ -52,6 +60,8 @@ struct ReportItem {
     bool bold = false;                                // kText
     ReportTable table;                                // kTable: the rows that go on this page
     Canvas chart;                                     // kChart: stretched into the box
+    std::vector<LegendEntry> legend;                  // kLegend: swatch and text, in rows of the box
+    std::vector<size_t> legendRowStarts;              // kLegend: the first entry of each row
 };
 
 struct ReportPage {
@@ -67,6 +77,13 @@ struct MasteringReport {
 
 // The estimated width in mm of `text` at `points`, as wide as a bold sans-serif font draws it or wider.
 double EstimatedTextWidth(const std::string& text, double points);
+
+// The legend's measures, in mm: the colour swatch, the gap after it and the room after each entry.
+inline constexpr double kLegendSwatch = 3.5;
+inline constexpr double kLegendGap = 1.5;
+inline constexpr double kLegendSpacing = 5;
+// The height of one row of a legend, in mm.
+double LegendRowHeight();
 
 // Places `blocks` on pages and adds the footer "title - page N of M" to every page. A document without
 // blocks still has one page. Rows of a table shorter than its heading row are filled with empty texts.

@@ -80,53 +80,61 @@ std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize) {
     return placements;
 }
 
+namespace {
+
+void PaintShape(QPainter& painter, const DrawOp& op, const CanvasScale& scale) {
+    auto at = [&](double x, double y) { return scale.At(x, y); };
+    const QColor color = ToQColor(op.color);
+    switch (op.kind) {
+        case DrawOp::Kind::kLine: {
+            QPen pen(color);
+            pen.setWidth(op.width);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(at(op.x1, op.y1), at(op.x2, op.y2));
+            break;
+        }
+        case DrawOp::Kind::kBox:
+        case DrawOp::Kind::kFilledBox: {
+            const QRectF box(at(std::min(op.x1, op.x2), std::min(op.y1, op.y2)),
+                             at(std::max(op.x1, op.x2), std::max(op.y1, op.y2)));
+            if (op.kind == DrawOp::Kind::kFilledBox) {
+                painter.fillRect(box, color);
+            } else {
+                painter.setPen(QPen(color, op.width));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(box);
+            }
+            break;
+        }
+        case DrawOp::Kind::kPoint:
+            painter.setPen(color);
+            painter.drawPoint(at(op.x1, op.y1));
+            break;
+        case DrawOp::Kind::kText:
+            break;
+    }
+}
+
+}  // namespace
+
 void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(QPoint(0, 0), targetSize), ToQColor(canvas.background));
+    const QColor background = ToQColor(canvas.background);
+    painter.fillRect(QRect(QPoint(0, 0), targetSize), background);
     const CanvasScale scale = ScaleOf(canvas, targetSize);
-    auto at = [&](double x, double y) { return scale.At(x, y); };
-    const std::vector<TextPlacement> texts = PlaceTexts(canvas, targetSize);
-    size_t nextText = 0;
-    for (const DrawOp& op : canvas.ops) {
-        const QColor color = ToQColor(op.color);
-        switch (op.kind) {
-            case DrawOp::Kind::kLine: {
-                QPen pen(color);
-                pen.setWidth(op.width);
-                pen.setCapStyle(Qt::FlatCap);
-                painter.setPen(pen);
-                painter.drawLine(at(op.x1, op.y1), at(op.x2, op.y2));
-                break;
-            }
-            case DrawOp::Kind::kBox:
-            case DrawOp::Kind::kFilledBox: {
-                const QRectF box(at(std::min(op.x1, op.x2), std::min(op.y1, op.y2)),
-                                 at(std::max(op.x1, op.x2), std::max(op.y1, op.y2)));
-                if (op.kind == DrawOp::Kind::kFilledBox) {
-                    painter.fillRect(box, color);
-                } else {
-                    painter.setPen(QPen(color, op.width));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(box);
-                }
-                break;
-            }
-            case DrawOp::Kind::kText: {
-                const TextPlacement& place = texts[nextText++];
-                if (!place.drawn) break;
-                painter.setPen(color);
-                painter.setFont(ChartFont(op.fontSize));
-                painter.drawText(QRectF(place.topLeft, QSizeF(4000, 400)),
-                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                                 QString::fromStdString(op.text));
-                break;
-            }
-            case DrawOp::Kind::kPoint:
-                painter.setPen(color);
-                painter.drawPoint(at(op.x1, op.y1));
-                break;
-        }
+    for (const DrawOp& op : canvas.ops) PaintShape(painter, op, scale);
+    // The labels go over the curves and lines, each on a patch of the chart's background, so no curve
+    // or line runs through a label.
+    for (const TextPlacement& place : PlaceTexts(canvas, targetSize)) {
+        if (!place.drawn) continue;
+        const DrawOp& op = canvas.ops[place.op];
+        if (!place.ink.isEmpty()) painter.fillRect(place.ink.adjusted(-1, -1, 1, 1), background);
+        painter.setPen(ToQColor(op.color));
+        painter.setFont(ChartFont(op.fontSize));
+        painter.drawText(QRectF(place.topLeft, QSizeF(4000, 400)),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(op.text));
     }
     painter.restore();
 }

@@ -62,19 +62,21 @@ DatabaseTab::DatabaseTab(ViewBinder& view) {
     folders->addWidget(view.DriveList("Drive2"));
     folders->addWidget(view.FolderList("Dir2"), 1);
 
+    // Folders, commands and the file's metadata side by side, so the listing keeps most of the height.
     auto* top = new QHBoxLayout;
-    top->addWidget(Frame("Database", folders), 1);
-    auto* right = new QVBoxLayout;
-    right->addLayout(ListingCommands(view));
-    right->addWidget(MetadataBoxes(view));
-    top->addLayout(right, 2);
+    top->addWidget(Frame("Database", folders), 2);
+    auto* commands = new QVBoxLayout;
+    commands->addLayout(ListingCommands(view));
+    commands->addStretch(1);
+    top->addLayout(commands, 3);
+    top->addWidget(MetadataBoxes(view), 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(view.Label("Label11aadx"));
-    layout->addWidget(view.Grid("MSFlexGrid2"), 1);
+    layout->addWidget(view.Grid("MSFlexGrid2"), 3);
     layout->addWidget(view.Label("AlbumLabel"));
-    layout->addWidget(view.Grid("AlbumGrid"));
+    layout->addWidget(view.Grid("AlbumGrid"), 1);
 }
 
 }  // namespace vorn

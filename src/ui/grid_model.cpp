@@ -2,8 +2,12 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <numeric>
 
 #include "core/workspace.h"
 
@@ -15,6 +19,14 @@ QColor ToQColor(Rgb rgb) {
 }
 
 const QColor kFixedCellColor(192, 192, 192);
+const QColor kFixedCellDarkColor(80, 80, 80);
+
+// A text colour of the core too light to read on the grey of a fixed cell.
+bool IsLight(Rgb rgb) {
+    if (rgb == kDefaultColor) return false;
+    const QColor color = ToQColor(rgb);
+    return 0.299 * color.red() + 0.587 * color.green() + 0.114 * color.blue() > 170;
+}
 
 Qt::Alignment AlignmentOf(CellAlign align) {
     switch (align) {
@@ -73,7 +85,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const bool fixed = index.row() < grid.fixedRows || index.column() < grid.fixedCols;
     if (role != Qt::BackgroundRole) return SharedRole(cell, role);
     if (cell.backColor != kDefaultColor) return QBrush(ToQColor(cell.backColor));
-    if (fixed) return QBrush(kFixedCellColor);
+    // Light texts (yellow, white) on the grey of a fixed cell are unreadable: they get a dark grey.
+    if (fixed) return QBrush(IsLight(cell.foreColor) ? kFixedCellDarkColor : kFixedCellColor);
     return {};
 }
 
@@ -135,6 +148,19 @@ void GridWidget::Reload() {
     ShowHeaderRow();
     ApplyColumnWidths();
     if (fitRows_) updateGeometry();
+    ScrollToCurrentRow();
+}
+
+void GridWidget::ScrollToCurrentRow() {
+    // The current row the core moved (Up, Down, a selection) comes into view; the user's own scrolling
+    // stays while it does not move.
+    const Grid& grid = ws_.ui.GridOf(model_->Name());
+    const int row = grid.row;
+    if (row == scrolledRow_) return;
+    scrolledRow_ = row;
+    if (row < grid.fixedRows || row >= model_->rowCount() || isRowHidden(row)) return;
+    scrollTo(model_->index(row, std::clamp(grid.col, 0, std::max(0, model_->columnCount() - 1))),
+             QAbstractItemView::EnsureVisible);
 }
 
 void GridWidget::ShowHeaderRow() {
@@ -150,17 +176,74 @@ void GridWidget::ShowHeaderRow() {
     }
 }
 
-void GridWidget::ApplyColumnWidths() {
-    // The grid's width of a column is applied when it is new or changed by the core; a width the user
-    // dragged stays until then.
+int GridWidget::TextWidth(int col) const {
     const Grid& grid = ws_.ui.GridOf(model_->Name());
-    if (static_cast<int>(appliedTwips_.size()) != grid.Cols()) appliedTwips_.assign(grid.Cols(), -1);
-    for (int col = 0; col < grid.Cols(); ++col) {
-        const int twips = grid.ColWidth(col);
-        if (appliedTwips_[col] == twips) continue;
-        appliedTwips_[col] = twips;
-        setColumnWidth(col, twips > 0 ? twips / 15 : 64);
+    if (col < 0 || col >= grid.Cols()) return 0;
+    // The view's cells keep a margin of the focus frame plus one pixel on each side; the header its
+    // own margin; one pixel more for the grid line.
+    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int headerMargin =
+        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 1;
+    const QFontMetrics cells(font());
+    const QFontMetrics heading(horizontalHeader()->font());
+    const bool headerRow = grid.fixedRows >= 1;
+    int width = 0;
+    for (int row = 0; row < grid.Rows(); ++row) {
+        const QString text = QString::fromStdString(grid.Text(row, col));
+        if (text.isEmpty()) continue;
+        width = std::max(width, row == 0 && headerRow ? heading.horizontalAdvance(text) + headerMargin
+                                                      : cells.horizontalAdvance(text) + cellMargin);
     }
+    return width;
+}
+
+void GridWidget::ApplyColumnWidths() {
+    // A column is as wide as the grid says or as its widest text, whichever is more. A width the core
+    // changes is applied again; one the user dragged stays until then.
+    const Grid& grid = ws_.ui.GridOf(model_->Name());
+    const auto cols = static_cast<size_t>(std::max(0, grid.Cols()));
+    if (appliedTwips_.size() != cols) {
+        appliedTwips_.assign(cols, -1);
+        shown_.assign(cols, -1);
+        userSized_ = false;
+    }
+    fitted_.assign(cols, 0);
+    for (size_t col = 0; col < cols; ++col) {
+        const int c = static_cast<int>(col);
+        const int twips = grid.ColWidth(c);
+        if (appliedTwips_[col] != twips) {
+            userSized_ = false;
+            shown_.assign(cols, -1);
+        }
+        appliedTwips_[col] = twips;
+        fitted_[col] = std::max(twips > 0 ? twips / 15 : 64, TextWidth(c));
+    }
+    ShareSpareWidth();
+}
+
+void GridWidget::ShareSpareWidth() {
+    if (sharing_) return;
+    for (size_t col = 0; col < shown_.size(); ++col)
+        if (shown_[col] >= 0 && columnWidth(static_cast<int>(col)) != shown_[col]) userSized_ = true;
+    if (userSized_ || fitted_.size() != shown_.size()) return;
+    // A grid on a tab not in front has no size of its own yet: it shares its room once it shows.
+    const int spare =
+        isVisible() ? viewport()->width() - std::accumulate(fitted_.begin(), fitted_.end(), 0) : 0;
+    sharing_ = true;
+    const auto cols = static_cast<int>(fitted_.size());
+    for (int col = 0; col < cols; ++col) {
+        // The room beside the columns is shared among them, so the grid uses the space it has.
+        const int share = spare > 0 && cols > 0 ? spare / cols + (col < spare % cols ? 1 : 0) : 0;
+        const int width = fitted_[static_cast<size_t>(col)] + share;
+        if (columnWidth(col) != width) setColumnWidth(col, width);
+        shown_[static_cast<size_t>(col)] = width;
+    }
+    sharing_ = false;
+}
+
+void GridWidget::updateGeometries() {
+    QTableView::updateGeometries();
+    ShareSpareWidth();
 }
 
 void GridWidget::SetFitRows(bool fit) {

@@ -35,9 +35,10 @@ class GridModel : public QAbstractTableModel {
 };
 
 // A grid control: the model above in a table view. The grid's first fixed row is the column header,
-// which the user can drag to widen a column; column 0 (fixed) is drawn grey; the column widths start at
-// the grid's widths (twips); a cell's whole text is its tooltip; a click sets the grid's current cell and
-// runs `<name>_Click`.
+// which the user can drag to widen a column; column 0 (fixed) is drawn grey; a column is as wide as the
+// grid's width (twips) or as its widest text, whichever is more, and the columns share the room the grid
+// has beside them; a cell's whole text is its tooltip; a click sets the grid's current cell and runs
+// `<name>_Click`.
 class GridWidget : public QTableView {
     Q_OBJECT
   public:
@@ -51,15 +52,28 @@ class GridWidget : public QTableView {
     void SetFitRows(bool fit);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The width in pixels column `col` needs to show its heading and every cell whole.
+    int TextWidth(int col) const;
+
+  protected:
+    // The view's sizes changed (the grid, its scroll bars): the spare room is shared again.
+    void updateGeometries() override;
 
   private:
     void ShowHeaderRow();
     void ApplyColumnWidths();
+    void ShareSpareWidth();
+    void ScrollToCurrentRow();
     int ContentHeight() const;
     Workspace& ws_;
     GridModel* model_;
     std::vector<int> appliedTwips_;  // the grid's width of each column when it was last applied
+    std::vector<int> fitted_;        // each column's width for its texts (at least the grid's width)
+    std::vector<int> shown_;         // each column's width as last set here (another: the user dragged it)
+    bool userSized_ = false;         // the user dragged a column: widths stay as they are
     bool fitRows_ = false;
+    bool sharing_ = false;
+    int scrolledRow_ = -1;  // the grid's current row when it was last brought into view
 };
 
 }  // namespace vorn

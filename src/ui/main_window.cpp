@@ -52,7 +52,10 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
     });
     ViewBinder::Callbacks callbacks;
     callbacks.runCommand = [this](const std::string& name) { RunCommand(name); };
-    callbacks.chartResized = [this] { chartsResized_ = true; };
+    callbacks.chartResized = [this] {
+        chartsResized_ = true;
+        if (resizeTimer_) resizeTimer_->start();
+    };
     callbacks.readoutChanged = [this] { view_->Refresh(false); };
     view_ = std::make_unique<ViewBinder>(ws_, commands_, callbacks);
     BuildTabs();
@@ -69,6 +72,11 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
     closeRetry_ = new QTimer(this);
     closeRetry_->setInterval(50);
     connect(closeRetry_, &QTimer::timeout, this, &MainWindow::CloseIfRequested);
+    // A window dragged to a new size sends many resizes: the charts are drawn once it rests.
+    resizeTimer_ = new QTimer(this);
+    resizeTimer_->setSingleShot(true);
+    resizeTimer_->setInterval(120);
+    connect(resizeTimer_, &QTimer::timeout, this, &MainWindow::RedrawResizedCharts);
     resize(1020, 760);
 }
 
@@ -205,6 +213,17 @@ void MainWindow::Tick() {
     if (!busy_) TakeNewErrors();
     ShowState(refreshes || !busy_);
     inTick_ = false;
+    CloseIfRequested();
+}
+
+void MainWindow::RedrawResizedCharts() {
+    // Before start-up and after the close only the tick's own refresh draws.
+    if (!chartsResized_ || busy_ || inTick_ || !timer_->isActive()) return;
+    chartsResized_ = false;
+    SetBusy(true);
+    RefreshCharts(ws_, *host_);
+    SetBusy(false);
+    ShowState(true);
     CloseIfRequested();
 }
 

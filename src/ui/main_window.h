@@ -38,6 +38,9 @@ class MainWindow : public QMainWindow {
     bool RunCommand(const std::string& name);
     // One tick of the one-second timer.
     void Tick();
+    // Draws the charts again for the sizes their widgets took (shortly after a resize or a tab switch,
+    // or at the next tick while a command runs).
+    void RedrawResizedCharts();
     // File > "Exit VORN": ends at once without writing the settings file.
     void ExitWithoutSaving();
 
@@ -82,6 +85,7 @@ class MainWindow : public QMainWindow {
     QProgressBar* progress_ = nullptr;
     QTimer* timer_ = nullptr;
     QTimer* closeRetry_ = nullptr;  // tries a deferred close again until it is carried out
+    QTimer* resizeTimer_ = nullptr;
     std::vector<MenuCommand> menuCommands_;
     size_t errorsSeen_ = 0;  // errors of ws.run.errorsRaised the status line has dealt with
     QString statusError_;    // the error the status line shows, "" for none

@@ -1,6 +1,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "exports/advice_summary.h"
 #include "ui/grid_model.h"
 #include "ui/layout_helpers.h"
 #include "ui/tab_pages.h"
@@ -21,10 +22,23 @@ GridWidget* FullGrid(ViewBinder& view, const std::string& name) {
 // The two long equalizer lists scroll; every row of the result grids is in view at 1280 x 800: the
 // region, multiband and loudness grids with the routing on the right, the effectiveness and the
 // standard's loudness under the equalizer lists.
+// The advice in short stands above them all.
 ProcessTab::ProcessTab(ViewBinder& view) {
-    auto* layout = new QGridLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(4);
+    QLabel* summary = view.Label(kAdviceSummaryLabel);
+    summary->setFrameShape(QFrame::StyledPanel);
+    summary->setWordWrap(true);
+    summary->setContentsMargins(4, 2, 4, 2);
+    summary->setToolTip(
+        QStringLiteral("The advice in short: the largest EQ moves, the loudness gain with the "
+                       "limiting it needs, and the stereo balance"));
+    outer->addWidget(summary);
+    auto* layout = new QGridLayout;
+    outer->addLayout(layout, 1);
     layout->setVerticalSpacing(2);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view.Caption("EQ Final - Paramectric Equalizer"), 0, 0);
     layout->addWidget(view.Grid("MSFlexGrid8"), 1, 0);
     layout->addWidget(view.Label("LabelEQpreset", false, "EQ Preset - Graphic Equalizer"), 0, 1);

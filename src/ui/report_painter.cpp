@@ -16,7 +16,8 @@
 namespace vorn {
 namespace {
 
-constexpr double kCellPadding = 1.2;  // mm, as the plan keeps it
+constexpr double kCellPadding = 1.2;     // mm, as the plan keeps it
+constexpr double kChartLabelPoints = 8;  // the size of the charts' labels on the screen
 const QColor kRuleColor(150, 150, 150);
 const QColor kHeadingFill(225, 225, 225);
 
@@ -53,36 +54,81 @@ void PaintText(QPainter& painter, const PageScale& scale, const ReportItem& item
                  ReportFont(item.fontPoints, item.bold), Qt::AlignLeft);
 }
 
+// A heading of a table column: wrapped at its words within the cell, centred.
+void DrawHeading(QPainter& painter, const QRectF& box, const std::string& text, const QFont& font,
+                 Qt::Alignment align) {
+    painter.setFont(font);
+    painter.drawText(box, align | Qt::AlignVCenter | Qt::TextWordWrap, QString::fromStdString(text));
+}
+
 void PaintTable(QPainter& painter, const PageScale& scale, const ReportItem& item) {
     const ReportTable& table = item.table;
     const QFont plain = ReportFont(table.fontPoints, false);
     const QFont bold = ReportFont(table.fontPoints, true);
     double top = item.top;
     for (size_t r = 0; r < table.rows.size(); ++r) {
+        const double height = r == 0 && table.headingHeight > 0 ? table.headingHeight : table.rowHeight;
         double left = item.left;
         for (size_t c = 0; c < table.columnWidths.size(); ++c) {
             const double width = table.columnWidths[c];
-            const QRectF cell = scale.Box(left, top, width, table.rowHeight);
+            const QRectF cell = scale.Box(left, top, width, height);
             if (r == 0) painter.fillRect(cell, kHeadingFill);
             painter.setPen(QPen(kRuleColor, scale(0.2)));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(cell);
             painter.setPen(Qt::black);
             const QRectF inside =
-                scale.Box(left + kCellPadding, top, std::max(0.0, width - 2 * kCellPadding), table.rowHeight);
+                scale.Box(left + kCellPadding, top, std::max(0.0, width - 2 * kCellPadding), height);
             const std::string& text = c < table.rows[r].size() ? table.rows[r][c] : std::string();
-            DrawTextLine(painter, inside, text, r == 0 || c == 0 ? bold : plain,
-                         c == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
+            const Qt::Alignment align = c == 0 ? Qt::AlignLeft : Qt::AlignHCenter;
+            if (r == 0)
+                DrawHeading(painter, inside, text, bold, align);
+            else
+                DrawTextLine(painter, inside, text, c == 0 ? bold : plain, align);
             left += width;
         }
-        top += table.rowHeight;
+        top += height;
+    }
+}
+
+// Colour swatches with their texts, row by row as the plan cut them.
+void PaintLegend(QPainter& painter, const PageScale& scale, const ReportItem& item) {
+    const QFont font = ReportFont(item.fontPoints, false);
+    const QFontMetricsF metrics(font, painter.device());
+    for (size_t row = 0; row < item.legendRowStarts.size(); ++row) {
+        const size_t end =
+            row + 1 < item.legendRowStarts.size() ? item.legendRowStarts[row + 1] : item.legend.size();
+        const double top = item.top + static_cast<double>(row) * LegendRowHeight();
+        double left = item.left;
+        for (size_t i = item.legendRowStarts[row]; i < end; ++i) {
+            const LegendEntry& entry = item.legend[i];
+            const double swatchTop = top + (LegendRowHeight() - kLegendSwatch) / 2;
+            const QRectF swatch = scale.Box(left, swatchTop, kLegendSwatch, kLegendSwatch);
+            painter.fillRect(swatch,
+                             QColor((entry.color >> 16) & 255, (entry.color >> 8) & 255, entry.color & 255));
+            painter.setPen(QPen(kRuleColor, scale(0.2)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(swatch);
+            left += kLegendSwatch + kLegendGap;
+            const QString text = QString::fromStdString(entry.text);
+            const double textWidth = metrics.horizontalAdvance(text) / scale(1);
+            painter.setPen(Qt::black);
+            painter.setFont(font);
+            painter.drawText(scale.Box(left, top, textWidth + 1, LegendRowHeight()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            left += textWidth + kLegendSpacing;
+        }
     }
 }
 
 // The chart's display list, stretched from its pixel size into the item's box.
 void PaintChart(QPainter& painter, const PageScale& scale, const ReportItem& item) {
     const Canvas& chart = item.chart;
-    const QSize pixels(std::max(1, chart.PixelWidth()), std::max(1, chart.PixelHeight()));
+    // Drawn at the box's own size at 96 dots per inch, as the screen draws it: the chart's labels (8 pt)
+    // print at their own size and are not shrunk with the chart below kReportChartLabelPoints.
+    const double dotsPerMm = 96 / 25.4;
+    const QSize pixels(std::max(1, static_cast<int>(item.width * dotsPerMm + 0.5)),
+                       std::max(1, static_cast<int>(item.height * dotsPerMm + 0.5)));
     const QRectF box = scale.Box(item.left, item.top, item.width, item.height);
     painter.save();
     painter.setClipRect(box);
@@ -106,6 +152,9 @@ void PaintPage(QPainter& painter, const PageScale& scale, const ReportPage& page
                 break;
             case ReportItem::Kind::kChart:
                 PaintChart(painter, scale, item);
+                break;
+            case ReportItem::Kind::kLegend:
+                PaintLegend(painter, scale, item);
                 break;
         }
     }

@@ -18,10 +18,15 @@ SignalsTab::SignalsTab(ViewBinder& view) {
     layout->addWidget(view.Chart("PicSig"), 9495);
     layout->addLayout(Row({view.Toggle("SignalSource", "Source"), view.Toggle("SignalReference", "Reference"),
                            view.Toggle("SignalRMS", "RMS")}));
-    layout->addWidget(view.Grid("MSFlexGrid5"), 1500);
+    // The grids show every row; the chart takes the rest of the height.
+    GridWidget* levels = view.Grid("MSFlexGrid5");
+    levels->SetFitRows(true);
+    layout->addWidget(levels);
     // Loudness by the standard beside the RMS figures: the files' figures, then the goals with the ceiling.
     auto* standard = new QHBoxLayout;
-    standard->addWidget(view.Grid("LoudnessGrid"), 3);
+    GridWidget* figures = view.Grid("LoudnessGrid");
+    figures->SetFitRows(true);
+    standard->addWidget(figures, 3, Qt::AlignTop);
     auto* goals = new QVBoxLayout;
     QLineEdit* ceiling = view.TextBox("txtCeiling");
     ceiling->setMaximumWidth(70);
@@ -29,9 +34,12 @@ SignalsTab::SignalsTab(ViewBinder& view) {
         "The true peak the delivery must stay under (-20 to 0 dBTP); the goals below give the "
         "limiting it asks");
     goals->addLayout(Row({view.Caption("Ceiling dBTP"), ceiling}));
-    goals->addWidget(view.Grid("LoudnessTargets"), 1);
+    GridWidget* targets = view.Grid("LoudnessTargets");
+    targets->SetFitRows(true);
+    goals->addWidget(targets);
+    goals->addStretch(1);
     standard->addLayout(goals, 2);
-    layout->addLayout(standard, 2000);
+    layout->addLayout(standard);
 }
 
 }  // namespace vorn

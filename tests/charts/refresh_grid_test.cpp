@@ -158,6 +158,55 @@ TEST(RefreshCharts, MultibandFramesAtDefaultCrossovers) {
     EXPECT_EQ(f.ws.charts.crossoverX[0], 375);
 }
 
+// The x of the grid line labelled `label` on `canvas` (-1 when it has none).
+double GridLineX(const Canvas& canvas, const char* label) {
+    const DrawOp* text = FindText(canvas, label);
+    return text ? text->x1 : -1;
+}
+
+TEST(RefreshCharts, EveryChartPlacesItsGridByItsOwnWidth) {
+    // Charts on tabs that were not in front when the window was resized keep their old widths: each
+    // one's grid must still follow the width its curves are drawn with.
+    ChartFixture f;
+    f.LoadSource();
+    f.FillSpectrum(kSource, -20, -30);
+    struct Case {
+        const char* name;
+        int pixelWidth;
+    };
+    const Case cases[] = {
+        {"PicDSP", 1240}, {"PicEQ", 985}, {"PicEQ1", 1163}, {"PicEQ2", 700}, {"PicEQ3", 1200}};
+    for (const Case& c : cases) {
+        Canvas& canvas = f.CanvasOf(c.name);
+        canvas.SetPixelSize(c.pixelWidth, canvas.PixelHeight());
+    }
+    RefreshCharts(f.ws, f.host);
+    struct Line {
+        const char* label;
+        int row;  // the first row above the label's frequency
+    };
+    for (const Case& c : cases) {
+        const Canvas& canvas = f.CanvasOf(c.name);
+        for (const Line& line : {Line{"10", 80}, Line{"100", 359}, Line{"1k", 638}, Line{"10k", 917}}) {
+            const double x = GridLineX(canvas, line.label);
+            EXPECT_EQ(x, FirstXReaching(line.row, canvas.width)) << c.name << " " << line.label;
+            // The curve's point of that row lies on the line, give or take the pixel of rounding.
+            EXPECT_NEAR(RowX(line.row, canvas.width), x, 1.0) << c.name << " " << line.label;
+        }
+    }
+    // The source curve of the spectrum chart spans the chart's own width.
+    double rightmost = 0;
+    for (const DrawOp& op : OpsOf(f.CanvasOf("PicDSP"), DrawOp::Kind::kLine, kRed))
+        rightmost = std::max(rightmost, op.x1);
+    EXPECT_EQ(rightmost, 1240);
+    // The 120 Hz band frame sits between the 100 Hz and the 250 Hz lines of the same chart.
+    const Canvas& multiband = f.CanvasOf("PicEQ3");
+    const double frame = OpsOf(multiband, DrawOp::Kind::kLine, kGreen).at(0).x1;
+    EXPECT_GT(frame, GridLineX(multiband, "100"));
+    EXPECT_LT(frame, GridLineX(multiband, "250"));
+    EXPECT_EQ(frame, FirstXReaching(381, multiband.width));
+}
+
 TEST(RefreshCharts, CrossoverAboveTheAxisDrawsNoFrame) {
     ChartFixture f;
     f.ws.ui.Text("Multiband3") = "25000";

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -137,6 +138,88 @@ TEST(ReportOption, PdfHoldsTheBandGainsAsTextAndPagesThatArePictures) {
             EXPECT_GT(red, 100u);
         }
     }
+}
+
+// The words of a PDF as `pdftotext -bbox` finds them: page number, text and height in points.
+struct PdfWord {
+    int page = 0;
+    std::string text;
+    double height = 0;
+};
+
+std::vector<PdfWord> PdfWords(const std::string& bbox) {
+    std::vector<PdfWord> words;
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    int pageNumber = 0;
+    size_t at = 0;
+    for (std::sregex_iterator w(bbox.begin(), bbox.end(), word), end; w != end; ++w) {
+        const auto position = static_cast<size_t>(w->position());
+        for (size_t p = bbox.find("<page ", at); p != std::string::npos && p < position;
+             p = bbox.find("<page ", p + 1)) {
+            ++pageNumber;
+            at = p + 1;
+        }
+        words.push_back({pageNumber, (*w)[5], std::stod((*w)[4]) - std::stod((*w)[2])});
+    }
+    return words;
+}
+
+TEST(ReportOption, TypeIsReadableAtFullSizeAndEveryChartHasALegend) {
+    Files f;
+    const std::string pdf = f.folder.File("report.pdf");
+    const VornRun run = RunVorn(f.folder, "compare " + f.source + " " + f.reference + " --report " + pdf);
+    ASSERT_EQ(run.status, 0) << run.err;
+    bool ok = false;
+    // Every font is embedded, so the report reads the same everywhere.
+    const std::string fonts = RunTool("pdffonts " + pdf, &ok);
+    ASSERT_TRUE(ok) << fonts;
+    EXPECT_NE(fonts.find("DejaVu"), std::string::npos) << fonts;
+    std::istringstream fontLines(fonts.substr(fonts.find("---")));
+    std::string line;
+    std::getline(fontLines, line);
+    while (std::getline(fontLines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        ASSERT_GE(field.size(), 5u) << line;
+        EXPECT_EQ(field[field.size() - 5], "yes") << "not embedded: " << line;
+    }
+
+    const std::vector<PdfWord> words = PdfWords(RunTool("pdftotext -bbox " + pdf + " -", &ok));
+    ASSERT_TRUE(ok);
+    ASSERT_GT(words.size(), 200u);
+    // The 18 pt title gives the height of a word per point of type in this font.
+    double perPoint = 0;
+    for (const PdfWord& w : words)
+        if (w.page == 1 && w.text == "Mastering") perPoint = w.height / 18;
+    ASSERT_GT(perPoint, 0.3);
+    // Page 1 holds text and tables only: all of it at least 9 pt; the chart pages at least 7 pt (the
+    // charts' axis labels), their body text at least 9.
+    double smallestFirst = 100, smallestOther = 100;
+    std::string smallestWord;
+    for (const PdfWord& w : words) {
+        const double points = w.height / perPoint;
+        if (w.page == 1) {
+            smallestFirst = std::min(smallestFirst, points);
+        } else if (points < smallestOther) {
+            smallestOther = points;
+            smallestWord = w.text;
+        }
+    }
+    EXPECT_GE(smallestFirst, 9 - 0.2);
+    EXPECT_GE(smallestOther, 7 - 0.2) << "\"" << smallestWord << "\"";
+
+    // The advice opens page 1, before the tables; each chart is followed by its legend.
+    const std::string text = RunTool("pdftotext -layout " + pdf + " -", &ok);
+    ASSERT_TRUE(ok);
+    const size_t advice = text.find("Advice in short"), files = text.find("Files");
+    ASSERT_NE(advice, std::string::npos);
+    EXPECT_LT(advice, files);
+    for (const char* line : {"EQ: ", "Loudness: ", "Stereo balance: "})
+        EXPECT_NE(text.find(line, advice), std::string::npos) << line;
+    for (const char* entry : {"Source left", "Source right", "Reference left", "Reference right",
+                              "Band 1: to 120 Hz", "Band 4: from 10000 Hz"})
+        EXPECT_NE(text.find(entry), std::string::npos) << entry;
 }
 
 TEST(ReportOption, NothingIsWrittenWhereTheReportCannotBe) {

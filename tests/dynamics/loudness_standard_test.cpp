@@ -220,7 +220,7 @@ TEST(LoudnessMeasurement, AnImportMeasuresTheAudioItAnalyses) {
     EXPECT_NE(folder.Read("quiet.vrn").find("LOUDNESS!\r\nn/a\r\nn/a\r\n"), std::string::npos);
 }
 
-TEST(LoudnessCommandLine, CompareJsonAddsTheFiguresAndAveragesCarryNone) {
+TEST(LoudnessCommandLine, CompareJsonAddsTheFiguresAndAveragesCarryTheirMembers) {
     TempFolder folder;
     const std::string source = WriteComparisonFile(folder.File("mix.vrn"), Flat(-30), Figures(-20, -3));
     const std::string reference = WriteComparisonFile(folder.File("@ref.vrn"), Flat(-25));
@@ -238,7 +238,8 @@ TEST(LoudnessCommandLine, CompareJsonAddsTheFiguresAndAveragesCarryNone) {
     const VornRun average =
         RunVorn(folder, "average --source " + source + " " + source + " --out " + folder.File("avg.vrn"));
     ASSERT_EQ(average.status, 0) << average.err;
-    EXPECT_EQ(folder.Read("avg.vrn").find("LOUDNESS!"), std::string::npos);
+    // The average of one file twice carries that file's figures.
+    EXPECT_NE(folder.Read("avg.vrn").find("END!\r\nLOUDNESS!\r\n-20.00\r\n6.50\r\n"), std::string::npos);
 }
 
 }  // namespace

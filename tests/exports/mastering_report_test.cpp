@@ -74,17 +74,25 @@ int PageOfText(const MasteringReport& report, const std::string& text) {
     return -1;
 }
 
-// The body rows of the tables that follow the heading `heading`, over every page they take.
+// The body rows of the tables that follow the heading `heading`, over every page they take and every
+// part of columns they are cut into.
 std::vector<std::vector<std::string>> TableAfter(const MasteringReport& report, const std::string& heading) {
     std::vector<std::vector<std::string>> rows;
     bool after = false;
     for (const ReportPage& page : report.pages) {
         for (const ReportItem& item : page.items) {
             if (item.kind == ReportItem::Kind::kText && item.fontPoints > 9) after = item.text == heading;
-            if (after && item.kind == ReportItem::Kind::kTable) {
-                if (rows.empty()) rows.push_back(item.table.rows[0]);
-                rows.insert(rows.end(), item.table.rows.begin() + 1, item.table.rows.end());
+            if (!after || item.kind != ReportItem::Kind::kTable) continue;
+            const auto& part = item.table.rows;
+            if (!rows.empty() && part.size() == rows.size() && part[0] != rows[0] &&
+                part[1][0] == rows[1][0]) {
+                // The next columns of a table too wide for the page, its row names repeated.
+                for (size_t r = 0; r < rows.size(); ++r)
+                    rows[r].insert(rows[r].end(), part[r].begin() + 1, part[r].end());
+                continue;
             }
+            if (rows.empty()) rows.push_back(part[0]);
+            rows.insert(rows.end(), part.begin() + 1, part.end());
         }
     }
     return rows;

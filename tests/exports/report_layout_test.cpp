@@ -73,7 +73,9 @@ TEST(ReportLayout, LongTableContinuesWithItsHeadingRepeated) {
             if (item.kind != ReportItem::Kind::kTable) continue;
             ASSERT_GE(item.table.rows.size(), 2u);
             EXPECT_EQ(item.table.rows[0], (std::vector<std::string>{"Freq", "Mono", "Left", "Right"}));
-            EXPECT_NEAR(item.height, item.table.rowHeight * static_cast<double>(item.table.rows.size()),
+            EXPECT_NEAR(item.height,
+                        item.table.headingHeight +
+                            item.table.rowHeight * static_cast<double>(item.table.rows.size() - 1),
                         1e-9);
             for (size_t r = 1; r < item.table.rows.size(); ++r) firstCells.push_back(item.table.rows[r][0]);
         }
@@ -130,7 +132,8 @@ TEST(ReportLayout, PageBreaksLongLinesAndWideTables) {
     ASSERT_EQ(report.pages.size(), 2u);  // two breaks in a row make one new page
     std::string joined;
     for (const ReportItem& item : report.pages[0].items)
-        if (item.kind == ReportItem::Kind::kText && item.fontPoints == 9) {
+        if (item.kind == ReportItem::Kind::kText && item.fontPoints == 9 &&
+            item.text.rfind("R - page", 0) != 0) {
             EXPECT_LE(EstimatedTextWidth(item.text, 9), kReportPageWidth - 2 * kReportMargin);
             joined += (joined.empty() ? "" : " ") + item.text;
         }
@@ -139,7 +142,83 @@ TEST(ReportLayout, PageBreaksLongLinesAndWideTables) {
     ASSERT_EQ(table.kind, ReportItem::Kind::kTable);
     EXPECT_EQ(table.table.rows[2], (std::vector<std::string>{"short", ""}));
     EXPECT_EQ(table.table.columnWidths.size(), 2u);
-    EXPECT_EQ(table.table.fontPoints, 8);
+    EXPECT_EQ(table.table.fontPoints, 9);
+}
+
+TEST(ReportLayout, WideTablesKeepTheBodySizeWrapTheirHeadingsAndSplitByColumns) {
+    // Nine columns of long headings (as the signals grid) and twelve (wider than any page at 9 pt).
+    ReportBlock nine;
+    nine.kind = ReportBlock::Kind::kTable;
+    nine.rows = {{"", "Diviation", "Source Mono", "Source Left", "Source Right", "Ref. Mono", "Ref. Left",
+                  "Ref. Right", "SR Diff %"},
+                 {"RMS", "-4.32", "-14.41", "-14.41", "-14.41", "-10.09", "-10.09", "-10.09", " 50"}};
+    ReportBlock twelve;
+    twelve.kind = ReportBlock::Kind::kTable;
+    twelve.rows.resize(3);
+    for (int c = 0; c < 12; ++c) {
+        twelve.rows[0].push_back(c == 0 ? "" : "Column heading " + std::to_string(c));
+        twelve.rows[1].push_back(c == 0 ? "Row one" : "-123.45 dB " + std::to_string(c));
+        twelve.rows[2].push_back(c == 0 ? "Row two" : std::to_string(c));
+    }
+    const MasteringReport report = LayOutReport("R", {nine, twelve});
+    ExpectTidyPages(report);
+    std::vector<const ReportItem*> tables;
+    for (const ReportPage& page : report.pages)
+        for (const ReportItem& item : page.items)
+            if (item.kind == ReportItem::Kind::kTable) tables.push_back(&item);
+    ASSERT_GE(tables.size(), 3u);
+    // The nine columns fit in one part once their headings wrap: "Source Mono" takes two lines.
+    EXPECT_EQ(tables[0]->table.rows[0], nine.rows[0]);
+    EXPECT_GT(tables[0]->table.headingHeight, tables[0]->table.rowHeight * 1.5);
+    for (const ReportItem* table : tables) {
+        EXPECT_EQ(table->table.fontPoints, kReportBodyPoints);
+        EXPECT_LE(table->width, kReportPageWidth - 2 * kReportMargin + 1e-9);
+        for (size_t c = 0; c < table->table.columnWidths.size(); ++c)
+            for (size_t r = 1; r < table->table.rows.size(); ++r)  // body texts are never shortened
+                EXPECT_LE(EstimatedTextWidth(table->table.rows[r][c], 9), table->table.columnWidths[c]);
+    }
+    // The twelve columns come in parts, each starting with the row names, every column once.
+    std::vector<std::string> headings;
+    for (size_t t = 1; t < tables.size(); ++t) {
+        EXPECT_EQ(tables[t]->table.rows[1][0], "Row one");
+        EXPECT_EQ(tables[t]->table.rows[2][0], "Row two");
+        for (size_t c = 1; c < tables[t]->table.rows[0].size(); ++c)
+            headings.push_back(tables[t]->table.rows[0][c]);
+    }
+    EXPECT_EQ(headings, std::vector<std::string>(twelve.rows[0].begin() + 1, twelve.rows[0].end()));
+}
+
+TEST(ReportLayout, ALegendFollowsItsChartOnTheSamePage) {
+    ReportBlock first = Chart(300, 900);   // 115 mm high
+    ReportBlock second = Chart(985, 613);  // 112 mm high: it would fit under the first, its legend not
+    for (int i = 0; i < 7; ++i)
+        second.legend.push_back({MakeRgb(255, 0, 0), "Reference set range, left " + std::to_string(i)});
+    const MasteringReport report = LayOutReport("R", {Text(ReportBlock::Kind::kHeading, "One"), first,
+                                                      Text(ReportBlock::Kind::kHeading, "Two"), second});
+    ExpectTidyPages(report);
+    const ReportItem* legend = nullptr;
+    size_t legendPage = 0, chartPage = 0;
+    for (size_t p = 0; p < report.pages.size(); ++p)
+        for (size_t i = 0; i < report.pages[p].items.size(); ++i) {
+            const ReportItem& item = report.pages[p].items[i];
+            if (item.kind != ReportItem::Kind::kLegend) continue;
+            legend = &item;
+            legendPage = p;
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(report.pages[p].items[i - 1].kind, ReportItem::Kind::kChart);
+            chartPage = p;
+        }
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legendPage, chartPage);
+    EXPECT_EQ(legend->legend.size(), 7u);
+    // Seven long entries take more than one row, each row within the text width.
+    ASSERT_GE(legend->legendRowStarts.size(), 2u);
+    EXPECT_NEAR(legend->height, LegendRowHeight() * static_cast<double>(legend->legendRowStarts.size()),
+                1e-9);
+    // The second chart would fit under the first, with its legend it does not: heading, chart and legend
+    // go to page 2 together.
+    EXPECT_EQ(legendPage, 1u);
+    EXPECT_EQ(report.pages[1].items[0].text, "Two");
 }
 
 TEST(ReportLayout, EmptyPlanStillHasOnePageWithItsFooter) {

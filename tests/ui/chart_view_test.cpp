@@ -129,6 +129,31 @@ TEST(ChartLabels, OnlyLabelsThatWouldOverprintAreLeftOut) {
     EXPECT_FALSE(texts[4].drawn == texts[3].ink.intersects(texts[4].ink));
 }
 
+TEST(ChartLabels, NoCurveOrLineRunsThroughALabel) {
+    // A curve drawn after its label (as the reference curves come after the spectrum's dB labels) and a
+    // grid line crossing it: the label's ink stays free of both.
+    Canvas canvas;
+    canvas.SetPixelSize(200, 100);
+    canvas.Text(10, 10, "-40", MakeRgb(0, 0, 0));
+    for (int x = 0; x < 200; ++x) canvas.Line(x, 12, x, 22, MakeRgb(0, 255, 0));
+    canvas.Line(18, 0, 18, 100, MakeRgb(255, 0, 0));
+    const QImage image = RenderCanvas(canvas);
+    const auto texts = PlaceTexts(canvas, image.size());
+    ASSERT_EQ(texts.size(), 1u);
+    const QRect ink = texts[0].ink.toAlignedRect().intersected(image.rect());
+    ASSERT_FALSE(ink.isEmpty());
+    int dark = 0;
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            EXPECT_FALSE(pixel == QColor(0, 255, 0) || pixel == QColor(255, 0, 0)) << x << "," << y;
+            dark += pixel.lightness() < 100;
+        }
+    EXPECT_GT(dark, 5) << "the label itself is drawn";
+    // Outside the label the curve is still there.
+    EXPECT_EQ(image.pixelColor(150, 15), QColor(0, 255, 0));
+}
+
 // A host that, when the "Save EQ Preset ?" question is shown, lets the window paint as a dialog's event
 // loop would and records what the band chart shows then.
 class QuestionWatchingHost : public testing::FakeHost {

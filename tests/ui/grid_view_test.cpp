@@ -1,5 +1,5 @@
 // Grids the user can read: every row of the Process tab's result grids in view at 1280 x 800, columns
-// that start at the grid's widths and can be dragged wider, a cell's whole text in its tooltip.
+// as wide as their texts that can be dragged wider, a cell's whole text in its tooltip.
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -74,7 +74,7 @@ TEST(GridView, EveryResultRowOfTheProcessAndMultibandTabsIsInViewAt1280x800) {
     ExpectEveryRowVisible(run.Find<GridWidget>("MSFlexGrid4"), run.ws.ui.GridOf("MSFlexGrid4"));
 }
 
-TEST(GridView, ColumnsStartAtTheGridWidthsAndKeepWhatTheUserDragged) {
+TEST(GridView, ColumnsFitTheirTextsAndKeepWhatTheUserDragged) {
     TempFolder home;
     WindowRun run(home.Path());
     Grid& grid = run.ws.ui.GridOf("MSFlexGrid6");
@@ -86,22 +86,26 @@ TEST(GridView, ColumnsStartAtTheGridWidthsAndKeepWhatTheUserDragged) {
     grid.SetColWidth(2, 900);
     run.window->Tick();
     auto* view = run.Find<GridWidget>("MSFlexGrid6");
-    EXPECT_EQ(view->columnWidth(1), 40);
+    // The long cell needs more than the grid's 40 pixels: the column takes what its text needs; the
+    // column of blanks keeps the grid's width.
+    EXPECT_GT(view->TextWidth(1), 40);
+    EXPECT_GE(view->columnWidth(1), view->TextWidth(1));
+    EXPECT_GE(view->columnWidth(2), 60);
     EXPECT_EQ(view->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
     EXPECT_EQ(view->model()->index(1, 1).data(Qt::ToolTipRole).toString(), "99.8765 dB of a long cell");
     EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
               "Average Compression");
     EXPECT_FALSE(view->model()->index(2, 2).data(Qt::ToolTipRole).isValid()) << "a blank cell has none";
 
-    // The user drags column 1 wider: refreshes keep it, a new width from the core replaces it.
-    view->horizontalHeader()->resizeSection(1, 150);
+    // The user drags column 1: refreshes keep it, a new width from the core replaces it.
+    view->horizontalHeader()->resizeSection(1, 250);
     grid.SetText(1, 1, "12.5");
     run.window->Tick();
-    EXPECT_EQ(view->columnWidth(1), 150);
-    EXPECT_EQ(view->columnWidth(2), 60);
+    EXPECT_EQ(view->columnWidth(1), 250);
     grid.SetColWidth(1, 750);
     run.window->Tick();
-    EXPECT_EQ(view->columnWidth(1), 50);
+    EXPECT_NE(view->columnWidth(1), 250);
+    EXPECT_GE(view->columnWidth(1), std::max(50, view->TextWidth(1)));
 }
 
 }  // namespace
