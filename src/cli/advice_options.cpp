@@ -23,6 +23,10 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws) {
     if (options.maxLimiting) ws.eq.match.maxLimitingDb = *StrictNumber(*options.maxLimiting);
 }
 
+bool IsRenderOnlyOption(const std::string& name) {
+    return name == "--max-limiting";
+}
+
 std::optional<std::string> TakeMatchOption(const std::string& name, const std::string& value,
                                            AdviceOptions& options) {
     if (name == "--eq") {
