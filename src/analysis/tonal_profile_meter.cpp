@@ -11,9 +11,8 @@ namespace vorn {
 namespace {
 
 constexpr double kFrameSeconds = 0.75;
-constexpr double kAbsoluteGateDb = -90;
 constexpr double kClassDb = 0.5;
-constexpr double kLowestClassDb = -90;
+constexpr double kLowestClassDb = -90;  // also the absolute gate: quieter frames fall in no class
 constexpr int kClasses = 200;  // -90 .. +10 dBFS
 
 int FrameSizeFor(double rate) {

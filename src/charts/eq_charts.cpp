@@ -70,6 +70,8 @@ void DrawMatchTrace(Workspace& ws, Canvas& canvas, int column, double scale) {
                         BipolarY(GainAt(eq->freqHz, *curve, f1), h, scale), color);
         }
     }
+    // The legend only where the chart is wide enough for it (a narrow pane shows the curves alone).
+    if (w < 4000) return;
     canvas.Text(w - 2400, 60, "Match EQ Mid", kMatchMid);
     canvas.Text(w - 1200, 60, "Match EQ Side", kMatchSide);
 }

@@ -27,6 +27,10 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws) {
     ws.ui.Value(kDynamicsToggle) = options.dynamics.value_or("on") == "on" ? 1 : 0;
 }
 
+bool IsRenderOnlyOption(const std::string& name) {
+    return name == "--max-limiting" || name == "--dynamics";
+}
+
 std::optional<std::string> TakeMatchOption(const std::string& name, const std::string& value,
                                            AdviceOptions& options) {
     if (name == "--eq") {

@@ -30,4 +30,7 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws);
 std::optional<std::string> TakeMatchOption(const std::string& name, const std::string& value,
                                            AdviceOptions& options);
 
+// Whether `name` is an option only `render` takes (the preview's loudness correction and dynamics).
+bool IsRenderOnlyOption(const std::string& name);
+
 }  // namespace vorn

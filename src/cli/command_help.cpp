@@ -75,7 +75,10 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--dynamics-amount", "PERCENT", "the compression advice's amount, 0 to 100 (default 100)"},
           {"--filters", "N", "filters of the parametric export, 1 to 31 (default 10)"},
           {"--taps", "N", "taps of the FIR exports, a power of two (default 16384)"},
-          {"--outside-range", "", "correct only where the source leaves the range of an averaged reference"}},
+          {"--outside-range", "", "correct only where the source leaves the range of an averaged reference"},
+          {"--eq", "match|final",
+           "the EQ of the exports and the report: the Match EQ (default) or the EQ Final"},
+          {"--width", "PERCENT", "how much of the Match EQ's Side correction, 0 to 200 (default 100)"}},
          "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals\n"
          "EQ export formats: csv json graphiceq parametric fir fir-min (impulse responses: 32-bit float "
          "WAV,\n"
@@ -93,6 +96,10 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--ceiling", "DBTP", "the true peak ceiling, -20 to 0 dBTP (default -1)"},
           {"--bits", "16|24|32f", "the samples of the preview (default 24; FLAC: 16 or 24)"},
           {"--no-limiter", "", "leave the limiter out"},
+          {"--eq", "match|final", "the EQ rendered: the Match EQ (default) or the EQ Final"},
+          {"--width", "PERCENT", "how much of the Match EQ's Side correction, 0 to 200 (default 100)"},
+          {"--max-limiting", "DB",
+           "the most limiting the loudness correction may take, 0 to 30 (default 6)"},
           {"--dynamics", "on|off", "compress each band as advised before the EQ (default on)"},
           {"--dynamics-amount", "PERCENT", "how much of the advised compression, 0 to 100 (default 100)"}},
          "The comparison is made as `vorn compare S.vrn R.vrn` makes it. The EQ Final at the amount becomes\n"

@@ -119,7 +119,7 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
         }
         if (i + 1 >= args.size()) return arg + " needs a value";
         const std::string& value = args[++i];
-        if (arg != "--max-limiting" && arg != "--dynamics")
+        if (!IsRenderOnlyOption(arg))
             if (const std::optional<std::string> taken = TakeMatchOption(arg, value, options.match)) {
                 if (!taken->empty()) return *taken;
                 continue;

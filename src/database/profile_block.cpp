@@ -6,6 +6,7 @@
 
 #include "core/number_text.h"
 #include "core/text_file.h"
+#include "database/blank_numbers.h"
 
 namespace vorn {
 namespace {
@@ -22,19 +23,9 @@ std::optional<double> WholeCount(const std::string& text) {
     return StrictNumber(text);
 }
 
-// Five numbers at single blanks.
+// Five numbers at single blanks, the levels within the limit.
 bool ParseBand(const std::string& line, std::array<double, 5>& figures) {
-    size_t start = 0;
-    for (size_t i = 0; i < figures.size(); ++i) {
-        const size_t blank = line.find(' ', start);
-        const bool last = i + 1 == figures.size();
-        if (last != (blank == std::string::npos)) return false;
-        const std::string part = line.substr(start, last ? std::string::npos : blank - start);
-        const std::optional<double> number = part.empty() ? std::nullopt : StrictNumber(part);
-        if (!number || !std::isfinite(*number)) return false;
-        figures[i] = *number;
-        start = blank + 1;
-    }
+    if (!ReadNumbersAtBlanks(line, figures)) return false;
     for (size_t i = 1; i < figures.size(); ++i)
         if (std::fabs(figures[i]) > kLimitDb) return false;
     return true;

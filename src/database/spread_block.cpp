@@ -4,6 +4,7 @@
 
 #include "core/number_text.h"
 #include "core/text_file.h"
+#include "database/blank_numbers.h"
 
 namespace vorn {
 namespace {
@@ -14,18 +15,9 @@ constexpr double kLimitDb = 1000;
 
 // Splits a row line at single blanks into exactly four numbers within the limit.
 bool ParseRow(const std::string& line, std::array<double, 4>& figures) {
-    size_t start = 0;
-    for (size_t i = 0; i < figures.size(); ++i) {
-        const size_t blank = line.find(' ', start);
-        const bool last = i + 1 == figures.size();
-        if (last != (blank == std::string::npos)) return false;
-        const std::string part = line.substr(start, last ? std::string::npos : blank - start);
-        const std::optional<double> number =
-            part.empty() || part.front() == ' ' ? std::nullopt : StrictNumber(part);
-        if (!number || std::fabs(*number) > kLimitDb) return false;
-        figures[i] = *number;
-        start = blank + 1;
-    }
+    if (!ReadNumbersAtBlanks(line, figures)) return false;
+    for (double figure : figures)
+        if (std::fabs(figure) > kLimitDb) return false;
     return figures[0] <= figures[1] && figures[2] <= figures[3];
 }
 

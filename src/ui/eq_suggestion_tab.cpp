@@ -65,28 +65,25 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
         Frame("Layout", Row({view.Toggle("EQsuggALL", "ALL"), view.Toggle("EQprSuggEQ", "EQ Suggestion"),
                              view.Toggle("EQprFinalEQ", "EQ Final")},
                             false)));
-    controls->addWidget(view.Caption("Smooth Q"));
-    controls->addWidget(q);
     QLineEdit* amount = view.TextBox(kAmountBox);
     amount->setMaximumWidth(60);
     amount->setToolTip(
         "How much of the EQ Final the band gains, presets, exports and preview apply "
         "(-100 to 200 %)");
-    controls->addWidget(view.Caption("Amount %"));
-    controls->addWidget(amount);
     QComboBox* choice = view.ChoiceList(kEqChoiceBox, EqChoiceNames());
     choice->setToolTip(
         "The EQ the exports and the preview apply: \"match\", the Match EQ of the two files' measured tonal "
         "profiles (Mid and Side), or \"final\", the EQ Final");
-    controls->addWidget(view.Caption("EQ"));
-    controls->addWidget(choice);
     QLineEdit* width = view.TextBox(kWidthBox);
     width->setMaximumWidth(60);
     width->setToolTip(
         "How much of the Match EQ's Side correction, relative to its Mid, is applied (0 to 200 %): 0 takes "
         "the tone without the width");
-    controls->addWidget(view.Caption("Width %"));
-    controls->addWidget(width);
+    // Two rows of boxes, so that the window keeps 1280 pixels.
+    auto* boxes = new QVBoxLayout;
+    boxes->addLayout(Row({view.Caption("Smooth Q"), q, view.Caption("Amount %"), amount}));
+    boxes->addLayout(Row({view.Caption("EQ"), choice, view.Caption("Width %"), width}));
+    controls->addLayout(boxes);
     controls->addWidget(view.Button("RenderEQagain", "Render Again"));
     controls->addWidget(view.Caption("Corrected Diviation"));
     controls->addWidget(deviation);

@@ -136,9 +136,13 @@ TEST_F(RenderPreviewTest, PreviewMatchesTheReference) {
     EXPECT_LT(previewDeviation, 0.6 * mixDeviation) << previewDeviation << " against " << mixDeviation;
 }
 
-// At amount 0 without the limiter only the gain changes the mix, sample for sample (32-bit float file).
+// At amount 0 of the EQ Final without the limiter only the gain changes the mix, sample for sample
+// (32-bit float file).
 TEST_F(RenderPreviewTest, AmountZeroWithoutLimiterIsOnlyTheGain) {
-    Loaded loaded(*folder_, mix_, ref_, [](Workspace& ws) { ws.ui.Text("EQAmount") = "0"; });
+    Loaded loaded(*folder_, mix_, ref_, [](Workspace& ws) {
+        ws.ui.Text("EQAmount") = "0";
+        ws.ui.Text("EQChoice") = "final";
+    });
     PreviewRequest request;
     request.mixPath = mixWav_;
     request.outPath = folder_->File("flat.wav");
