@@ -27,6 +27,7 @@
 #include "exports/firium_template.h"
 #include "exports/full_data_file.h"
 #include "support/fake_host.h"
+#include "support/wav_containers.h"
 
 namespace {
 
@@ -166,6 +167,13 @@ int main(int argc, char** argv) {
     Put(corpus, "wav_file", "tone.wav", ToneWav(17000, 2, 16));
     Put(corpus, "wav_file", "mono.wav", ToneWav(9000, 1, 16));
     Put(corpus, "wav_file", "bits24.wav", ToneWav(100, 2, 24));
+    // The same short tone in the chunk layouts of other writers (the JUNK one is past the length fuzzed).
+    const auto tone = vorn::testing::StereoFrames(
+        600, [](std::int64_t p) { return vorn::testing::Sine(p, 440, 8000); },
+        [](std::int64_t p) { return vorn::testing::Sine(p, 3000, 8000); });
+    for (const vorn::testing::NamedWav& wav : vorn::testing::WavContainers(tone))
+        if (std::string(wav.name) != "plain" && std::string(wav.name) != "junk")
+            Put(corpus, "wav_file", std::string("layout-") + wav.name + ".wav", wav.file);
     Put(corpus, "firium_template", vorn::kFiriumTemplateName, vorn::ShippedFiriumTemplate());
 
     std::error_code ignored;

@@ -22,9 +22,12 @@ struct AnalysisState {
     std::vector<std::int32_t> left = std::vector<std::int32_t>(kChunkFrames + 1, 0);
     std::vector<std::int32_t> right = std::vector<std::int32_t>(kChunkFrames + 1, 0);
 
-    int bits = 0;                  // the bits value of the last file that showed 8, 16, 24 or 32
-    double dataOffset = 4097;      // 1-based byte of frame 0 (txtBO, read once per import)
+    int bits = 0;  // the bits value of the last file that showed 8, 16, 24 or 32
+    // 1-based byte of frame 0: txtBO, read once per import, moved by the header shift once the file is open
+    double dataOffset = 4097;
     std::int64_t fileLength = 0;   // bytes
+    std::int64_t headerShift = 0;  // where the data chunk starts, against a plain 44-byte header
+    std::int64_t audioEnd = 0;     // one past the last byte of audio data
     int frameBytes = 4;            // 4 in stereo, 2 in mono
     std::int64_t wholeFrames = 0;  // frames that lie completely inside the file
     double chunkCount = 1;         // M, the number shown in maxdatachunks (fractional, at least 1)

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "analysis/wav_chunks.h"
 #include "analysis/wav_reader.h"
 #include "audio/wav16_converter.h"
 #include "core/extra_settings_file.h"
@@ -35,31 +36,6 @@ std::string LowerExtension(const std::string& path) {
     std::string extension = name.substr(dot);
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
-}
-
-// The header fields the WAV reader takes at fixed offsets (22, 24, 34), read without blocking on pipes;
-// `readable` is false for anything but a regular file of at least 44 bytes.
-struct FixedHeader {
-    bool readable = false;
-    int bits = 0;
-    std::uint32_t rate = 0;
-};
-
-FixedHeader ReadFixedHeader(const std::string& path) {
-    FixedHeader header;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return header;
-    struct stat status {};
-    std::array<unsigned char, 44> bytes{};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size())) {
-        header.readable = true;
-        header.bits = bytes[34];
-        header.rate = static_cast<std::uint32_t>(bytes[24] | (bytes[25] << 8) | (bytes[26] << 16)) |
-                      (static_cast<std::uint32_t>(bytes[27]) << 24);
-    }
-    ::close(fd);
-    return header;
 }
 
 ImportRoute Refuse(Workspace& ws, const std::string& path, const std::string& reason) {
@@ -93,17 +69,18 @@ ImportRoute Convert(Workspace& ws, Host& host, TemporaryAudioCopy& copy, const A
     return ImportRoute::kConverted;
 }
 
-// A WAV file: read directly when it is 16 bits at 44100 Hz (or the reader is to refuse it anyway),
+// A WAV file: read directly when it is 16-bit PCM at 44100 Hz (or the reader is to refuse it anyway),
 // otherwise converted, after asking first for a 24- or 32-bit file when the mode says so.
 ImportRoute RouteWav(Workspace& ws, Host& host, TemporaryAudioCopy& copy) {
     const std::string& path = ws.currentPath;
-    const FixedHeader header = ReadFixedHeader(path);
-    if (!header.readable || (header.bits == 16 && header.rate == kAnalysisRate)) return ImportRoute::kDirect;
+    const WavLayout header = WalkWavChunks(path);
+    if (!header.Found() || (header.IsPcm() && header.bits == 16 && header.sampleRate == kAnalysisRate))
+        return ImportRoute::kDirect;
     if (ws.analysis.conversion == AudioConversion::kNever) {
-        if (header.bits == 16)
+        if (header.IsPcm() && header.bits == 16)
             ws.run.warningsRaised.push_back(FileNamePart(path) +
                                             ": the spectrum assumes 44100 Hz; this file has " +
-                                            std::to_string(header.rate) + " Hz");
+                                            std::to_string(header.sampleRate) + " Hz");
         return ImportRoute::kDirect;
     }
     AudioFileInfo info;

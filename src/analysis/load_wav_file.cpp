@@ -44,7 +44,8 @@ void StartImport(Workspace& ws, Host& host) {
 void ChooseStep(Workspace& ws) {
     AnalysisState& state = ws.analysis;
     if (ws.ui.Checked("AutoSlider") || !ws.ui.Checked("Autoslider1")) {
-        const double frames = (static_cast<double>(state.fileLength) - 4097) / state.frameBytes;
+        const double frames =
+            (static_cast<double>(state.audioEnd - state.headerShift) - 4097) / state.frameBytes;
         state.step = AutomaticStep(frames, ws.settings.chunkBaseStep, ws.ui.Checked("ChunksFast4"));
         ws.ui.Value("Slider2") = std::min(static_cast<double>(state.step), kSliderMaximum);
     } else {
@@ -56,7 +57,7 @@ void ChooseStep(Workspace& ws) {
 
 void PlanChunks(Workspace& ws) {
     AnalysisState& state = ws.analysis;
-    const double frames = (static_cast<double>(state.fileLength) - state.dataOffset) / state.frameBytes;
+    const double frames = (static_cast<double>(state.audioEnd) - state.dataOffset) / state.frameBytes;
     ws.ui.Text("maxdatalvalues") = PlainText(frames);
     ws.ui.Text("maxdatachunks") = PlainText(ChunkCount(frames));
     state.chunkCount = Val(ws.ui.Text("maxdatachunks"));

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "analysis/sample_kernels.h"
+#include "analysis/wav_chunks.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
@@ -20,10 +21,7 @@ namespace vorn {
 namespace {
 
 constexpr std::int64_t kChannelOffset = 22;
-constexpr std::int64_t kRateOffset = 24;
 constexpr std::int64_t kBitsOffset = 34;
-constexpr std::int64_t kBlockAlignOffset = 32;
-constexpr std::int64_t kHeaderBytes = 44;
 constexpr std::uint32_t kLowestRate = 1000;
 constexpr std::uint32_t kHighestRate = 768000;
 
@@ -56,24 +54,20 @@ void RefuseWithReason(Workspace& ws, const std::string& path, const std::string&
     Refuse(ws, path + "   cannot import file.\n" + reason);
 }
 
-int ReadUint16(WavFile& file, std::int64_t offset) {
-    return file.ByteAt(offset) | (file.ByteAt(offset + 1) << 8);
-}
-
-// Why the header of a 16-bit file cannot describe sound, or "" when it can: a channel count other than
-// 1 or 2, a block align of 0, a sample rate outside kLowestRate..kHighestRate or a file that ends
-// within its 44-byte header.
-std::string ImpossibleHeaderReason(WavFile& file, std::uint32_t rate) {
-    if (file.Length() <= kHeaderBytes)
-        return "The file is " + std::to_string(file.Length()) + " bytes long: a header and no audio data.";
-    const int channels = ReadUint16(file, kChannelOffset);
-    if (channels != 1 && channels != 2)
-        return "The header declares " + std::to_string(channels) +
+// Why the fmt chunk of a 16-bit file cannot describe sound the reader takes, or "" when it can: a
+// channel count other than 1 or 2, a block align of 0, a sample rate outside kLowestRate..kHighestRate or
+// samples that are not PCM.
+std::string ImpossibleFormatReason(const WavLayout& layout) {
+    if (layout.channels != 1 && layout.channels != 2)
+        return "The header declares " + std::to_string(layout.channels) +
                " channels; only 1 (mono) or 2 (stereo) can be imported.";
-    if (ReadUint16(file, kBlockAlignOffset) == 0) return "The header declares a block align of 0 bytes.";
-    if (rate < kLowestRate || rate > kHighestRate)
-        return "The header declares a sample rate of " + std::to_string(rate) + " Hz; only " +
+    if (layout.blockAlign == 0) return "The header declares a block align of 0 bytes.";
+    if (layout.sampleRate < kLowestRate || layout.sampleRate > kHighestRate)
+        return "The header declares a sample rate of " + std::to_string(layout.sampleRate) + " Hz; only " +
                std::to_string(kLowestRate) + " to " + std::to_string(kHighestRate) + " Hz can be imported.";
+    if (!layout.IsPcm())
+        return "The header declares format " + std::to_string(layout.formatTag) +
+               ", not PCM; only PCM samples can be read.";
     return "";
 }
 
@@ -86,16 +80,16 @@ std::string NotRegularFileReason(mode_t mode) {
     return "Is not a regular file";
 }
 
-std::uint32_t ReadUint32(WavFile& file, std::int64_t offset) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint32_t>(file.ByteAt(offset + i));
-    return value;
-}
-
-// Shows the bits field when it is one of the known sizes and keeps it as the file's bits value.
-void TakeBits(Workspace& ws, WavFile& file) {
-    if (file.Length() <= kBitsOffset) return;
-    const int bits = file.ByteAt(kBitsOffset);
+// Shows the channel count and the bits of the fmt chunk (the bits only when they are one of the known
+// sizes, kept as the file's bits value). A file without a readable fmt chunk shows the channel byte of a
+// plain header and leaves the bits as they were.
+void ShowFormat(Workspace& ws, WavFile& file, const WavLayout& layout) {
+    if (!layout.hasFormat) {
+        ws.ui.Text("lblCH") = file.ByteAt(kChannelOffset) == 1 ? "Mono" : "Stereo";
+        return;
+    }
+    ws.ui.Text("lblCH") = layout.channels == 1 ? "Mono" : "Stereo";
+    const int bits = layout.bits;
     if (bits == 8 || bits == 16 || bits == 24 || bits == 32) {
         ws.ui.Text("lblBITS") = PlainText(bits);
         ws.analysis.bits = bits;
@@ -191,39 +185,46 @@ bool OpenWav(Workspace& ws, Host& host, WavFile& file) {
         Refuse(ws, path + "  File Length is to short.");
         return false;
     }
-    const bool mono = file.ByteAt(kChannelOffset) == 1;
-    ws.ui.Text("lblCH") = mono ? "Mono" : "Stereo";
-    TakeBits(ws, file);
+    const WavLayout layout = WalkWavChunks(file);
+    ShowFormat(ws, file, layout);
     ws.run.importFailed = 0;
-    if (file.Length() <= kBitsOffset || state.bits != 16) {
+    if (file.Length() <= kBitsOffset || (layout.hasFormat && state.bits != 16)) {
         host.ShowMessage(ConversionMessage(path));
         Refuse(ws, path + "   cannot import file.");
         return false;
     }
-    state.frameBytes = mono ? 2 : 4;
-    const std::uint32_t rate = ReadUint32(file, kRateOffset);
-    ws.ui.Text("lblSR") = PlainText(static_cast<double>(rate));
+    state.frameBytes = layout.channels == 1 ? 2 : 4;
+    ws.ui.Text("lblSR") = PlainText(static_cast<double>(layout.sampleRate));
+    // The data offset counts from where a plain 44-byte header ends, so the same audio in any container
+    // gives the same frames; they end where the audio data ends.
+    const double userOffset = state.dataOffset;
+    state.headerShift = layout.Found() ? layout.HeaderShift() : 0;
+    state.audioEnd = layout.Found() ? layout.dataEnd : state.fileLength;
+    state.dataOffset = userOffset + static_cast<double>(state.headerShift);
     ws.ui.Text("maxdatalvalues") =
-        PlainText((static_cast<double>(state.fileLength) - state.dataOffset) / state.frameBytes);
-    // Bytes from frame 0 to the end of the file, and the frames that fit in them whole.
-    const double dataBytes = static_cast<double>(state.fileLength) - state.dataOffset + 1;
+        PlainText((static_cast<double>(state.audioEnd) - state.dataOffset) / state.frameBytes);
+    // Bytes from frame 0 to the end of the audio data, and the frames that fit in them whole.
+    const double dataBytes = static_cast<double>(state.audioEnd) - state.dataOffset + 1;
     state.wholeFrames =
         state.dataOffset < 1 || dataBytes < 0 ? 0 : static_cast<std::int64_t>(dataBytes) / state.frameBytes;
-    if (const std::string reason = ImpossibleHeaderReason(file, rate); !reason.empty()) {
+    if (!layout.Found()) {
+        RefuseWithReason(ws, path, layout.problem);
+        return false;
+    }
+    if (const std::string reason = ImpossibleFormatReason(layout); !reason.empty()) {
         RefuseWithReason(ws, path, reason);
         return false;
     }
-    if (state.dataOffset < 1) {
+    if (userOffset < 1) {
         RefuseWithReason(ws, path,
-                         "The data offset (Offset in bytes to chunk) is " + PlainText(state.dataOffset) +
+                         "The data offset (Offset in bytes to chunk) is " + PlainText(userOffset) +
                              "; it must be 1 or more.");
         return false;
     }
     if (state.wholeFrames < 1) {
         RefuseWithReason(ws, path,
-                         "The data offset " + PlainText(state.dataOffset) +
-                             " lies past the end of the file (" + std::to_string(state.fileLength) +
-                             " bytes): no whole frame to analyse.");
+                         "The data offset " + PlainText(userOffset) + " lies past the end of the file (" +
+                             std::to_string(state.fileLength) + " bytes): no whole frame to analyse.");
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #pragma once
-// The WAV reader: header fields at fixed offsets of the standard 44-byte header (channel count at 22,
-// sample rate at 24, bits per sample at 34) and 16-bit little-endian frames from the data offset on.
+// The WAV reader: channel count, sample rate and bits from the fmt chunk the chunk walk finds,
+// and 16-bit little-endian frames from the data offset on (counted from where a plain header ends).
 // The file is read in pieces, one chunk at a time, so memory stays flat whatever its length.
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "analysis/wav_chunks.h"
 #include "audio/audio_decoder.h"
 #include "core/host.h"
 #include "core/number_text.h"
@@ -90,8 +91,12 @@ struct WavHeader {
     unsigned long long sampleRate = 0;
 };
 
+// The fields of the fmt chunk the chunk walk finds; a file whose chunks cannot be walked shows the fields
+// at the places of a plain 44-byte header.
 WavHeader ReadWavHeader(const std::string& path) {
-    std::array<unsigned char, 5000> bytes{};
+    if (const WavLayout layout = WalkWavChunks(path); layout.hasFormat)
+        return {layout.channels, layout.bits, layout.sampleRate};
+    std::array<unsigned char, 44> bytes{};
     std::ifstream in(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     WavHeader header;

@@ -8,6 +8,7 @@
 #include "database/folder_scan.h"
 #include "database/listing.h"
 #include "support/audio_maker.h"
+#include "support/wav_containers.h"
 
 namespace vorn::testing {
 namespace {
@@ -91,6 +92,27 @@ TEST_F(ListingTest, AudioModeAlsoListsTheOtherFormatsTheDecoderReads) {
     EXPECT_EQ(cells("d.mp3"), (std::vector<std::string>{"Stereo", "MP3", "44100"}));
     EXPECT_EQ(grid.Text(RowOf(grid, "e.ogg"), 3).rfind("Error: ", 0), 0u);
     EXPECT_TRUE(ws.run.errorsRaised.empty());
+}
+
+TEST_F(ListingTest, AudioRowsTakeTheirFieldsFromTheFmtChunkWhateverTheLayout) {
+    const std::vector<std::int16_t> samples(2000, 7);
+    std::vector<std::string> names;
+    for (const NamedWav& wav : WavContainers(samples)) {
+        WriteFile(Music() + wav.name + ".wav", wav.file);
+        names.push_back(std::string(wav.name) + ".wav");
+    }
+    WriteFile(Music() + "mono48.wav",
+              RiffWave({{"LIST", "abc"}, {"fmt ", PcmFormat(1, 48000)}, {"data", "xy"}}));
+    Choose("AudioCheck");
+    Grid& grid = Listing();
+    for (const std::string& name : names) {
+        const int row = RowOf(grid, name);
+        ASSERT_GT(row, 0) << name;
+        EXPECT_EQ(grid.Text(row, 3) + " " + grid.Text(row, 4) + " " + grid.Text(row, 5), "Stereo 16 44100")
+            << name;
+    }
+    const int mono = RowOf(grid, "mono48.wav");
+    EXPECT_EQ(grid.Text(mono, 3) + " " + grid.Text(mono, 4) + " " + grid.Text(mono, 5), "Mono 16 48000");
 }
 
 TEST_F(ListingTest, AnEmptyWavFileStopsTheAudioListingWithItsMessages) {
