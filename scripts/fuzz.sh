@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (preset "fuzz": clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs each of them.
+# Builds the fuzz targets (the sanitizer build build-asan/: clang, libFuzzer, AddressSanitizer +
+# UndefinedBehaviorSanitizer; the build preset "fuzz" builds the targets alone) and runs each of them.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   fuzz each target for SECONDS (default 600), at low priority;
-#                                           new inputs go to build-fuzz/corpus/<target>/, findings to
-#                                           build-fuzz/findings/<target>/
+#                                           new inputs go to build-asan/corpus/<target>/, findings to
+#                                           build-asan/findings/<target>/
 #   scripts/fuzz.sh --check [RUNS]          CI: run each target RUNS times (default 2000) on its seed
 #                                           corpus and its kept crash inputs, then replay every kept crash
 #   scripts/fuzz.sh --seeds                 rewrite fuzz/corpus/ from the program's own writers
@@ -13,9 +13,11 @@
 # Fix it, then keep the input as fuzz/regressions/<target>/<name> so that CI replays it for good.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
+out=build-asan
 
 build() {
-  cmake --preset fuzz >/dev/null
+  cmake --preset asan >/dev/null
   nice -n 10 cmake --build --preset fuzz
 }
 
@@ -43,7 +45,7 @@ esac
 build
 case "$mode" in
   seeds)
-    ./build-fuzz/fuzz/vorn_fuzz_seeds fuzz/corpus
+    ./${out}/fuzz/vorn_fuzz_seeds fuzz/corpus
     ;;
   check)
     runs="${1:-2000}"
@@ -52,7 +54,7 @@ case "$mode" in
       [ -d "fuzz/regressions/$t" ] && regressions=(fuzz/regressions/"$t"/*)
       echo "== $t: replaying ${#regressions[@]} kept crash inputs, then runs from the seeds"
       if [ ${#regressions[@]} -gt 0 ]; then
-        ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" "${regressions[@]}"
+        ./${out}/fuzz/"$t"_fuzzer "${limits[@]}" "${regressions[@]}"
       fi
       work="$(mktemp -d)"
       # The two readers of whole tables take some milliseconds per input: a quarter of the runs.
@@ -62,7 +64,7 @@ case "$mode" in
         wav_file) n=$((runs / 20)) ;;  # a whole import per input
         audio_decoder) n=$((runs / 4)) ;;  # a resampler made per input
       esac
-      ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" -runs="$n" -seed=1 "$work" fuzz/corpus/"$t" \
+      ./${out}/fuzz/"$t"_fuzzer "${limits[@]}" -runs="$n" -seed=1 "$work" fuzz/corpus/"$t" \
         ${regressions:+fuzz/regressions/"$t"} 2>&1 | tail -n 3
       rm -rf "$work"
     done
@@ -71,14 +73,14 @@ case "$mode" in
     seconds="${1:-600}"
     [ $# -gt 0 ] && shift
     for t in $(targets "$@"); do
-      mkdir -p build-fuzz/corpus/"$t" build-fuzz/findings/"$t"
+      mkdir -p ${out}/corpus/"$t" ${out}/findings/"$t"
       echo "== $t: fuzzing for $seconds s"
       seeds=(fuzz/corpus/"$t")
       [ -d "fuzz/regressions/$t" ] && seeds+=(fuzz/regressions/"$t")
       # shellcheck disable=SC2046
-      nice -n 10 ./build-fuzz/fuzz/"$t"_fuzzer "${limits[@]}" $(target_options "$t") -max_total_time="$seconds" \
-        -artifact_prefix=build-fuzz/findings/"$t"/ -print_final_stats=1 \
-        build-fuzz/corpus/"$t" "${seeds[@]}" 2>&1 | tail -n 12 || echo "!! $t stopped with a finding"
+      nice -n 10 ./${out}/fuzz/"$t"_fuzzer "${limits[@]}" $(target_options "$t") -max_total_time="$seconds" \
+        -artifact_prefix=${out}/findings/"$t"/ -print_final_stats=1 \
+        ${out}/corpus/"$t" "${seeds[@]}" 2>&1 | tail -n 12 || echo "!! $t stopped with a finding"
     done
     ;;
 esac

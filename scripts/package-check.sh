@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
-# Builds the release type (-O3, warnings as errors), makes the Debian package, installs it with apt-get,
-# runs the installed program (its version, an import of a generated WAV), then removes the package.
-# Needs root (or sudo) to install.
+# Makes the Debian package, installs it with apt-get, runs the installed program (its version, an import
+# of a generated WAV), then removes the package. Needs root (or sudo) to install.
+#
+#   scripts/package-check.sh          builds the release preset (-O3, warnings as errors) in build-release/
+#   scripts/package-check.sh BUILD    packages BUILD, a build folder already configured with CMAKE_BUILD_TYPE
+#                                     Release and built (scripts/test.sh passes build/, the default preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 appstreamcli validate --no-net data/org.vorn.Ostrevan.metainfo.xml
 desktop-file-validate data/vorn.desktop
 
-cmake --preset release
-cmake --build --preset release
-rm -f build-release/vorn_*.deb
-(cd build-release && cpack -G DEB)
-deb=$(ls build-release/vorn_*_*.deb)
+folder="${1:-}"
+if [ -z "${folder}" ]; then
+  folder=build-release
+  cmake --preset release
+  cmake --build --preset release
+fi
+# The package holds what was built and tested: the optimised release type, never a debug build.
+type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "${folder}/CMakeCache.txt")"
+if [ "${type}" != "Release" ]; then
+  echo "${folder} is a ${type:-default} build; the package is made from a Release build" >&2
+  exit 1
+fi
+rm -f "${folder}"/vorn_*.deb
+(cd "${folder}" && cpack -G DEB)
+deb=$(ls "${folder}"/vorn_*_*.deb)
 echo "Package: ${deb}"
 dpkg-deb --info "${deb}"
 dpkg-deb --contents "${deb}"
