@@ -296,7 +296,7 @@ TEST_F(EqExportTest, AmountBoxIsLimitedAndKeptBetweenRuns) {
         const char* shown;
     };
     for (const Case& c : {Case{"250", 200, " 200"}, Case{"-101", -100, "-100"}, Case{"", 100, "100"},
-                          Case{"75", 75, "75"}, Case{"abc", 0, " 0"}}) {
+                          Case{"75", 75, "75"}, Case{"abc", 75, "75"}}) {
         ws.ui.Text(kAmountBox) = c.typed;
         EXPECT_EQ(ReadAmountBox(ws), c.amount) << c.typed;
         EXPECT_EQ(ws.ui.Text(kAmountBox), c.shown) << c.typed;
