@@ -60,7 +60,7 @@ void RedrawGraphicEq(Workspace& ws, Host& host) {
 
 void RegisterChartsCommands(CommandMap& map) {
     for (const char* name : {"LeftCheck1_Click", "RightCheck1_Click", "LeftCheck2_Click", "RightCheck2_Click",
-                             "ComRenderSpect_Click"})
+                             "ProfileCheck_Click", "ComRenderSpect_Click"})
         map.Add(name, RefreshNow);
     for (const char* name : {"EQsuggLeft_Click", "EQsuggRight_Click", "EQsuggMono_Click"})
         map.Add(name, RefreshLater);

@@ -48,6 +48,7 @@ void InitChartsControls(Workspace& ws) {
     SetToggle(ui, "RightCheck1", "Right", true);
     SetToggle(ui, "LeftCheck2", "Left", true);
     SetToggle(ui, "RightCheck2", "Right", true);
+    SetToggle(ui, chart::kProfileToggle, "Tonal Profiles", false);
     ui.Text("ComRenderSpect") = "Render Again";
 
     SetToggle(ui, "EQsuggLeft", "Left", true);

@@ -61,8 +61,16 @@ std::vector<Candidate> CandidatesOf(const Workspace& ws, const std::string& char
                 {kGreen, "Reference left"},
                 {kYellow, "Reference right"},
                 {kRangeLeft, "Reference set range, left"},
-                {kRangeRight, "Reference set range, right"}};
-    if (chart == chart::kEqSuggestion || chart == chart::kEqSuggestionDisplay || chart == chart::kEqFinal)
+                {kRangeRight, "Reference set range, right"},
+                {chart::kSourceProfileColor, "Source tonal profile (Mid)"},
+                {chart::kReferenceProfileColor, "Reference tonal profile (Mid)"}};
+    if (chart == chart::kEqFinal)
+        return {{kRed, "Left"},
+                {kBlue, "Right"},
+                {kBlack, "Mono (mean of left and right)", CurveSegment},
+                {chart::kMatchMidColor, "Match EQ Mid"},
+                {chart::kMatchSideColor, "Match EQ Side"}};
+    if (chart == chart::kEqSuggestion || chart == chart::kEqSuggestionDisplay)
         return {{kRed, "Left"}, {kBlue, "Right"}, {kBlack, "Mono (mean of left and right)", CurveSegment}};
     if (chart == chart::kGraphicEq)
         return {{kRed, "Left", FilledBox}, {kBlue, "Right", FilledBox}, {kBlack, "Mono", FilledBox}};

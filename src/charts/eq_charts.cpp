@@ -19,8 +19,8 @@ namespace {
 constexpr Rgb kRed = MakeRgb(255, 0, 0);
 constexpr Rgb kBlue = MakeRgb(0, 0, 255);
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
-constexpr Rgb kMatchMid = MakeRgb(0, 150, 0);
-constexpr Rgb kMatchSide = MakeRgb(230, 120, 0);
+constexpr Rgb kMatchMid = chart::kMatchMidColor;
+constexpr Rgb kMatchSide = chart::kMatchSideColor;
 
 struct Channels {
     bool left, right, mono;

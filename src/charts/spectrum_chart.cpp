@@ -1,6 +1,8 @@
 // The spectrum chart PicDSP: source and reference curves, left and right, and its dB grid; behind them
-// the range of the references when the reference is an average that carries one.
+// the range of the references when the reference is an average that carries one; over them, on request,
+// the Mid of the two files' tonal profiles.
 #include <string>
+#include <vector>
 
 #include "charts/chart_geometry.h"
 #include "charts/chart_names.h"
@@ -11,6 +13,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "eq/eq_final_curve.h"
 
 namespace vorn {
 namespace {
@@ -83,6 +86,64 @@ void DrawReferenceRange(Workspace& ws) {
     }
 }
 
+// The tonal profiles' Mid, both moved by one offset that puts the profile of the file drawn against
+// (the reference when it has one) on that file's spectrum over 100 Hz .. 8 kHz: the distance between
+// the two traces is the measured tonal difference, on the scale of the specified curves.
+struct ProfileTrace {
+    const TonalProfile* profile;
+    Rgb color;
+};
+
+double MeanOver100HzTo8kHz(const std::vector<double>& values, const std::vector<double>& freqHz) {
+    double sum = 0;
+    int count = 0;
+    for (size_t i = 0; i < values.size() && i < freqHz.size(); ++i)
+        if (freqHz[i] >= 100 && freqHz[i] <= 8000) sum += values[i], ++count;
+    return count > 0 ? sum / count : 0;
+}
+
+// Offset from profile dB to the chart's values: the anchor file's spectrum (mean of Left and Right)
+// minus its profile's Mid, each averaged over 100 Hz .. 8 kHz.
+double ProfileOffset(const Workspace& ws, const TonalProfile& anchor, int column) {
+    std::vector<double> freqs, chartDb, profileDb;
+    for (int n = 1; n <= 1000; ++n) {
+        const double f = ws.spectrum.Value(n, kFrequency, column);
+        if (!(f > 0)) continue;
+        freqs.push_back(f);
+        chartDb.push_back((ws.spectrum.Value(n, kLeft, column) + ws.spectrum.Value(n, kRight, column)) / 2);
+        profileDb.push_back(GainAt(anchor.freqHz, anchor.powerDb[kProfileMid], f));
+    }
+    return MeanOver100HzTo8kHz(chartDb, freqs) - MeanOver100HzTo8kHz(profileDb, freqs);
+}
+
+void DrawProfileTraces(Workspace& ws) {
+    if (!ws.ui.Checked(chart::kProfileToggle)) return;
+    const bool source = ws.profile.source.Measured() && IsLoaded(ws, "Chart1Label", chart::kSourceNotLoaded);
+    const bool reference =
+        ws.profile.reference.Measured() && IsLoaded(ws, "Chart2Label", chart::kReferenceNotLoaded);
+    const double scale = SpectrumScaleNow(ws);
+    if ((!source && !reference) || scale == 0) return;
+    const int column = reference ? kRef : kSource;
+    const double offset = ProfileOffset(ws, reference ? ws.profile.reference : ws.profile.source, column);
+    Canvas& canvas = ws.ui.CanvasOf(chart::kSpectrum);
+    std::vector<ProfileTrace> traces;
+    if (source) traces.push_back({&ws.profile.source, chart::kSourceProfileColor});
+    if (reference) traces.push_back({&ws.profile.reference, chart::kReferenceProfileColor});
+    for (const ProfileTrace& trace : traces) {
+        const std::vector<double>& mid = trace.profile->powerDb[kProfileMid];
+        for (int n = 1; n < 1000; ++n) {
+            const double f0 = ws.spectrum.Value(n, kFrequency, column);
+            const double f1 = ws.spectrum.Value(n + 1, kFrequency, column);
+            if (!(f0 > 0) || !(f1 > 0)) continue;
+            canvas.Line(RowX(n, canvas.width),
+                        DepthY(GainAt(trace.profile->freqHz, mid, f0) + offset, canvas.height, scale),
+                        RowX(n + 1, canvas.width),
+                        DepthY(GainAt(trace.profile->freqHz, mid, f1) + offset, canvas.height, scale),
+                        trace.color);
+        }
+    }
+}
+
 }  // namespace
 
 void DrawSourceSpectrum(Workspace& ws, Host& host) {
@@ -96,6 +157,7 @@ void DrawReferenceSpectrum(Workspace& ws, Host& host) {
     DrawSpectrumCurves(ws, host,
                        {"Chart2Label", chart::kReferenceNotLoaded, "Creating Reference Display", kRef,
                         "LeftCheck2", "RightCheck2", MakeRgb(0, 255, 0), MakeRgb(255, 255, 0)});
+    DrawProfileTraces(ws);
 }
 
 void DrawSpectrumGrid(Workspace& ws, Host& host) {

@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "dynamics/dynamics_choice.h"
 #include "dynamics/loudness_advice.h"
 #include "eq/eq_amount.h"
 #include "eq/eq_final_curve.h"
@@ -170,6 +171,15 @@ void AddLoudness(std::vector<ReportBlock>& blocks, const Workspace& ws) {
                   ShortNumberText(dyn.timelineDiffRight) + " % R deviation"));
 }
 
+// The measured dynamics and the compression advice of the Multiband tab's "Dynamics" grid; only when both
+// files carry the measurement (otherwise the grid holds a heading and the note that says why).
+void AddDynamicsAdvice(std::vector<ReportBlock>& blocks, const Workspace& ws) {
+    Rows rows = GridRows(Named(ws.ui.Grids(), kDynamicsGrid), false);
+    if (rows.size() <= 2) return;
+    blocks.push_back(Block(ReportBlock::Kind::kHeading, "Dynamics: compression advice"));
+    blocks.push_back(TableBlock(std::move(rows)));
+}
+
 void AddMultiband(std::vector<ReportBlock>& blocks, const Workspace& ws) {
     blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
     AddChart(blocks, ws, "Multiband", chart::kMultiband);
@@ -183,6 +193,7 @@ void AddMultiband(std::vector<ReportBlock>& blocks, const Workspace& ws) {
         if (!line.empty()) blocks.push_back(Block(ReportBlock::Kind::kLine, line));
     AddGrid(blocks, ws, "Multiband analysis", "MSFlexGrid4");
     AddGrid(blocks, ws, "Multiband compression", "MSFlexGrid6");
+    AddDynamicsAdvice(blocks, ws);
 }
 
 // The Match EQ page: what the preview and the exports apply, at the nominal 1/3 octaves; only when both

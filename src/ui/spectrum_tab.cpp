@@ -22,7 +22,12 @@ QLayout* CurveToggles(ViewBinder& view) {
     toggles->addWidget(view.Caption("Reference"), 1, 0);
     toggles->addWidget(view.Toggle("LeftCheck2", "Left", kLeftReference), 1, 1);
     toggles->addWidget(view.Toggle("RightCheck2", "Right", kRightReference), 1, 2);
-    toggles->addWidget(view.Button("ComRenderSpect", "Render Again"), 0, 3, 2, 1);
+    QPushButton* profiles = view.Toggle("ProfileCheck", "Tonal Profiles", QColor(150, 0, 90));
+    profiles->setToolTip(
+        "Draw the Mid of the two files' measured tonal profiles over the spectra "
+        "(source purple, reference green)");
+    toggles->addWidget(profiles, 2, 0, 1, 3);
+    toggles->addWidget(view.Button("ComRenderSpect", "Render Again"), 0, 3, 3, 1);
     return toggles;
 }
 

@@ -189,7 +189,8 @@ TEST_F(Conventions, ProgressLineOnlyOnATerminal) {
     const std::string shown = Capture(onTerminal);
     EXPECT_NE(shown.find("vorn convert: 1 of 2 files done"), std::string::npos) << shown;
     // The outputs exist now: only --force replaces them.
-    const std::string quiet = Capture(onTerminal.substr(0, onTerminal.size() - 11) + " --quiet --force' /dev/null");
+    const std::string quiet =
+        Capture(onTerminal.substr(0, onTerminal.size() - 11) + " --quiet --force' /dev/null");
     EXPECT_EQ(quiet, "");
 }
 

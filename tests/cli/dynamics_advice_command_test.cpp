@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ TEST_F(DynamicsAdviceCommand, AWiderMixIsCompressedAndTheSameFileIsLeftAlone) {
     const std::string mix = Import(Swung(music), "mix");
 
     const VornRun wide = RunVorn(folder, "compare " + mix + " " + reference + " --json --export-dynamics " +
-                                             folder.File("advice.txt"));
+                                             folder.File("advice.txt") + " --report " + folder.File("r.pdf"));
     ASSERT_EQ(ExitStatus(wide), 0) << wide.err;
     const size_t key = wide.out.find("\"DynamicsAdvice\":[{\"Band\":\"Low\"");
     ASSERT_NE(key, std::string::npos) << wide.out;
@@ -83,6 +84,12 @@ TEST_F(DynamicsAdviceCommand, AWiderMixIsCompressedAndTheSameFileIsLeftAlone) {
     EXPECT_EQ(text.rfind("VORN multiband compression advice\nMix: mix.vrn\nReference: ref.vrn\n", 0), 0u)
         << text;
     EXPECT_NE(text.find("  Ratio: "), std::string::npos) << text;
+    // The report carries the advice and the Match EQ on pages of their own.
+    ASSERT_EQ(std::system(("pdftotext -layout " + folder.File("r.pdf") + " " + folder.File("r.txt")).c_str()),
+              0);
+    const std::string report = folder.Read("r.txt");
+    EXPECT_NE(report.find("Dynamics: compression advice"), std::string::npos) << report;
+    EXPECT_NE(report.find("Match EQ"), std::string::npos) << report;
 
     const VornRun same = RunVorn(folder, "compare " + reference + " " + reference + " --json");
     ASSERT_EQ(ExitStatus(same), 0) << same.err;
