@@ -10,7 +10,7 @@
 // the literal form is timed on, default 20; its time is scaled to M minutes), --no-hour (skip the
 // 1-hour memory check), --import-only (no comparison benchmarks), --compare-only (no import report),
 // --convert-only (only the conversion and loudness reports of audio_bench.cpp), --match-only (only the
-// Match EQ report of match_bench.cpp).
+// Match EQ report of match_bench.cpp), --dynamics-only (only the dynamics report of dynamics_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +34,7 @@
 #include "audio_bench.h"
 #include "child_process.h"
 #include "core/workspace.h"
+#include "dynamics_bench.h"
 #include "match_bench.h"
 #include "render_bench.h"
 #include "support/fake_host.h"
@@ -209,6 +210,7 @@ struct Options {
     bool convertOnly = false;
     bool renderOnly = false;
     bool matchOnly = false;
+    bool dynamicsOnly = false;
 };
 
 // Reads the bench's own options and leaves the rest for Google Benchmark.
@@ -233,6 +235,8 @@ Options ReadOptions(int& argc, char** argv) {
             o.renderOnly = true;
         else if (a == "--match-only")
             o.matchOnly = true;
+        else if (a == "--dynamics-only")
+            o.dynamicsOnly = true;
         else
             argv[kept++] = argv[i];
     }
@@ -321,6 +325,7 @@ int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
     if (options.renderOnly) return RenderReport(options.minutes, options.hour) ? 0 : 1;
     if (options.matchOnly) return MatchReport(options.minutes) ? 0 : 1;
+    if (options.dynamicsOnly) return DynamicsReport() ? 0 : 1;
     if (options.convertOnly)
         return ConvertReport(options.minutes, options.hour) && LoudnessReport(options.minutes) ? 0 : 1;
     if (!options.compareOnly && !ImportReport(options)) {
@@ -334,6 +339,10 @@ int main(int argc, char** argv) {
     }
     if (!options.compareOnly && !MatchReport(options.minutes)) {
         std::printf("FAILED: a matched render failed\n");
+        return 1;
+    }
+    if (!options.compareOnly && !DynamicsReport()) {
+        std::printf("FAILED: a render with dynamics failed\n");
         return 1;
     }
     if (!options.compareOnly && !RenderReport(options.minutes, options.hour)) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "child_process.h"
+#include "dynamics/dynamics_advice.h"
 #include "eq/fir_design.h"
+#include "eq/match_eq.h"
 #include "render/mix_render.h"
 #include "support/temp_folder.h"
 
@@ -34,22 +37,46 @@ std::vector<double> BenchFir() {
     return DesignLinearPhaseFir(freq, gain, kRate, kTaps);
 }
 
-int ChildRender(const std::string& in, const std::string& out) {
+// What a child render includes beyond the EQ and the limiter.
+enum class RenderKind {
+    kPlain,     // one FIR per channel, one pass of gain and limiter
+    kMatched,   // Mid/Side FIRs (the Match EQ's form) and the loudness corrected after the limiter
+    kDynamics,  // kMatched with the four band compressors before the EQ
+};
+
+// Compressor settings as the advice gives them for a mix a few dB wider than its reference.
+std::array<CompressorSettings, kDynamicsBands> BenchCompressors() {
+    std::array<CompressorSettings, kDynamicsBands> bands;
+    for (int b = 0; b < kDynamicsBands; ++b) {
+        bands[static_cast<size_t>(b)] = BandTimes(b);
+        bands[static_cast<size_t>(b)].thresholdDb = -30;
+        bands[static_cast<size_t>(b)].ratio = 2.5;
+        bands[static_cast<size_t>(b)].makeupDb = 3;
+    }
+    return bands;
+}
+
+int ChildRender(const std::string& in, const std::string& out, RenderKind kind) {
     const auto start = std::chrono::steady_clock::now();
     RenderJob job;
     job.mixPath = in;
     job.outPath = out;
     job.format.depth = SampleDepth::kInt16;
     job.targetLufs = -10;
-    job.design = [](int, int channels) {
+    const bool midSide = kind != RenderKind::kPlain;
+    job.design = [midSide](int, int channels) {
         RenderFilters filters;
         filters.taps.assign(static_cast<size_t>(channels), BenchFir());
         filters.latency = kTaps / 2;
+        filters.midSide = midSide && channels == 2;
         return filters;
     };
+    if (kind != RenderKind::kPlain) job.maxLimitingDb = kDefaultMaxLimitingDb;
+    if (kind == RenderKind::kDynamics) job.dynamics = BenchCompressors();
     const RenderResult result = RenderMix(job);
     ReportOperationTime(start);
     if (!result.ok) std::fprintf(stderr, "render: %s\n", result.error.c_str());
+    std::fprintf(stderr, "renders written: %d\n", result.writePasses);
     return result.ok ? 0 : 1;
 }
 
@@ -92,7 +119,9 @@ bool MakeMusic(const std::string& path, double minutes) {
 
 int RunRenderChild(int argc, char** argv) {
     const std::string what = argc > 0 ? argv[0] : "";
-    if (what == "render" && argc == 3) return ChildRender(argv[1], argv[2]);
+    if (what == "render" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kPlain);
+    if (what == "render-matched" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kMatched);
+    if (what == "render-dynamics" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kDynamics);
     return -1;
 }
 
@@ -112,12 +141,20 @@ bool RenderReport(double minutes, bool hour) {
     if (!MakeMusic(wav, minutes) || !WriteCoefficients(coefficients)) return false;
     const Measurement sox = BestProgramOf(3, "sox", {wav, folder.File("sox.wav"), "fir", coefficients});
     PrintRow("sox fir", sox);
-    const Measurement render = BestOf(3, {"render", wav, folder.File("render.wav")});
-    PrintRow("vorn render (whole preview)", render);
-    std::printf(
-        "the render takes %.2f times sox's wall time (%.2f times its CPU time), %.0f times real time\n",
-        render.wall / sox.wall, render.Cpu() / sox.Cpu(), minutes * 60 / render.wall);
-    bool ok = sox.ok && render.ok;
+    bool ok = sox.ok;
+    const struct {
+        const char* job;
+        const char* label;
+    } kinds[] = {{"render", "vorn render (FIR per channel, one pass)"},
+                 {"render-matched", "vorn render (Mid/Side, loudness loop)"},
+                 {"render-dynamics", "vorn render (+ four band compressors)"}};
+    for (const auto& kind : kinds) {
+        const Measurement render = BestOf(3, {kind.job, wav, folder.File("render.wav")});
+        PrintRow(kind.label, render);
+        std::printf("    %.2f times sox's wall time (%.2f times its CPU time), %.0f times real time\n",
+                    render.wall / sox.wall, render.Cpu() / sox.Cpu(), minutes * 60 / render.wall);
+        ok = ok && render.ok;
+    }
     if (hour) {
         const std::string hourWav = folder.File("hour.wav");
         ok = ok && MakeMusic(hourWav, 60);
