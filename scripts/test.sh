@@ -16,9 +16,14 @@ source scripts/ccache-env.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
-# CPU seconds of every finished child process of this shell so far (user + system).
-cpu_seconds() {
-  times | awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } print t }'
+# CPU seconds of every finished child process of this shell so far (user + system), into $cpu_now. The
+# builtin `times` runs in this shell itself: in a pipe or a command substitution it would count the
+# children of a subshell, which are none.
+cpu_file="$(mktemp)"
+cpu_now=0
+read_cpu_seconds() {
+  times > "$cpu_file"
+  cpu_now="$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } print t }' "$cpu_file")"
 }
 
 clock() { date +%s.%N; }
@@ -48,10 +53,12 @@ stage() {
   local log wall0 cpu0 wall cpu line
   log="$(mktemp)"
   wall0="$(clock)"
-  cpu0="$(cpu_seconds)"
+  read_cpu_seconds
+  cpu0="$cpu_now"
   CCACHE_STATSLOG="$log" "$@"
   wall="$(awk -v a="$wall0" -v b="$(clock)" 'BEGIN { print b - a }')"
-  cpu="$(awk -v a="$cpu0" -v b="$(cpu_seconds)" 'BEGIN { print b - a }')"
+  read_cpu_seconds
+  cpu="$(awk -v a="$cpu0" -v b="$cpu_now" 'BEGIN { print b - a }')"
   line="$(printf '%-22s %8s wall %8s cpu' "$name" "$(duration "$wall")" "$(duration "$cpu")")$(cache_summary "$log")"
   rm -f "$log"
   summary+=("$line")
@@ -66,8 +73,10 @@ report() {
   local line
   for line in "${summary[@]}"; do echo "  $line"; done
   [ -n "$current" ] && echo "  ${current}: FAILED"
+  read_cpu_seconds
+  rm -f "$cpu_file"
   echo "  total $(duration "$(awk -v a="$started" -v b="$(clock)" 'BEGIN { print b - a }')") wall," \
-    "$(duration "$(cpu_seconds)") cpu"
+    "$(duration "$cpu_now") cpu"
   return "$status"
 }
 trap report EXIT
