@@ -68,8 +68,14 @@ TEST(ProfileTraces, GapBetweenTracesIsTheMeasuredDifference) {
     for (size_t i = 0; i < source.size(); ++i) {
         const double hz = f.ws.spectrum.Value(static_cast<int>(i) + 1, kFrequency, kRef);
         const double gapDb = (source[i].y1 - reference[i].y1) * dbPerPixel;
-        if (hz > 100 && hz < 3500) EXPECT_NEAR(gapDb, 10, 1e-6) << hz, ++below;
-        if (hz > 5000 && hz < 16000) EXPECT_NEAR(gapDb, 4, 1e-6) << hz, ++above;
+        if (hz > 100 && hz < 3500) {
+            EXPECT_NEAR(gapDb, 10, 1e-6) << hz;
+            ++below;
+        }
+        if (hz > 5000 && hz < 16000) {
+            EXPECT_NEAR(gapDb, 4, 1e-6) << hz;
+            ++above;
+        }
     }
     EXPECT_GT(below, 100);
     EXPECT_GT(above, 50);
