@@ -24,7 +24,7 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws) {
     if (options.maxLimiting) ws.eq.match.maxLimitingDb = *StrictNumber(*options.maxLimiting);
     ws.ui.Text(kDynamicsAmountBox) = options.dynamicsAmount.value_or("100");
     ReadDynamicsAmount(ws);
-    ws.ui.Value(kDynamicsToggle) = options.dynamics.value_or("on") == "on" ? 1 : 0;
+    ws.ui.Value(kDynamicsToggle) = options.dynamics.value_or("off") == "on" ? 1 : 0;
 }
 
 bool IsRenderOnlyOption(const std::string& name) {

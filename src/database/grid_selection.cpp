@@ -42,7 +42,10 @@ void ShowSelectedFile(Workspace& ws, Host& host) {
     // cut short in its header leaves the rest empty).
     for (const char* box : analyzer_file::kHeaderBoxes) ws.ui.Text(box).clear();
     std::string weight = "1";
-    if (IsPlainFileName(name)) {
+    // The filler row of an empty listing (blank) names no file: the panel stays cleared.
+    const bool listsAFile =
+        IsPlainFileName(name) && name.size() > 3 && name.compare(name.size() - 3, 3, "vrn") == 0;
+    if (listsAFile) {
         const std::string path = PathInListedFolder(ws, name);
         ReadAnalyzerFile(ws, host, path, AnalyzerReadMode::kHeaderOnly);
         const auto found = ws.batch.averageWeights.find(path);

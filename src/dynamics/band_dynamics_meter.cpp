@@ -45,6 +45,9 @@ BandDynamicsMeter::BandDynamicsMeter(int channels, double rate)
 BandDynamicsMeter::~BandDynamicsMeter() = default;
 
 void BandDynamicsMeter::AddFrames(const float* frames, std::int64_t count) {
+    // Counted first: a block completed inside this call is made of these frames, and Take measures output
+    // frames only up to the count of frames in.
+    framesIn_ += count;
     for (std::int64_t f = 0; f < count; ++f) {
         const float* frame = frames + f * channels_;
         const float left = frame[0];
@@ -53,7 +56,6 @@ void BandDynamicsMeter::AddFrames(const float* frames, std::int64_t count) {
         pending_.push_back(0.5f * (left - right));
         if (static_cast<std::int64_t>(pending_.size()) == 2 * splitter_.BlockFrames()) RunBlock();
     }
-    framesIn_ += count;
 }
 
 void BandDynamicsMeter::RunBlock() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace vorn {
 namespace {
@@ -25,12 +26,40 @@ void MapSpread(const BandLevels& mix, double wanted, double& threshold, double& 
     threshold = std::clamp(threshold, mix.p10, mix.p50);
 }
 
+// The band's short-term levels at the part q (0 .. 1) of their distribution, read between the measured
+// percentiles (and a little past them at the ends, where the distribution was not measured).
+double LevelAt(const BandLevels& levels, double q) {
+    const double knownQ[] = {0, 0.10, 0.50, 0.90, 0.95, 1};
+    const double knownDb[] = {
+        levels.p10 - (levels.p50 - levels.p10) / 4, levels.p10, levels.p50, levels.p90, levels.p95,
+        levels.p95 + (levels.p95 - levels.p90)};
+    for (size_t k = 1; k < std::size(knownQ); ++k)
+        if (q <= knownQ[k])
+            return knownDb[k - 1] +
+                   (knownDb[k] - knownDb[k - 1]) * (q - knownQ[k - 1]) / (knownQ[k] - knownQ[k - 1]);
+    return knownDb[std::size(knownDb) - 1];
+}
+
+// The make-up that keeps the band's long-term power where it was: the power the static curve takes from
+// the band's level distribution, given back. The Match EQ is measured on the mix as it is, so the band's
+// share of the long-term spectrum must not move when the compressor is put in front of it.
+double PowerKeepingMakeupDb(const CompressorSettings& settings, const BandLevels& levels) {
+    constexpr int kSteps = 200;
+    double before = 0, after = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        const double level = LevelAt(levels, (i + 0.5) / kSteps);
+        before += std::pow(10.0, level / 10);
+        after += std::pow(10.0, (level + CompressorGainDb(settings, level)) / 10);
+    }
+    return after > 0 ? 10 * std::log10(before / after) : 0;
+}
+
 }  // namespace
 
 CompressorSettings BandTimes(int band) {
-    static constexpr double kAttack[] = {30, 15, 5, 2};
-    static constexpr double kRelease[] = {300, 150, 80, 50};
-    static constexpr double kDetector[] = {30, 10, 5, 3};
+    static constexpr double kAttack[] = {15, 5, 3, 2};
+    static constexpr double kRelease[] = {100, 60, 50, 40};
+    static constexpr double kDetector[] = {10, 5, 5, 3};
     CompressorSettings settings;
     settings.attackMs = kAttack[band];
     settings.releaseMs = kRelease[band];
@@ -62,9 +91,7 @@ DynamicsAdvice AdviseDynamics(const BandDynamics& mix, const BandDynamics& refer
         band.compress = true;
         band.settings.thresholdDb = threshold;
         band.settings.ratio = ratio;
-        // The make-up gives back what the loud moments lose, so the band's share of the long-term
-        // spectrum (what the EQ matched) stays about where it was.
-        band.settings.makeupDb = -CompressorGainDb(band.settings, levels.p90);
+        band.settings.makeupDb = PowerKeepingMakeupDb(band.settings, levels);
     }
     return advice;
 }

@@ -21,8 +21,10 @@ struct BandAdvice {
 using DynamicsAdvice = std::array<BandAdvice, kDynamicsBands>;
 
 inline constexpr double kLargestRatio = 8;
-// A mix at most this much wider than the reference is left alone.
-inline constexpr double kSpreadToleranceDb = 0.5;
+// A mix at most this much wider than the reference is left alone: spreads within a dB of each other are
+// as good as matched (an EQ alone moves a band's spread by about that much, as it re-weighs the
+// instruments inside the band).
+inline constexpr double kSpreadToleranceDb = 1.0;
 
 // The advice for every band; `amountPercent` (0 .. 100) moves every ratio toward 1:1 (the make-up
 // follows). Both figures must be measured.

@@ -1,7 +1,7 @@
 #pragma once
 // The compression advice of the loaded source and reference: the measured band dynamics of both files
 // mapped onto each other (dynamics_advice.h) at the "Dynamics %" amount. The box `DynamicsAmount`
-// (0 .. 100, default 100) and the toggle `DynamicsOn` (apply the advice in the preview, default on) are
+// (0 .. 100, default 100) and the toggle `DynamicsOn` (apply the advice in the preview, default off) are
 // kept in "VORNextra.ini" by the window; the command line starts from the defaults unless told otherwise.
 
 #include <optional>

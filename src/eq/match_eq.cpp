@@ -41,6 +41,15 @@ void HoldFlat(std::vector<double>& gains, const std::vector<bool>& usable) {
     gains = held;
 }
 
+// Band centres are kept in analyzer files to a ten-thousandth of a Hz: a profile measured here and one
+// read from a file are on the same bands when their centres agree to that.
+bool SameBands(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (std::fabs(a[k] - b[k]) > 1e-3) return false;
+    return true;
+}
+
 }  // namespace
 
 std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,
@@ -63,7 +72,7 @@ std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std
 MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
                        const MatchEqSettings& settings) {
     MatchEq eq;
-    if (!mix.Measured() || !reference.Measured() || mix.freqHz != reference.freqHz) return eq;
+    if (!mix.Measured() || !reference.Measured() || !SameBands(mix.freqHz, reference.freqHz)) return eq;
     const std::vector<double>& f = mix.freqHz;
     const double octaves = std::clamp(settings.smoothingOctaves, 1.0 / 48, 1.0);
     const std::vector<double> mixMid = SmoothedProfile(f, mix.powerDb[kProfileMid], octaves);

@@ -88,8 +88,12 @@ MatchEq MatchEqAsShown(const Workspace& ws) {
 }
 
 std::optional<MatchEq> MatchEqAtAmount(Workspace& ws) {
-    if (!MatchChosen(ws)) return std::nullopt;
-    MatchEq eq = ComputeMatchEq(ws.profile.source, ws.profile.reference, SettingsOf(ws, AmountFactor(ws)));
+    return MatchEqAtAmountFor(ws, ws.profile.source);
+}
+
+std::optional<MatchEq> MatchEqAtAmountFor(Workspace& ws, const TonalProfile& mix) {
+    if (!MatchChosen(ws) || !ws.profile.source.Measured()) return std::nullopt;
+    MatchEq eq = ComputeMatchEq(mix, ws.profile.reference, SettingsOf(ws, AmountFactor(ws)));
     if (eq.Empty()) return std::nullopt;
     return eq;
 }

@@ -37,6 +37,10 @@ double ReadWidthBox(Workspace& ws);
 // The Match EQ at the amount and the width; nothing when "final" is chosen or a profile is missing.
 std::optional<MatchEq> MatchEqAtAmount(Workspace& ws);
 
+// The same from another profile of the mix (the preview's, measured after its band compressors); nothing
+// when the Match EQ is not chosen or the source carries no profile.
+std::optional<MatchEq> MatchEqAtAmountFor(Workspace& ws, const TonalProfile& mix);
+
 // The Match EQ at the width and `amount` (a factor) whichever EQ is chosen, for the charts, the report and
 // the JSON output; nothing without both profiles.
 std::optional<MatchEq> MatchEqOfProfiles(Workspace& ws, double amount = 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/import_texts.h"
 #include "core/command_map.h"
@@ -16,6 +17,7 @@
 #include "eq/eq_final_curve.h"
 #include "eq/fir_design.h"
 #include "eq/match_eq_choice.h"
+#include "render/compressed_profile.h"
 
 namespace vorn {
 namespace {
@@ -133,7 +135,7 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         RaiseError(ws, "Render Preview needs a source and a reference loaded (EQ Final not Loaded).");
         return outcome;
     }
-    const std::optional<MatchEq> match = MatchEqAtAmount(ws);
+    std::optional<MatchEq> match = MatchEqAtAmount(ws);
     outcome.match = match.has_value();
     outcome.width = ReadWidthBox(ws);
     outcome.maxLimitingDb = ws.eq.match.maxLimitingDb;
@@ -155,6 +157,12 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     };
     if (match) job.maxLimitingDb = outcome.maxLimitingDb;
     TakeDynamicsAdvice(ws, outcome, job);
+    if (match && job.dynamics) {
+        // The Match EQ follows the compressors: it is matched to the tone they leave.
+        SetStatus(ws, host, "Measuring " + FileNamePart(request.mixPath) + " after the band compressors");
+        if (const std::optional<TonalProfile> compressed = CompressedProfile(request.mixPath, *job.dynamics))
+            if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, *compressed)) match = std::move(after);
+    }
     job.targetLufs = outcome.targetLufs;
     job.ceilingDbtp = outcome.ceilingDbtp;
     job.limiter = request.limiter;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,7 +106,12 @@ TEST_F(AudioBatchTest, TwoFilesOfOneNameKeepBothAnalysesUnderFreeNames) {
     std::vector<std::string> notes;
     for (const std::string& warning : ws.run.warningsRaised)
         if (warning.find(" saved as ") != std::string::npos) notes.push_back(warning);
+    // One note for the second of a.flac and a.wav (whichever the listing gives second), one for b.wav.
     ASSERT_EQ(notes.size(), 2u);
+    std::sort(notes.begin(), notes.end());
+    EXPECT_TRUE(notes[0] == "a.flac saved as a (2).vrn: a.vrn already exists" ||
+                notes[0] == "a.wav saved as a (2).vrn: a.vrn already exists")
+        << notes[0];
     EXPECT_EQ(notes[1], "b.wav saved as b (2).vrn: b.vrn already exists");
     bool logged = false;
     for (const std::string& line : ws.run.programLog) logged |= line.find(notes[1]) != std::string::npos;

@@ -24,12 +24,13 @@ int ExitStatus(const VornRun& run) {
     return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
 
-// The same music with its level swung by +-5 dB every half second: wider in every band.
+// The same music with its level swung by +-5 dB every 0.35 s (out of step with the beat, so that no band's
+// pattern lines up with the swing): wider in every band.
 std::vector<float> Swung(const std::vector<float>& frames) {
     std::vector<float> out = frames;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i / 2) / 44100;
-        out[i] *= static_cast<float>(std::pow(10.0, (std::fmod(t, 1.0) < 0.5 ? 5 : -5) / 20.0));
+        out[i] *= static_cast<float>(std::pow(10.0, (std::fmod(t, 0.7) < 0.35 ? 5 : -5) / 20.0));
     }
     return out;
 }
@@ -77,7 +78,7 @@ TEST_F(DynamicsAdviceCommand, AWiderMixIsCompressedAndTheSameFileIsLeftAlone) {
     for (const char* band : {"\"Low\"", "\"Low Mid\"", "\"High Mid\""}) {
         const size_t at = advice.find(std::string("\"Band\":") + band);
         ASSERT_NE(at, std::string::npos) << band;
-        EXPECT_EQ(advice.compare(advice.find("\"Compress\":", at), 16, "\"Compress\":true"), 0)
+        EXPECT_EQ(advice.compare(advice.find("\"Compress\":", at), 15, "\"Compress\":true"), 0)
             << band << advice;
     }
     const std::string text = folder.Read("advice.txt");
@@ -129,15 +130,19 @@ TEST_F(DynamicsAdviceCommand, ThePreviewCompressesTheMixTowardsTheReference) {
     };
     const BandDynamics target = Measure(music);
     const BandDynamics before = Measure(swung);
-    const auto [on, report] = render("");
+    const auto [on, report] = render(" --dynamics on");
     const auto [off, plain] = render(" --dynamics off");
     EXPECT_NE(report.find("Compressor Low Mid 120-2000 Hz: ratio "), std::string::npos) << report;
     EXPECT_EQ(plain.find("Compressor"), std::string::npos) << plain;
     for (int b = 0; b < 3; ++b) {
         const double gap = before.Spread(b) - target.Spread(b);
         ASSERT_GT(gap, 3) << b;
-        EXPECT_LT(on.Spread(b) - target.Spread(b), 0.5 * gap) << "band " << b;
-        EXPECT_NEAR(off.Spread(b), before.Spread(b), 0.5) << "band " << b;
+        // Within a dB of the reference's spread, or at least 70 % of the gap closed.
+        const double left = std::fabs(on.Spread(b) - target.Spread(b));
+        EXPECT_TRUE(left <= 1 || left <= 0.3 * gap) << "band " << b << ": " << left << " dB of " << gap;
+        // Without the compressors only the Match EQ acts: on 8 s of swung music its curve is not quite
+        // flat, which moves a band's spread by up to about a dB.
+        EXPECT_NEAR(off.Spread(b), before.Spread(b), 1.0) << "band " << b;
     }
 }
 

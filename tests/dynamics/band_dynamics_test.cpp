@@ -249,7 +249,7 @@ TEST(DynamicsTexts, JsonExportAndGridSayTheSameSettings) {
     EXPECT_NE(text.find("Band 1: Low 20-120 Hz\n  Spread (95th - 10th percentile): mix 24.0 dB, reference "
                         "11.0 dB\n  Threshold: "),
               std::string::npos);
-    EXPECT_NE(text.find("  Ratio: " + ratio + ":1\n  Knee: 6 dB\n  Attack: 30 ms\n  Release: 300 ms\n"),
+    EXPECT_NE(text.find("  Ratio: " + ratio + ":1\n  Knee: 6 dB\n  Attack: 15 ms\n  Release: 100 ms\n"),
               std::string::npos);
     EXPECT_NE(text.find("Band 4: High 10000-20000 Hz\n  Spread (95th - 10th percentile): mix 10.0 dB, "
                         "reference 12.5 dB\n  No compression (mix 2.5 dB denser)\n"),

@@ -142,6 +142,7 @@ TEST_F(RenderPreviewTest, AmountZeroWithoutLimiterIsOnlyTheGain) {
     Loaded loaded(*folder_, mix_, ref_, [](Workspace& ws) {
         ws.ui.Text("EQAmount") = "0";
         ws.ui.Text("EQChoice") = "final";
+        ws.ui.Value("DynamicsOn") = 0;  // the band compressors would change the mix too
     });
     PreviewRequest request;
     request.mixPath = mixWav_;
