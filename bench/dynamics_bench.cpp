@@ -174,13 +174,22 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-// The worst band's share of the spread gap kept (0: matched), bands whose gap is under 1 dB left out.
+std::vector<float> PeakAt(std::vector<float> frames, double peakDb) {
+    float peak = 0;
+    for (float v : frames) peak = std::max(peak, std::fabs(v));
+    const auto gain = static_cast<float>(std::pow(10.0, peakDb / 20) / std::max(peak, 1e-9f));
+    for (float& v : frames) v *= gain;
+    return frames;
+}
+
+// The worst band's distance from the reference's spread left after the preview, as a share of the gap the
+// mix had (0: matched; over 0 either way), bands that end within 1 dB of the reference left out.
 double WorstSpreadKept(const BandDynamics& reference, const BandDynamics& before, const BandDynamics& after) {
     double worst = 0;
     for (int b = 0; b < kDynamicsBands; ++b) {
         const double gap = before.Spread(b) - reference.Spread(b);
-        const double left = after.Spread(b) - reference.Spread(b);
-        if (std::fabs(left) <= 1 || gap <= 1) continue;
+        const double left = std::fabs(after.Spread(b) - reference.Spread(b));
+        if (left <= 1 || gap <= 1) continue;
         worst = std::max(worst, left / gap);
     }
     return worst;
@@ -191,8 +200,10 @@ bool MatchingReport(TempFolder& folder) {
                 "limit on", "limit off");
     bool ok = true;
     for (const Case& c : Cases()) {
-        const std::vector<float> reference = testing::MusicTrack(c.style, kTrackSeconds);
-        const std::vector<float> mix = Expanded(reference, c.expansion);
+        // A mastered reference near full scale, a mix with its peaks at -3 dBFS: the preview has to raise
+        // the mix, and the wider the mix the more the limiter has to take.
+        const std::vector<float> reference = PeakAt(testing::MusicTrack(c.style, kTrackSeconds), -0.5);
+        const std::vector<float> mix = PeakAt(Expanded(reference, c.expansion), -3);
         const Preview on = Render(folder, mix, reference, true);
         const Preview off = Render(folder, mix, reference, false);
         if (!on.ok || !off.ok) return false;
@@ -210,7 +221,8 @@ bool MatchingReport(TempFolder& folder) {
         const double lraMoved = std::fabs(lraMix - lraRef) > 0.1 ? (lraMix - lraOn) / (lraMix - lraRef) : 1;
         std::printf("  %-26s %s\n", c.name, spreads.c_str());
         std::printf(
-            "  %-26s worst band keeps %.0f %% of its spread gap; LRA %.1f -> %.1f LU (reference %.1f): %.0f "
+            "  %-26s worst band (more than 1 dB off) %.0f %% of its gap off; LRA %.1f -> %.1f LU (reference "
+            "%.1f): %.0f "
             "%% of "
             "the gap closed\n",
             "", 100 * WorstSpreadKept(ref, before, after), lraMix, lraOn, lraRef, 100 * lraMoved);

@@ -17,7 +17,6 @@ namespace vorn {
 namespace {
 
 constexpr double kCellPadding = 1.2;     // mm, as the plan keeps it
-constexpr double kChartLabelPoints = 8;  // the size of the charts' labels on the screen
 const QColor kRuleColor(150, 150, 150);
 const QColor kHeadingFill(225, 225, 225);
 
