@@ -10,6 +10,7 @@
 #include "analysis/tonal_profile_meter.h"
 #include "audio/audio_decoder.h"
 #include "audio/loudness_meter.h"
+#include "bench_audio.h"
 #include "dynamics/band_dynamics_meter.h"
 #include "dynamics/band_split.h"
 #include "dynamics/dynamics_advice.h"
@@ -18,31 +19,18 @@
 #include "render/audio_file_writer.h"
 #include "render/mix_render.h"
 #include "render/render_preview.h"
+#include "support/audio_maker.h"
 #include "support/music_maker.h"
 #include "support/temp_folder.h"
 
 namespace vorn::bench {
 namespace {
 
+using vorn::testing::ReadFloats;
 using vorn::testing::TempFolder;
 
-constexpr int kRate = 44100;
+constexpr int kRate = kBenchRate;
 constexpr double kTrackSeconds = 30;
-
-bool WriteFloatWav(const std::string& path, const std::vector<float>& frames) {
-    AudioFileWriter writer;
-    if (!writer.Open(path, 2, kRate, {false, SampleDepth::kFloat32})) return false;
-    std::vector<float> copy = frames;
-    return writer.Write(copy.data(), static_cast<std::int64_t>(copy.size() / 2)) && writer.Commit();
-}
-
-std::vector<float> ReadFloats(const std::string& path) {
-    AudioDecoder decoder;
-    if (!decoder.Open(path)) return {};
-    std::vector<float> samples(static_cast<size_t>(decoder.Info().frames * decoder.Info().channels));
-    decoder.Read(samples.data(), decoder.Info().frames);
-    return samples;
-}
 
 BandDynamics DynamicsOf(const std::vector<float>& frames) {
     BandDynamicsMeter meter(2, kRate);
@@ -58,12 +46,6 @@ Loudness LoudnessOf(const std::vector<float>& frames) {
     LoudnessMeter meter(2, kRate);
     meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
     return {meter.IntegratedLoudness().value_or(-70), meter.LoudnessRange().value_or(0)};
-}
-
-TonalProfile ProfileOf(const std::vector<float>& frames) {
-    TonalProfileMeter meter(2, kRate);
-    meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
-    return meter.Result();
 }
 
 // A known expansion: each band split off (the compressor's own split), its level followed by a detector

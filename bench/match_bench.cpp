@@ -10,42 +10,24 @@
 #include "analysis/tonal_profile_meter.h"
 #include "audio/audio_decoder.h"
 #include "audio/loudness_meter.h"
+#include "bench_audio.h"
 #include "eq/fir_design.h"
 #include "eq/match_eq.h"
 #include "render/audio_file_writer.h"
 #include "render/mix_render.h"
 #include "render/render_preview.h"
+#include "support/audio_maker.h"
 #include "support/music_maker.h"
 #include "support/temp_folder.h"
 
 namespace vorn::bench {
 namespace {
 
+using vorn::testing::ReadFloats;
 using vorn::testing::TempFolder;
 
-constexpr int kRate = 44100;
+constexpr int kRate = kBenchRate;
 constexpr double kTrackSeconds = 20;
-
-bool WriteFloatWav(const std::string& path, const std::vector<float>& frames) {
-    AudioFileWriter writer;
-    if (!writer.Open(path, 2, kRate, {false, SampleDepth::kFloat32})) return false;
-    std::vector<float> copy = frames;  // the writer may change what it is given
-    return writer.Write(copy.data(), static_cast<std::int64_t>(copy.size() / 2)) && writer.Commit();
-}
-
-std::vector<float> ReadFloats(const std::string& path) {
-    AudioDecoder decoder;
-    if (!decoder.Open(path)) return {};
-    std::vector<float> samples(static_cast<size_t>(decoder.Info().frames * decoder.Info().channels));
-    decoder.Read(samples.data(), decoder.Info().frames);
-    return samples;
-}
-
-TonalProfile ProfileOf(const std::vector<float>& frames, double gateDb) {
-    TonalProfileMeter meter(2, kRate, gateDb);
-    meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
-    return meter.Result();
-}
 
 std::optional<double> LoudnessOf(const std::vector<float>& frames) {
     LoudnessMeter meter(2, kRate);

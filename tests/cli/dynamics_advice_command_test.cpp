@@ -17,12 +17,10 @@
 namespace vorn {
 namespace {
 
+using testing::ExitStatus;
+using testing::ReadFloats;
 using testing::RunVorn;
 using testing::VornRun;
-
-int ExitStatus(const VornRun& run) {
-    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
-}
 
 // The same music with its level swung by +-5 dB every 0.35 s (out of step with the beat, so that no band's
 // pattern lines up with the swing): wider in every band.
@@ -33,16 +31,6 @@ std::vector<float> Swung(const std::vector<float>& frames) {
         out[i] *= static_cast<float>(std::pow(10.0, (std::fmod(t, 0.7) < 0.35 ? 5 : -5) / 20.0));
     }
     return out;
-}
-
-std::vector<float> ReadFloats(const std::string& path) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return {};
-    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    return samples;
 }
 
 BandDynamics Measure(const std::vector<float>& frames) {

@@ -18,24 +18,12 @@
 namespace vorn {
 namespace {
 
+using testing::ExitStatus;
+using testing::ReadFloats;
 using testing::RunVorn;
 using testing::VornRun;
 
 constexpr double kSeconds = 6;
-
-int ExitStatus(const VornRun& run) {
-    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
-}
-
-std::vector<float> ReadFloats(const std::string& path) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return {};
-    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    return samples;
-}
 
 struct Loudness {
     double integrated = 0, truePeak = -200;

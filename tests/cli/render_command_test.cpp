@@ -16,12 +16,9 @@
 namespace vorn {
 namespace {
 
+using testing::ExitStatus;
 using testing::RunVorn;
 using testing::VornRun;
-
-int ExitStatus(const VornRun& run) {
-    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
-}
 
 // The files a test folder holds, but for the program folder and the captured stderr.
 std::vector<std::string> Outputs(const testing::TempFolder& folder) {

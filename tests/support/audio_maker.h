@@ -34,6 +34,17 @@ inline bool WriteAudio(const std::string& path, int format, int rate, int channe
 
 // Writes 16-bit sample values exactly, in any integer or float format: as 32-bit integers (value << 16),
 // which every integer depth keeps whole, or into float files as value / 32768.
+// Every sample of an audio file as floats (frames interleaved); empty when it cannot be read.
+inline std::vector<float> ReadFloats(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return {};
+    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    return samples;
+}
+
 inline bool WriteAudio16(const std::string& path, int format, int rate, int channels,
                          const std::vector<std::int16_t>& samples) {
     SNDFILE* file = OpenForWriting(path, format, rate, channels);

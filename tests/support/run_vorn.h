@@ -2,6 +2,8 @@
 // Runs the built `vorn` program with an argument text of the test's own making (paths from its own
 // temporary folder, so no quoting is needed) and returns what it printed on stdout and stderr.
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -27,6 +29,11 @@ struct VornRun {
     std::string err;
     int status = 0;
 };
+
+// The exit status of a run, -1 when it did not exit (a signal ended it).
+inline int ExitStatus(const VornRun& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
 
 // Runs the program with the program folder "home" of `folder`; stderr goes through a file of the folder.
 inline VornRun RunVorn(const TempFolder& folder, const std::string& args) {
