@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 namespace {
 
 constexpr double kSilenceDb = -200;
+constexpr double kNepersPerDb = 0.11512925464970229;  // ln(10) / 20: 10^(dB / 20) = exp(dB * this)
 
 }  // namespace
 
@@ -28,7 +30,11 @@ BandCompressor::BandCompressor(int channels, double rate, const CompressorSettin
       settings_(settings),
       detector_(SmoothingCoefficient(settings.rmsMs, rate)),
       attack_(SmoothingCoefficient(settings.attackMs, rate)),
-      release_(SmoothingCoefficient(settings.releaseMs, rate)) {}
+      release_(SmoothingCoefficient(settings.releaseMs, rate)),
+      kneeStartPower_(
+          settings.ratio <= 1
+              ? std::numeric_limits<double>::infinity()
+              : std::pow(10.0, (settings.thresholdDb - std::max(settings.kneeDb, 0.0) / 2) / 10)) {}
 
 void BandCompressor::Process(float* samples, std::int64_t frames) {
     const bool idle = settings_.ratio <= 1 && settings_.makeupDb == 0;
@@ -37,15 +43,16 @@ void BandCompressor::Process(float* samples, std::int64_t frames) {
         double loudest = 0;
         for (int c = 0; c < channels_; ++c) loudest = std::max(loudest, double{frame[c]} * frame[c]);
         meanSquare_ = detector_ * meanSquare_ + (1 - detector_) * loudest;
-        const double levelDb = meanSquare_ > 0 ? 10 * std::log10(meanSquare_) : kSilenceDb;
-        const double target = CompressorGainDb(settings_, levelDb);
+        double target = 0;
+        if (meanSquare_ > kneeStartPower_)
+            target = CompressorGainDb(settings_, meanSquare_ > 0 ? 10 * std::log10(meanSquare_) : kSilenceDb);
         const double coefficient = target < gainDb_ ? attack_ : release_;
         gainDb_ = coefficient * gainDb_ + (1 - coefficient) * target;
         largest_ = std::max(largest_, -gainDb_);
         reductionSum_ -= gainDb_;
         ++frames_;
         if (idle) continue;
-        const auto gain = static_cast<float>(std::pow(10.0, (gainDb_ + settings_.makeupDb) / 20));
+        const auto gain = static_cast<float>(std::exp((gainDb_ + settings_.makeupDb) * kNepersPerDb));
         for (int c = 0; c < channels_; ++c) frame[c] *= gain;
     }
 }

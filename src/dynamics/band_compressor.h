@@ -47,6 +47,8 @@ class BandCompressor {
     CompressorSettings settings_;
     double detector_;  // per-frame coefficient of the level detector
     double attack_, release_;
+    // Mean squares at or under this are below the knee: the static curve gives 0 dB, no logarithm needed.
+    double kneeStartPower_;
     double meanSquare_ = 0;
     double gainDb_ = 0;
     double largest_ = 0;

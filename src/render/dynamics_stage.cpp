@@ -20,6 +20,8 @@ DynamicsStage::~DynamicsStage() = default;
 void DynamicsStage::RunBlock() {
     splitter_.Process(pending_.data(), bands_);
     pending_.clear();
+    ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(readAt_));
+    readAt_ = 0;
     for (size_t b = 0; b < kDynamicsBands; ++b)
         compressors_[b]->Process(bands_[b].data(), splitter_.BlockFrames());
     const size_t samples = bands_[0].size();
@@ -33,8 +35,7 @@ void DynamicsStage::Process(const float* in, float* out, std::int64_t frames) {
     for (size_t s = 0; s < samples; ++s) {
         pending_.push_back(in[s]);
         if (pending_.size() == block) RunBlock();
-        out[s] = ready_.front();
-        ready_.pop_front();
+        out[s] = ready_[readAt_++];
     }
 }
 

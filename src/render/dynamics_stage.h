@@ -6,8 +6,8 @@
 // single-precision sums.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -39,7 +39,8 @@ class DynamicsStage {
     std::vector<std::unique_ptr<BandCompressor>> compressors_;
     std::int64_t latency_;
     std::vector<float> pending_;  // input frames waiting for a whole block
-    std::deque<float> ready_;     // output frames not yet handed out
+    std::vector<float> ready_;    // output frames, handed out from readAt_ on
+    size_t readAt_ = 0;
     std::array<std::vector<float>, kDynamicsBands> bands_;
 };
 
