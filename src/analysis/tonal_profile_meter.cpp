@@ -13,7 +13,7 @@ namespace {
 constexpr double kFrameSeconds = 0.75;
 constexpr double kClassDb = 0.5;
 constexpr double kLowestClassDb = -90;  // also the absolute gate: quieter frames fall in no class
-constexpr int kClasses = 200;  // -90 .. +10 dBFS
+constexpr int kClasses = 200;           // -90 .. +10 dBFS
 
 int FrameSizeFor(double rate) {
     int size = 1024;
@@ -86,7 +86,10 @@ void TonalProfileMeter::AddBandPowers(const std::vector<double>& binPower, doubl
 
 void TonalProfileMeter::AnalyseFrame() {
     const auto n = static_cast<size_t>(size_);
-    std::vector<double> left(n), right(n);
+    std::vector<double>& left = left_;
+    std::vector<double>& right = right_;
+    left.resize(n);
+    right.resize(n);
     double squares = 0;
     for (size_t i = 0; i < n; ++i) {
         left[i] = pending_[2 * i] * window_[i];
@@ -97,13 +100,15 @@ void TonalProfileMeter::AnalyseFrame() {
     const double levelDb = 10 * std::log10(std::max(squares / (2 * windowPower_), 1e-30));
     if (levelDb < kLowestClassDb) return;
     const int index = std::min(kClasses - 1, static_cast<int>((levelDb - kLowestClassDb) / kClassDb));
-    std::vector<std::complex<double>> l, r;
+    std::vector<std::complex<double>>& l = leftBins_;
+    std::vector<std::complex<double>>& r = rightBins_;
     fft_->Forward(left, l);
     fft_->Forward(right, r);
     const double scale = 2 / (windowPower_ * rate_);  // one-sided power density per Hz
     std::vector<double>& sums = classSums_[static_cast<size_t>(index)];
     if (sums.empty()) sums.assign(4 * bands_.size(), 0);
-    std::vector<double> power(l.size());
+    std::vector<double>& power = power_;
+    power.resize(l.size());
     for (int c = 0; c < 4; ++c) {
         for (size_t b = 0; b < l.size(); ++b) {
             const std::complex<double> x = c == kProfileLeft    ? l[b]

@@ -7,6 +7,7 @@
 // count. Memory: a few frames of samples plus one row of band sums per level class met, whatever the
 // length of the audio.
 
+#include <complex>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,6 +55,9 @@ class TonalProfileMeter {
     std::vector<Band> bands_;
     std::unique_ptr<RealFft> fft_;
     std::vector<float> pending_;  // interleaved frames not yet analysed (less than one frame ahead)
+    // The buffers of one frame's analysis, kept between frames so that no frame allocates.
+    std::vector<double> left_, right_, power_;
+    std::vector<std::complex<double>> leftBins_, rightBins_;
     std::int64_t framesAdded_ = 0;
     int framesAnalysed_ = 0;
     // By level class: frames counted and the sums of band powers (4 channels x bands, channel first).

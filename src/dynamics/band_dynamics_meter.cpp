@@ -59,13 +59,12 @@ void BandDynamicsMeter::AddFrames(const float* frames, std::int64_t count) {
 }
 
 void BandDynamicsMeter::RunBlock() {
-    std::array<std::vector<float>, kDynamicsBands> bands;
     pending_.resize(static_cast<size_t>(2 * splitter_.BlockFrames()), 0.0f);
-    splitter_.Process(pending_.data(), bands);
+    splitter_.Process(pending_.data(), bands_);
     pending_.clear();
     const std::int64_t dropped = std::min(skip_, splitter_.BlockFrames());
     skip_ -= dropped;
-    Take(bands, dropped);
+    Take(bands_, dropped);
 }
 
 void BandDynamicsMeter::Take(const std::array<std::vector<float>, kDynamicsBands>& bands,

@@ -36,6 +36,8 @@ class BandDynamicsMeter {
     int channels_;
     BandSplitter splitter_;
     std::vector<float> pending_;  // Mid, Side frames waiting for a whole block
+    std::array<std::vector<float>, kDynamicsBands>
+        bands_;  // the split of the last block, kept between blocks
     std::int64_t framesIn_ = 0;
     std::int64_t framesOut_ = 0;  // band frames taken (after the split's latency)
     std::int64_t skip_;           // band frames still to drop: the split's latency
