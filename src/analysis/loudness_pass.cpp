@@ -1,7 +1,6 @@
 #include "analysis/loudness_pass.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "analysis/analysis_state.h"
@@ -15,14 +14,10 @@ namespace {
 
 constexpr std::int64_t kBlockFrames = 16384;
 
-StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames, const WavFile& file,
-                         double rate, TonalProfile& profile) {
+// The frames of the import as floats, block by block, to `take(samples, frames)`.
+template <typename Take>
+void ReadFrames(std::int64_t start, int frameBytes, std::int64_t frames, const WavFile& file, Take take) {
     const int channels = frameBytes == 2 ? 1 : 2;
-    LoudnessMeter meter(channels, rate);
-    TonalProfileMeter tonal(channels, rate);
-    // Band dynamics need one whole 400 ms window; shorter files skip the band split altogether.
-    std::optional<BandDynamicsMeter> dynamics;
-    if (static_cast<double>(frames) >= kDynamicsWindowSeconds * rate) dynamics.emplace(channels, rate);
     std::vector<unsigned char> bytes(static_cast<size_t>(kBlockFrames * frameBytes));
     std::vector<float> samples(static_cast<size_t>(kBlockFrames * channels));
     for (std::int64_t done = 0; done < frames;) {
@@ -35,14 +30,33 @@ StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames
                 static_cast<float>(
                     DecodeSample(bytes[static_cast<size_t>(2 * i)], bytes[static_cast<size_t>(2 * i + 1)])) /
                 32768.0f;
-        meter.AddFrames(samples.data(), got);
-        tonal.AddFrames(samples.data(), got);
-        if (dynamics) dynamics->AddFrames(samples.data(), got);
+        take(samples.data(), got);
         done += got;
     }
+}
+
+StandardLoudness Measure(std::int64_t start, int frameBytes, std::int64_t frames, const WavFile& file,
+                         double rate, TonalProfile& profile) {
+    const int channels = frameBytes == 2 ? 1 : 2;
+    LoudnessMeter meter(channels, rate);
+    TonalProfileMeter tonal(channels, rate);
+    ReadFrames(start, frameBytes, frames, file, [&](const float* samples, std::int64_t got) {
+        meter.AddFrames(samples, got);
+        tonal.AddFrames(samples, got);
+    });
     profile = tonal.Result();
-    if (profile.Measured() && dynamics) profile.dynamics = dynamics->Finish();
     return FiguresOfMeter(meter);
+}
+
+// The band dynamics of the same frames. Their band split is the longest part of the measurement, so it
+// reads the file on a thread of its own. Files shorter than one 400 ms window have none.
+BandDynamics MeasureDynamics(std::int64_t start, int frameBytes, std::int64_t frames, const WavFile& file,
+                             double rate) {
+    if (static_cast<double>(frames) < kDynamicsWindowSeconds * rate) return {};
+    BandDynamicsMeter dynamics(frameBytes == 2 ? 1 : 2, rate);
+    ReadFrames(start, frameBytes, frames, file,
+               [&](const float* samples, std::int64_t got) { dynamics.AddFrames(samples, got); });
+    return dynamics.Finish();
 }
 
 }  // namespace
@@ -54,14 +68,20 @@ LoudnessPass::LoudnessPass(const AnalysisState& state, const WavFile& file, doub
     thread_ = std::thread([this, start, frameBytes, frames, &file, rate] {
         figures_ = Measure(start, frameBytes, frames, file, rate, profile_);
     });
+    dynamicsThread_ = std::thread([this, start, frameBytes, frames, &file, rate] {
+        dynamics_ = MeasureDynamics(start, frameBytes, frames, file, rate);
+    });
 }
 
 LoudnessPass::~LoudnessPass() {
     if (thread_.joinable()) thread_.join();
+    if (dynamicsThread_.joinable()) dynamicsThread_.join();
 }
 
 StandardLoudness LoudnessPass::Finish() {
     if (thread_.joinable()) thread_.join();
+    if (dynamicsThread_.joinable()) dynamicsThread_.join();
+    if (profile_.Measured()) profile_.dynamics = dynamics_;
     return figures_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The loudness measurement of an import: the frames the import analyses (from the data offset, mono or
 // stereo 16-bit) fed to a loudness meter and a tonal profile meter on a thread of its own while the level
-// and spectrum passes run. Every whole frame of the file is read once and given to both.
+// and spectrum passes run, and to the band dynamics meter on a second one. Every whole frame of the file
+// is read by both threads.
 
 #include <thread>
 
@@ -30,7 +31,9 @@ class LoudnessPass {
   private:
     StandardLoudness figures_;
     TonalProfile profile_;
+    BandDynamics dynamics_;
     std::thread thread_;
+    std::thread dynamicsThread_;
 };
 
 }  // namespace vorn
