@@ -2,11 +2,16 @@
 // Audio helpers of the matching benchmarks: generated stereo 44.1 kHz frames written as a float WAV the
 // program renders from, and their tonal profile as the import measures it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/tonal_profile_meter.h"
+#include "eq/fir_design.h"
+#include "eq/match_eq.h"
 #include "render/audio_file_writer.h"
+#include "render/mix_render.h"
+#include "render/render_preview.h"
 
 namespace vorn::bench {
 
@@ -23,6 +28,29 @@ inline TonalProfile ProfileOf(const std::vector<float>& frames, double gateDb = 
     TonalProfileMeter meter(2, kBenchRate, gateDb);
     meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
     return meter.Result();
+}
+
+// The job `vorn render` makes of a Match EQ: Mid/Side linear-phase FIRs, a 32-bit float preview, the gain
+// loop to `targetLufs` under Max Limiting and the limiter at -1 dBTP. `eq` must outlive the render.
+inline RenderJob MatchedRenderJob(const MatchEq& eq, const std::string& in, const std::string& out,
+                                  std::optional<double> targetLufs) {
+    RenderJob job;
+    job.mixPath = in;
+    job.outPath = out;
+    job.format.depth = SampleDepth::kFloat32;
+    job.targetLufs = targetLufs;
+    job.ceilingDbtp = -1;
+    job.maxLimitingDb = kDefaultMaxLimitingDb;
+    job.design = [&eq](int rate, int) {
+        RenderFilters filters;
+        const int taps = FirTapsForRate(rate);
+        filters.taps = {DesignLinearPhaseFir(eq.freqHz, eq.midDb, rate, taps),
+                        DesignLinearPhaseFir(eq.freqHz, eq.sideDb, rate, taps)};
+        filters.latency = taps / 2;
+        filters.midSide = true;
+        return filters;
+    };
+    return job;
 }
 
 }  // namespace vorn::bench

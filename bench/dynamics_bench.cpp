@@ -14,11 +14,9 @@
 #include "dynamics/band_dynamics_meter.h"
 #include "dynamics/band_split.h"
 #include "dynamics/dynamics_advice.h"
-#include "eq/fir_design.h"
 #include "eq/match_eq.h"
 #include "render/audio_file_writer.h"
 #include "render/mix_render.h"
-#include "render/render_preview.h"
 #include "support/audio_maker.h"
 #include "support/music_maker.h"
 #include "support/temp_folder.h"
@@ -107,22 +105,7 @@ Preview Render(TempFolder& folder, const std::vector<float>& mix, const std::vec
     const MatchEq eq = ComputeMatchEq(ProfileOf(mix), ProfileOf(reference), MatchEqSettings{});
     const std::string in = folder.File("mix.wav"), out = folder.File("out.wav");
     if (eq.Empty() || !WriteFloatWav(in, mix)) return p;
-    RenderJob job;
-    job.mixPath = in;
-    job.outPath = out;
-    job.format.depth = SampleDepth::kFloat32;
-    job.targetLufs = LoudnessOf(reference).integrated;
-    job.ceilingDbtp = -1;
-    job.maxLimitingDb = kDefaultMaxLimitingDb;
-    job.design = [&eq](int rate, int) {
-        RenderFilters filters;
-        const int taps = FirTapsForRate(rate);
-        filters.taps = {DesignLinearPhaseFir(eq.freqHz, eq.midDb, rate, taps),
-                        DesignLinearPhaseFir(eq.freqHz, eq.sideDb, rate, taps)};
-        filters.latency = taps / 2;
-        filters.midSide = true;
-        return filters;
-    };
+    RenderJob job = MatchedRenderJob(eq, in, out, LoudnessOf(reference).integrated);
     if (dynamics) {
         const DynamicsAdvice advice = AdviseDynamics(DynamicsOf(mix), DynamicsOf(reference));
         std::array<CompressorSettings, kDynamicsBands> bands;

@@ -11,11 +11,9 @@
 #include "audio/audio_decoder.h"
 #include "audio/loudness_meter.h"
 #include "bench_audio.h"
-#include "eq/fir_design.h"
 #include "eq/match_eq.h"
 #include "render/audio_file_writer.h"
 #include "render/mix_render.h"
-#include "render/render_preview.h"
 #include "support/audio_maker.h"
 #include "support/music_maker.h"
 #include "support/temp_folder.h"
@@ -51,22 +49,7 @@ Outcome Match(TempFolder& folder, const std::vector<float>& mix, const std::vect
     const MatchEq eq = ComputeMatchEq(ProfileOf(mix, gateDb), ProfileOf(reference, gateDb), settings);
     const std::string in = folder.File("mix.wav"), out = folder.File("out.wav");
     if (eq.Empty() || !WriteFloatWav(in, mix)) return o;
-    RenderJob job;
-    job.mixPath = in;
-    job.outPath = out;
-    job.format.depth = SampleDepth::kFloat32;
-    job.targetLufs = LoudnessOf(reference);
-    job.ceilingDbtp = -1;
-    job.maxLimitingDb = kDefaultMaxLimitingDb;
-    job.design = [&eq](int rate, int) {
-        RenderFilters filters;
-        const int taps = FirTapsForRate(rate);
-        filters.taps = {DesignLinearPhaseFir(eq.freqHz, eq.midDb, rate, taps),
-                        DesignLinearPhaseFir(eq.freqHz, eq.sideDb, rate, taps)};
-        filters.latency = taps / 2;
-        filters.midSide = true;
-        return filters;
-    };
+    RenderJob job = MatchedRenderJob(eq, in, out, LoudnessOf(reference));
     const RenderResult result = RenderMix(job);
     if (!result.ok) return o;
     const std::vector<float> preview = ReadFloats(out);

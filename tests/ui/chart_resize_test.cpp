@@ -19,12 +19,6 @@ namespace {
 using testing::TempFolder;
 using testing::WindowRun;
 
-void ShowTab(WindowRun& run, const QString& caption) {
-    QTabWidget* tabs = run.window->Tabs();
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
-}
-
 // Lets the window settle without any tick of the one-second timer: the redraw after a resize must not
 // wait for it.
 void Settle() {
@@ -74,18 +68,18 @@ TEST(ChartResize, CurvesAndGridFollowEveryResizeAndTabSwitch) {
     run.window->resize(1280, 800);
     run.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window.get()));
-    ShowTab(run, "Multiband");
+    testing::SelectTab(run, "Multiband");
     Settle();
     ExpectDrawnForItsWidget(run, "PicEQ3", "at 1280");
     // Resized on the Spectrum tab; the Multiband chart, hidden then, is drawn for its new width as soon
     // as it shows, without waiting for the timer.
-    ShowTab(run, "Spectrum");
+    testing::SelectTab(run, "Spectrum");
     Settle();
     run.window->resize(1200, 760);
     Settle();
     ExpectDrawnForItsWidget(run, "PicDSP", "at 1200 on its own tab");
     ExpectDrawnForItsWidget(run, "PicEQ", "at 1200 on its own tab");
-    ShowTab(run, "Multiband");
+    testing::SelectTab(run, "Multiband");
     Settle();
     ExpectDrawnForItsWidget(run, "PicEQ3", "after 1280 -> 1200 and a tab switch");
     // The 120 Hz band frame lies between the 100 Hz and the 250 Hz lines of the same chart.
@@ -104,7 +98,7 @@ TEST(ChartResize, CurvesAndGridFollowEveryResizeAndTabSwitch) {
     ExpectDrawnForItsWidget(run, "PicEQ3", "after Render Again");
     // Back to 1280 on the EQ Suggestion tab: both panes follow.
     run.window->resize(1280, 800);
-    ShowTab(run, "EQ Suggestion");
+    testing::SelectTab(run, "EQ Suggestion");
     Settle();
     ExpectDrawnForItsWidget(run, "PicEQ1", "back at 1280");
     ExpectDrawnForItsWidget(run, "PicEQ2", "back at 1280");

@@ -29,9 +29,7 @@ void ShowAt1280x800(WindowRun& run) {
 }
 
 void ShowTab(WindowRun& run, const QString& caption) {
-    QTabWidget* tabs = run.window->Tabs();
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
+    testing::SelectTab(run, caption);
     QApplication::processEvents();
     run.window->Tick();  // charts that took a new size are drawn again
     QApplication::processEvents();

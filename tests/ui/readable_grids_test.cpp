@@ -26,9 +26,7 @@ using testing::TempFolder;
 using testing::WindowRun;
 
 void ShowTab(WindowRun& run, const QString& caption) {
-    QTabWidget* tabs = run.window->Tabs();
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
+    testing::SelectTab(run, caption);
     run.window->Tick();
     for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();

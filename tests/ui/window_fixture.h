@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTabWidget>
 #include <memory>
 #include <string>
 
@@ -37,5 +38,12 @@ struct WindowRun {
     FakeHost host;
     std::unique_ptr<MainWindow> window;
 };
+
+// Brings the tab captioned `caption` to the front (nothing else: callers wait or tick as they need).
+inline void SelectTab(WindowRun& run, const QString& caption) {
+    QTabWidget* tabs = run.window->Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
+}
 
 }  // namespace vorn::testing
