@@ -54,11 +54,18 @@ TonalProfileMeter::~TonalProfileMeter() = default;
 
 void TonalProfileMeter::AddFrames(const float* interleaved, std::int64_t frames) {
     const auto frameSamples = static_cast<size_t>(size_) * 2;
-    for (std::int64_t i = 0; i < frames; ++i) {
-        const float left = interleaved[i * channels_];
-        const float right = channels_ == 2 ? interleaved[i * channels_ + 1] : left;
-        pending_.push_back(left);
-        pending_.push_back(right);
+    for (std::int64_t i = 0; i < frames;) {
+        const auto room = static_cast<std::int64_t>((frameSamples - pending_.size()) / 2);
+        const std::int64_t take = std::min(room, frames - i);
+        const size_t end = pending_.size();
+        pending_.resize(end + static_cast<size_t>(2 * take));
+        float* out = pending_.data() + end;
+        const float* in = interleaved + i * channels_;
+        for (std::int64_t f = 0; f < take; ++f) {
+            out[2 * f] = in[f * channels_];
+            out[2 * f + 1] = in[f * channels_ + channels_ - 1];
+        }
+        i += take;
         if (pending_.size() == frameSamples) {
             AnalyseFrame();
             pending_.erase(pending_.begin(),
@@ -68,7 +75,7 @@ void TonalProfileMeter::AddFrames(const float* interleaved, std::int64_t frames)
     framesAdded_ += frames;
 }
 
-void TonalProfileMeter::AddBandPowers(const std::vector<double>& binPower, double* sums) const {
+void TonalProfileMeter::AddBandPowers(const double* binPower, size_t bins, double* sums) const {
     for (size_t k = 0; k < bands_.size(); ++k) {
         const Band& band = bands_[k];
         double power = 0;
@@ -76,7 +83,7 @@ void TonalProfileMeter::AddBandPowers(const std::vector<double>& binPower, doubl
             for (size_t b = band.firstBin; b < band.endBin; ++b) power += binPower[b];
             power /= static_cast<double>(band.endBin - band.firstBin);
         } else {
-            const size_t lo = std::min(static_cast<size_t>(band.position), binPower.size() - 2);
+            const size_t lo = std::min(static_cast<size_t>(band.position), bins - 2);
             const double t = std::clamp(band.position - static_cast<double>(lo), 0.0, 1.0);
             power = (1 - t) * binPower[lo] + t * binPower[lo + 1];
         }
@@ -107,18 +114,21 @@ void TonalProfileMeter::AnalyseFrame() {
     const double scale = 2 / (windowPower_ * rate_);  // one-sided power density per Hz
     std::vector<double>& sums = classSums_[static_cast<size_t>(index)];
     if (sums.empty()) sums.assign(4 * bands_.size(), 0);
-    std::vector<double>& power = power_;
-    power.resize(l.size());
-    for (int c = 0; c < 4; ++c) {
-        for (size_t b = 0; b < l.size(); ++b) {
-            const std::complex<double> x = c == kProfileLeft    ? l[b]
-                                           : c == kProfileRight ? r[b]
-                                           : c == kProfileMid   ? (l[b] + r[b]) * 0.5
-                                                                : (l[b] - r[b]) * 0.5;
-            power[b] = std::norm(x) * scale;
-        }
-        AddBandPowers(power, sums.data() + static_cast<size_t>(c) * bands_.size());
+    const size_t bins = l.size();
+    std::vector<double>& power = power_;  // Left, Right, Mid, Side, one after the other
+    power.resize(4 * bins);
+    double* leftPower = power.data() + kProfileLeft * bins;
+    double* rightPower = power.data() + kProfileRight * bins;
+    double* midPower = power.data() + kProfileMid * bins;
+    double* sidePower = power.data() + kProfileSide * bins;
+    for (size_t b = 0; b < bins; ++b) {
+        leftPower[b] = std::norm(l[b]) * scale;
+        rightPower[b] = std::norm(r[b]) * scale;
+        midPower[b] = std::norm((l[b] + r[b]) * 0.5) * scale;
+        sidePower[b] = std::norm((l[b] - r[b]) * 0.5) * scale;
     }
+    for (size_t c = 0; c < 4; ++c)
+        AddBandPowers(power.data() + c * bins, bins, sums.data() + c * bands_.size());
     ++classCount_[static_cast<size_t>(index)];
 }
 

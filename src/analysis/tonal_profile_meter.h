@@ -43,7 +43,7 @@ class TonalProfileMeter {
         double position = 0;              // the centre in bins
     };
     void AnalyseFrame();
-    void AddBandPowers(const std::vector<double>& binPower, double* sums) const;
+    void AddBandPowers(const double* binPower, size_t bins, double* sums) const;
     TonalProfile Gated() const;
 
     int channels_;

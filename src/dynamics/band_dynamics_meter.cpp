@@ -48,13 +48,22 @@ void BandDynamicsMeter::AddFrames(const float* frames, std::int64_t count) {
     // Counted first: a block completed inside this call is made of these frames, and Take measures output
     // frames only up to the count of frames in.
     framesIn_ += count;
-    for (std::int64_t f = 0; f < count; ++f) {
-        const float* frame = frames + f * channels_;
-        const float left = frame[0];
-        const float right = channels_ == 2 ? frame[1] : frame[0];
-        pending_.push_back(0.5f * (left + right));
-        pending_.push_back(0.5f * (left - right));
-        if (static_cast<std::int64_t>(pending_.size()) == 2 * splitter_.BlockFrames()) RunBlock();
+    const auto blockSamples = static_cast<size_t>(2 * splitter_.BlockFrames());
+    for (std::int64_t f = 0; f < count;) {
+        const auto room = static_cast<std::int64_t>((blockSamples - pending_.size()) / 2);
+        const std::int64_t take = std::min(room, count - f);
+        const size_t end = pending_.size();
+        pending_.resize(end + static_cast<size_t>(2 * take));
+        float* out = pending_.data() + end;
+        const float* in = frames + f * channels_;
+        for (std::int64_t i = 0; i < take; ++i) {
+            const float left = in[i * channels_];
+            const float right = in[i * channels_ + channels_ - 1];
+            out[2 * i] = 0.5f * (left + right);
+            out[2 * i + 1] = 0.5f * (left - right);
+        }
+        f += take;
+        if (pending_.size() == blockSamples) RunBlock();
     }
 }
 
@@ -69,20 +78,42 @@ void BandDynamicsMeter::RunBlock() {
 
 void BandDynamicsMeter::Take(const std::array<std::vector<float>, kDynamicsBands>& bands,
                              std::int64_t first) {
-    for (std::int64_t f = first; f < splitter_.BlockFrames() && framesOut_ < framesIn_; ++f, ++framesOut_) {
-        double full = 0;
-        for (size_t b = 0; b < kDynamicsBands; ++b) {
-            const double mid = bands[b][static_cast<size_t>(2 * f)];
-            const double side = bands[b][static_cast<size_t>(2 * f + 1)];
-            hopSums_[0][b] += mid * mid;
-            hopSums_[1][b] += side * side;
-            peaks_[0][b] = std::max(peaks_[0][b], std::abs(mid));
-            peaks_[1][b] = std::max(peaks_[1][b], std::abs(side));
-            full += mid;
-        }
-        hopFull_ += full * full;
-        if (++inHop_ == hopFrames_) EndHop();
+    const std::int64_t last = std::min(splitter_.BlockFrames(), first + (framesIn_ - framesOut_));
+    for (std::int64_t from = first; from < last;) {
+        const std::int64_t to = std::min(last, from + (hopFrames_ - inHop_));
+        TakeSpan(bands, from, to);
+        inHop_ += to - from;
+        framesOut_ += to - from;
+        from = to;
+        if (inHop_ == hopFrames_) EndHop();
     }
+}
+
+// Frames [from, to) of the block, all inside one hop: each band's sums of squares and peaks, band by band
+// (the sums in frame order), and the full signal's square sum from the bands added in band order.
+void BandDynamicsMeter::TakeSpan(const std::array<std::vector<float>, kDynamicsBands>& bands,
+                                 std::int64_t from, std::int64_t to) {
+    const auto count = static_cast<size_t>(to - from);
+    full_.assign(count, 0.0);
+    for (size_t b = 0; b < kDynamicsBands; ++b) {
+        const float* x = bands[b].data() + 2 * from;
+        double midSum = hopSums_[0][b], sideSum = hopSums_[1][b];
+        float midPeak = static_cast<float>(peaks_[0][b]), sidePeak = static_cast<float>(peaks_[1][b]);
+        for (size_t i = 0; i < count; ++i) {
+            const double mid = x[2 * i];
+            const double side = x[2 * i + 1];
+            midSum += mid * mid;
+            sideSum += side * side;
+            midPeak = std::max(midPeak, std::abs(x[2 * i]));
+            sidePeak = std::max(sidePeak, std::abs(x[2 * i + 1]));
+            full_[i] += mid;
+        }
+        hopSums_[0][b] = midSum;
+        hopSums_[1][b] = sideSum;
+        peaks_[0][b] = midPeak;
+        peaks_[1][b] = sidePeak;
+    }
+    for (double full : full_) hopFull_ += full * full;
 }
 
 void BandDynamicsMeter::EndHop() {

@@ -31,6 +31,8 @@ class BandDynamicsMeter {
     };
     void RunBlock();
     void Take(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t first);
+    void TakeSpan(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t from,
+                  std::int64_t to);
     void EndHop();
 
     int channels_;
@@ -49,6 +51,7 @@ class BandDynamicsMeter {
     std::vector<double> lastFull_;
     std::array<std::array<double, kDynamicsBands>, 2> peaks_{};
     std::vector<Window> windows_;
+    std::vector<double> full_;  // the bands' sum of each frame of a span, kept between spans
 };
 
 }  // namespace vorn

@@ -35,12 +35,10 @@ BandSplitter::BandSplitter(int channels, double rate, const std::array<double, 3
     : channels_(channels) {
     const int taps = BandSplitTaps(rate);
     latency_ = taps / 2;
-    for (size_t i = 0; i < 3; ++i) {
-        const std::vector<double> h = LowPassTaps(crossoversHz[i], rate, taps);
-        lowPasses_[i] = std::make_unique<FftConvolver>(
-            std::vector<std::vector<double>>(static_cast<size_t>(channels), h));
-    }
-    block_ = lowPasses_[0]->BlockFrames();
+    std::vector<std::vector<double>> bank;
+    for (double crossover : crossoversHz) bank.push_back(LowPassTaps(crossover, rate, taps));
+    lowPasses_ = std::make_unique<FftConvolver>(channels, bank);
+    block_ = lowPasses_->BlockFrames();
     for (auto& low : low_) low.resize(static_cast<size_t>(block_ * channels));
     delay_.assign(static_cast<size_t>(latency_ * channels), 0.0f);
 }
@@ -49,7 +47,8 @@ BandSplitter::~BandSplitter() = default;
 
 void BandSplitter::Process(const float* in, std::array<std::vector<float>, kDynamicsBands>& bands) {
     const auto samples = static_cast<size_t>(block_ * channels_);
-    for (size_t i = 0; i < 3; ++i) lowPasses_[i]->Process(in, low_[i].data());
+    float* const lows[] = {low_[0].data(), low_[1].data(), low_[2].data()};
+    lowPasses_->Process(in, lows);
     delay_.insert(delay_.end(), in, in + samples);
     for (auto& band : bands) band.resize(samples);
     for (size_t s = 0; s < samples; ++s) {

@@ -37,9 +37,9 @@ class BandSplitter {
     int channels_;
     int latency_;
     std::int64_t block_;
-    std::array<std::unique_ptr<FftConvolver>, 3> lowPasses_;
-    std::array<std::vector<float>, 3> low_;  // the low-passes' output of the block
-    std::vector<float> delay_;               // the last Latency() input frames, then the block
+    std::unique_ptr<FftConvolver> lowPasses_;  // the three low-passes as one bank
+    std::array<std::vector<float>, 3> low_;    // the low-passes' output of the block
+    std::vector<float> delay_;                 // the last Latency() input frames, then the block
 };
 
 // The windowed-sinc low-pass (Blackman window) of `taps` taps (odd) at `cutoffHz`, unity gain at 0 Hz.

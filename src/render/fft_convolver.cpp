@@ -22,6 +22,11 @@ int FftSizeFor(size_t taps) {
     return size;
 }
 
+size_t TapsOf(const std::vector<std::vector<std::vector<double>>>& perChannel) {
+    if (perChannel.empty() || perChannel.front().empty()) return 1;
+    return std::max<size_t>(1, perChannel.front().front().size());
+}
+
 }  // namespace
 
 struct FftConvolver::Plans {
@@ -34,56 +39,80 @@ struct FftConvolver::Plans {
     }
 };
 
-// One channel: the last `size_` input samples, the filter's spectrum (scaled by 1 / size_), scratch.
+// One channel: the last `size_` input samples, their spectrum, each response's spectrum (scaled by
+// 1 / size_), and scratch for a product (the inverse transform overwrites its input) and its result.
 struct FftConvolver::Channel {
     float* window = nullptr;
     float* result = nullptr;
     fftwf_complex* spectrum = nullptr;
-    fftwf_complex* filter = nullptr;
-    Channel(int size) {
+    fftwf_complex* product = nullptr;
+    std::vector<fftwf_complex*> filters;
+    Channel(int size, int outputs) {
         const auto bins = static_cast<size_t>(size / 2 + 1);
         window = Allocate<float>(static_cast<size_t>(size));
         result = Allocate<float>(static_cast<size_t>(size));
         spectrum = Allocate<fftwf_complex>(bins);
-        filter = Allocate<fftwf_complex>(bins);
+        product = Allocate<fftwf_complex>(bins);
+        for (int k = 0; k < outputs; ++k) filters.push_back(Allocate<fftwf_complex>(bins));
         std::fill(window, window + size, 0.0f);
     }
     ~Channel() {
         fftwf_free(window);
         fftwf_free(result);
         fftwf_free(spectrum);
-        fftwf_free(filter);
+        fftwf_free(product);
+        for (fftwf_complex* filter : filters) fftwf_free(filter);
     }
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
 };
 
 FftConvolver::FftConvolver(const std::vector<std::vector<double>>& filters) {
-    const size_t taps = filters.empty() ? 1 : std::max<size_t>(1, filters.front().size());
+    std::vector<std::vector<std::vector<double>>> perChannel;
+    for (const std::vector<double>& filter : filters) perChannel.push_back({filter});
+    Build(perChannel);
+}
+
+FftConvolver::FftConvolver(int channels, const std::vector<std::vector<double>>& bank) {
+    Build(std::vector<std::vector<std::vector<double>>>(static_cast<size_t>(std::max(0, channels)), bank));
+}
+
+void FftConvolver::Build(const std::vector<std::vector<std::vector<double>>>& perChannel) {
+    const size_t taps = TapsOf(perChannel);
     size_ = FftSizeFor(taps);
     block_ = size_ - static_cast<std::int64_t>(taps) + 1;
-    for (size_t c = 0; c < filters.size(); ++c) channels_.push_back(std::make_unique<Channel>(size_));
+    outputs_ = perChannel.empty() ? 1 : std::max<int>(1, static_cast<int>(perChannel.front().size()));
+    for (size_t c = 0; c < perChannel.size(); ++c)
+        channels_.push_back(std::make_unique<Channel>(size_, outputs_));
     plans_ = std::make_unique<Plans>();
     if (channels_.empty()) return;
     Channel& first = *channels_.front();
     {
         std::lock_guard<std::mutex> lock(FftwPlannerMutex());
         plans_->forward = fftwf_plan_dft_r2c_1d(size_, first.window, first.spectrum, FFTW_ESTIMATE);
-        plans_->backward = fftwf_plan_dft_c2r_1d(size_, first.spectrum, first.result, FFTW_ESTIMATE);
+        plans_->backward = fftwf_plan_dft_c2r_1d(size_, first.product, first.result, FFTW_ESTIMATE);
     }
     const float scale = 1.0f / static_cast<float>(size_);
-    for (size_t c = 0; c < filters.size(); ++c) {
+    for (size_t c = 0; c < perChannel.size(); ++c) {
         Channel& channel = *channels_[c];
-        for (size_t k = 0; k < filters[c].size() && k < taps; ++k)
-            channel.result[k] = static_cast<float>(filters[c][k]) * scale;
-        std::fill(channel.result + std::min(taps, filters[c].size()), channel.result + size_, 0.0f);
-        fftwf_execute_dft_r2c(plans_->forward, channel.result, channel.filter);
+        for (size_t k = 0; k < static_cast<size_t>(outputs_); ++k) {
+            const std::vector<double> none;
+            const std::vector<double>& response = k < perChannel[c].size() ? perChannel[c][k] : none;
+            const size_t used = std::min(taps, response.size());
+            for (size_t t = 0; t < used; ++t) channel.result[t] = static_cast<float>(response[t]) * scale;
+            std::fill(channel.result + used, channel.result + size_, 0.0f);
+            fftwf_execute_dft_r2c(plans_->forward, channel.result, channel.filters[k]);
+        }
     }
 }
 
 FftConvolver::~FftConvolver() = default;
 
 void FftConvolver::Process(const float* in, float* out) {
+    Process(in, &out);
+}
+
+void FftConvolver::Process(const float* in, float* const* outs) {
     const auto count = static_cast<int>(channels_.size());
     const auto keep = static_cast<size_t>(size_ - block_);
     const int bins = size_ / 2 + 1;
@@ -93,15 +122,19 @@ void FftConvolver::Process(const float* in, float* out) {
         float* fresh = channel.window + keep;
         for (std::int64_t i = 0; i < block_; ++i) fresh[i] = in[i * count + c];
         fftwf_execute_dft_r2c(plans_->forward, channel.window, channel.spectrum);
-        for (int k = 0; k < bins; ++k) {
-            const float re = channel.spectrum[k][0], im = channel.spectrum[k][1];
-            const float fr = channel.filter[k][0], fi = channel.filter[k][1];
-            channel.spectrum[k][0] = re * fr - im * fi;
-            channel.spectrum[k][1] = re * fi + im * fr;
+        for (int k = 0; k < outputs_; ++k) {
+            const fftwf_complex* filter = channel.filters[static_cast<size_t>(k)];
+            for (int b = 0; b < bins; ++b) {
+                const float re = channel.spectrum[b][0], im = channel.spectrum[b][1];
+                const float fr = filter[b][0], fi = filter[b][1];
+                channel.product[b][0] = re * fr - im * fi;
+                channel.product[b][1] = re * fi + im * fr;
+            }
+            fftwf_execute_dft_c2r(plans_->backward, channel.product, channel.result);
+            const float* valid = channel.result + keep;
+            float* out = outs[k];
+            for (std::int64_t i = 0; i < block_; ++i) out[i * count + c] = valid[i];
         }
-        fftwf_execute_dft_c2r(plans_->backward, channel.spectrum, channel.result);
-        const float* valid = channel.result + keep;
-        for (std::int64_t i = 0; i < block_; ++i) out[i * count + c] = valid[i];
     }
 }
 

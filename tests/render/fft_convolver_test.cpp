@@ -54,5 +54,33 @@ TEST(FftConvolver, MonoImpulseGivesTheFilterBack) {
     }
 }
 
+// A bank transforms each block once for all its responses: every output is exactly, bit for bit, what a
+// convolver of that response alone gives, on every channel and across block boundaries.
+TEST(FftConvolver, BankGivesEachResponsesOwnOutput) {
+    std::uint64_t state = 11;
+    std::vector<std::vector<double>> bank(3, std::vector<double>(257));
+    for (auto& response : bank)
+        for (double& tap : response) tap = Noise(state) * 0.1;
+    FftConvolver together(2, bank);
+    ASSERT_EQ(together.Outputs(), 3);
+    const std::int64_t block = together.BlockFrames();
+    std::vector<float> in(static_cast<size_t>(2 * 2 * block));
+    for (float& x : in) x = Noise(state);
+    std::vector<std::vector<float>> outs(3, std::vector<float>(in.size()));
+    for (std::int64_t b = 0; b < 2; ++b) {
+        float* const pointers[] = {outs[0].data() + 2 * b * block, outs[1].data() + 2 * b * block,
+                                   outs[2].data() + 2 * b * block};
+        together.Process(in.data() + 2 * b * block, pointers);
+    }
+    for (size_t k = 0; k < bank.size(); ++k) {
+        FftConvolver alone(std::vector<std::vector<double>>(2, bank[k]));
+        ASSERT_EQ(alone.BlockFrames(), block);
+        std::vector<float> out(in.size());
+        for (std::int64_t b = 0; b < 2; ++b)
+            alone.Process(in.data() + 2 * b * block, out.data() + 2 * b * block);
+        EXPECT_EQ(out, outs[k]) << "response " << k;
+    }
+}
+
 }  // namespace
 }  // namespace vorn
