@@ -253,7 +253,7 @@ inline ThirdOctaves MeasureThirdOctaves(const std::vector<float>& frames, int ra
         for (size_t k = 0; k < bins.size(); ++k) ps[k] += std::norm(bins[k]);
     }
     ThirdOctaves bands;
-    for (int k = -15; k <= 4; ++k) {
+    for (int k = -15; k <= 12; ++k) {
         const double centre = 1000 * std::pow(2.0, k / 3.0);
         const double lo = centre * std::pow(2.0, -1.0 / 6), hi = centre * std::pow(2.0, 1.0 / 6);
         double sm = 1e-30, ss = 1e-30;
