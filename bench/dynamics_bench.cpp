@@ -16,6 +16,7 @@
 #include "dynamics/dynamics_advice.h"
 #include "eq/match_eq.h"
 #include "render/audio_file_writer.h"
+#include "render/compressed_profile.h"
 #include "render/mix_render.h"
 #include "support/audio_maker.h"
 #include "support/music_maker.h"
@@ -97,21 +98,28 @@ struct Preview {
     double loudnessMiss = 0;
 };
 
-// The preview as `vorn render` makes it: the Match EQ of the two profiles (Mid/Side FIRs), the advised
-// band compressors when `dynamics`, the gain loop to the reference's loudness and the limiter at -1 dBTP.
+// The preview as `vorn render` makes it: the advised band compressors when `dynamics`, their ratios
+// corrected by one measuring pass, the Match EQ of the reference's profile and the mix's as they leave it
+// (Mid/Side FIRs), the gain loop to the reference's loudness and the limiter at -1 dBTP.
 Preview Render(TempFolder& folder, const std::vector<float>& mix, const std::vector<float>& reference,
                bool dynamics) {
     Preview p;
-    const MatchEq eq = ComputeMatchEq(ProfileOf(mix), ProfileOf(reference), MatchEqSettings{});
     const std::string in = folder.File("mix.wav"), out = folder.File("out.wav");
-    if (eq.Empty() || !WriteFloatWav(in, mix)) return p;
-    RenderJob job = MatchedRenderJob(eq, in, out, LoudnessOf(reference).integrated);
+    if (!WriteFloatWav(in, mix)) return p;
+    TonalProfile mixProfile = ProfileOf(mix);
+    std::optional<std::array<CompressorSettings, kDynamicsBands>> bands;
     if (dynamics) {
-        const DynamicsAdvice advice = AdviseDynamics(DynamicsOf(mix), DynamicsOf(reference));
-        std::array<CompressorSettings, kDynamicsBands> bands;
-        for (size_t b = 0; b < bands.size(); ++b) bands[b] = advice[b].settings;
-        job.dynamics = bands;
+        const BandDynamics mixDynamics = DynamicsOf(mix);
+        const std::optional<CalibratedCompression> calibrated =
+            CalibrateCompression(in, AdviseDynamics(mixDynamics, DynamicsOf(reference)), mixDynamics, 100);
+        if (!calibrated) return p;
+        bands = SettingsOf(calibrated->advice);
+        mixProfile = calibrated->compressed.profile;
     }
+    const MatchEq eq = ComputeMatchEq(mixProfile, ProfileOf(reference), MatchEqSettings{});
+    if (eq.Empty()) return p;
+    RenderJob job = MatchedRenderJob(eq, in, out, LoudnessOf(reference).integrated);
+    job.dynamics = bands;
     const RenderResult result = RenderMix(job);
     if (!result.ok) return p;
     p.frames = ReadFloats(out);

@@ -73,12 +73,18 @@ void BandDynamicsMeter::RunBlock() {
     pending_.clear();
     const std::int64_t dropped = std::min(skip_, splitter_.BlockFrames());
     skip_ -= dropped;
-    Take(bands_, dropped);
+    Take(bands_, dropped, splitter_.BlockFrames());
 }
 
-void BandDynamicsMeter::Take(const std::array<std::vector<float>, kDynamicsBands>& bands,
-                             std::int64_t first) {
-    const std::int64_t last = std::min(splitter_.BlockFrames(), first + (framesIn_ - framesOut_));
+void BandDynamicsMeter::AddBands(const std::array<std::vector<float>, kDynamicsBands>& midSide,
+                                 std::int64_t count) {
+    framesIn_ += count;
+    Take(midSide, 0, count);
+}
+
+void BandDynamicsMeter::Take(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t first,
+                             std::int64_t end) {
+    const std::int64_t last = std::min(end, first + (framesIn_ - framesOut_));
     for (std::int64_t from = first; from < last;) {
         const std::int64_t to = std::min(last, from + (hopFrames_ - inHop_));
         TakeSpan(bands, from, to);

@@ -21,6 +21,9 @@ class BandDynamicsMeter {
 
     // Adds `frames` interleaved frames (samples in -1 .. 1).
     void AddFrames(const float* frames, std::int64_t count);
+    // Adds `count` frames already split into the four bands (Mid and Side interleaved in each), as a
+    // compressor stage hands them on; not to be mixed with AddFrames.
+    void AddBands(const std::array<std::vector<float>, kDynamicsBands>& midSide, std::int64_t count);
     // The figures of everything added; measured is false when no window passed the gates.
     BandDynamics Finish();
 
@@ -30,7 +33,8 @@ class BandDynamicsMeter {
         std::array<double, kDynamicsBands> midDb, sideDb;
     };
     void RunBlock();
-    void Take(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t first);
+    void Take(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t first,
+              std::int64_t end);
     void TakeSpan(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t from,
                   std::int64_t to);
     void EndHop();

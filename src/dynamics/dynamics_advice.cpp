@@ -8,6 +8,8 @@ namespace vorn {
 namespace {
 
 constexpr double kKneeDb = 6;
+// A compressor that took less than this off its band's spread is not corrected by what it did.
+constexpr double kCalibrationFloorDb = 0.2;
 
 // Threshold and ratio whose static curve (knee aside) turns the spread p95 - p10 into `wanted`: levels
 // under the threshold pass, the ones above are divided by the ratio. The threshold sits at the median
@@ -94,6 +96,24 @@ DynamicsAdvice AdviseDynamics(const BandDynamics& mix, const BandDynamics& refer
         band.settings.makeupDb = PowerKeepingMakeupDb(band.settings, levels);
     }
     return advice;
+}
+
+void CalibrateAdvice(DynamicsAdvice& advice, const BandDynamics& mix, const BandDynamics& achieved,
+                     double amountPercent) {
+    if (!mix.measured || !achieved.measured) return;
+    const double amount = std::clamp(amountPercent, 0.0, 100.0) / 100;
+    for (int b = 0; b < kDynamicsBands; ++b) {
+        BandAdvice& band = advice[static_cast<size_t>(b)];
+        if (!band.compress) continue;
+        const double wanted = amount * (band.mixSpreadDb - band.referenceSpreadDb);
+        const double taken = band.mixSpreadDb - achieved.Spread(b);
+        if (taken < kCalibrationFloorDb) continue;  // too little to tell what the ratio did
+        const double share =
+            std::clamp((1 - 1 / band.settings.ratio) * wanted / taken, 0.0, 1 - 1 / kLargestRatio);
+        band.settings.ratio = 1 / (1 - share);
+        band.compress = band.settings.ratio > 1 + 1e-9;
+        band.settings.makeupDb = PowerKeepingMakeupDb(band.settings, mix.mid[static_cast<size_t>(b)]);
+    }
 }
 
 }  // namespace vorn

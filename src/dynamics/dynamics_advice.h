@@ -31,6 +31,15 @@ inline constexpr double kSpreadToleranceDb = 1.0;
 DynamicsAdvice AdviseDynamics(const BandDynamics& mix, const BandDynamics& reference,
                               double amountPercent = 100);
 
+// Corrects the ratios of `advice` by what its compressors did to the mix: `achieved` is the band dynamics of
+// the mix through them. A band's compressor takes the spread down by a share (1 - 1 / ratio) of what lies
+// above its threshold; the spread it took away, against the spread it should take away (the gap to the
+// reference's at `amountPercent`), scales that share. The compressors' detectors follow the music faster
+// than the 400 ms levels the spreads are measured on, so the static curve alone over- or under-shoots by
+// band. Bands without compression, or not measured, are left as they are; the make-up follows the ratio.
+void CalibrateAdvice(DynamicsAdvice& advice, const BandDynamics& mix, const BandDynamics& achieved,
+                     double amountPercent = 100);
+
 // The attack, release and detector times of a band: slower in the lows.
 CompressorSettings BandTimes(int band);
 

@@ -1,42 +1,65 @@
 #include "render/compressed_profile.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "analysis/tonal_profile_meter.h"
 #include "audio/audio_decoder.h"
+#include "dynamics/band_dynamics_meter.h"
 #include "render/dynamics_stage.h"
 
 namespace vorn {
 
-std::optional<TonalProfile> CompressedProfile(const std::string& mixPath,
-                                              const std::array<CompressorSettings, kDynamicsBands>& bands) {
+std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
+                                                  const std::array<CompressorSettings, kDynamicsBands>& bands,
+                                                  bool withProfile) {
     AudioDecoder decoder;
     if (!decoder.Open(mixPath)) return std::nullopt;
     const int channels = decoder.Info().channels;
     if (channels < 1 || channels > 2) return std::nullopt;
     const double rate = decoder.Info().sampleRate;
     DynamicsStage stage(channels, rate, bands);
-    TonalProfileMeter meter(channels, rate);
+    BandDynamicsMeter dynamics(2, rate);
+    stage.RecordInto(&dynamics);
+    std::unique_ptr<TonalProfileMeter> profile;
+    if (withProfile) profile = std::make_unique<TonalProfileMeter>(channels, rate);
     constexpr std::int64_t kBlock = 65536;
+    if (stage.Latency() > kBlock) return std::nullopt;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
     // The stage delays by its latency: that many frames of its first output are the silence before the mix.
     std::int64_t skip = stage.Latency();
     const auto measure = [&](std::int64_t frames) {
         const std::int64_t dropped = std::min(skip, frames);
         skip -= dropped;
-        meter.AddFrames(block.data() + dropped * channels, frames - dropped);
+        if (profile) profile->AddFrames(block.data() + dropped * channels, frames - dropped);
     };
     for (std::int64_t got; (got = decoder.Read(block.data(), kBlock)) > 0;) {
         stage.Process(block.data(), block.data(), got);
         measure(got);
     }
-    if (stage.Latency() > kBlock) return std::nullopt;
     stage.Flush(block.data());
     measure(stage.Latency());
-    TonalProfile profile = meter.Result();
-    if (!profile.Measured()) return std::nullopt;
-    return profile;
+    CompressedMix mix;
+    mix.dynamics = dynamics.Finish();
+    if (profile) mix.profile = profile->Result();
+    return mix;
+}
+
+std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& advice) {
+    std::array<CompressorSettings, kDynamicsBands> bands;
+    for (size_t b = 0; b < bands.size(); ++b) bands[b] = advice[b].settings;
+    return bands;
+}
+
+std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
+                                                          const BandDynamics& mix, double amountPercent) {
+    const std::optional<CompressedMix> first = MeasureCompressedMix(mixPath, SettingsOf(advice), false);
+    if (!first) return std::nullopt;
+    CalibrateAdvice(advice, mix, first->dynamics, amountPercent);
+    std::optional<CompressedMix> second = MeasureCompressedMix(mixPath, SettingsOf(advice), true);
+    if (!second) return std::nullopt;
+    return CalibratedCompression{advice, std::move(*second)};
 }
 
 }  // namespace vorn

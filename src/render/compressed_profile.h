@@ -1,18 +1,40 @@
 #pragma once
-// The tonal profile of a mix as the preview's band compressors leave it: the mix decoded, compressed and
-// measured in one streamed pass. The preview's Match EQ is the reference's profile minus this one, so
-// that putting the compressors in front of the EQ does not move the tone the EQ matches.
+// The mix as the preview's band compressors leave it, measured in one streamed pass (decoded, compressed,
+// measured): its band dynamics, taken from the compressors' own bands, and on request its tonal profile.
+// The preview corrects the advised ratios by the spreads one pass measures (CalibrateAdvice), then
+// matches its EQ to the profile of the mix through the corrected compressors, so that putting them in
+// front of the EQ does not move the tone the EQ matches.
 #include <array>
 #include <optional>
 #include <string>
 
 #include "analysis/tonal_profile.h"
 #include "dynamics/band_compressor.h"
+#include "dynamics/band_dynamics.h"
+#include "dynamics/dynamics_advice.h"
 
 namespace vorn {
 
-// None when the mix cannot be read, has more than two channels or gives no measurable profile.
-std::optional<TonalProfile> CompressedProfile(const std::string& mixPath,
-                                              const std::array<CompressorSettings, kDynamicsBands>& bands);
+struct CompressedMix {
+    BandDynamics dynamics;  // not measured for a mix shorter than a window or all under the gates
+    TonalProfile profile;   // not measured unless asked for
+};
+
+// None when the mix cannot be read or has more than two channels.
+std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
+                                                  const std::array<CompressorSettings, kDynamicsBands>& bands,
+                                                  bool withProfile);
+
+struct CalibratedCompression {
+    DynamicsAdvice advice;     // the ratios corrected by the first pass
+    CompressedMix compressed;  // the mix through the corrected compressors, with its profile
+};
+
+// `advice` for the mix at `mixPath` (whose band dynamics are `mix`) corrected by one measuring pass, and the
+// mix measured again through the corrected compressors. None as MeasureCompressedMix.
+std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
+                                                          const BandDynamics& mix, double amountPercent);
+
+std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& advice);
 
 }  // namespace vorn

@@ -1,9 +1,9 @@
 #pragma once
 // The multiband compressor of the preview: the four-band split, one compressor per band with the advised
 // settings, and the bands added back. Like the limiter it turns n frames into n frames, delayed by
-// Latency() frames (the split's filters and its block); Flush hands out the last Latency() frames. With
-// every compressor idle (ratio 1, no make-up) the output is the input, delayed, to the rounding of
-// single-precision sums.
+// Latency() frames (the split's filters, its block and the compressors' look-ahead); Flush hands out the
+// last Latency() frames. With every compressor idle (ratio 1, no make-up) the output is the input, delayed,
+// to the rounding of single-precision sums.
 
 #include <array>
 #include <cstddef>
@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "dynamics/band_compressor.h"
+#include "dynamics/band_dynamics_meter.h"
 #include "dynamics/band_split.h"
 
 namespace vorn {
+
+// Every band compressor of the stage hears its band this long before it applies the gain.
+inline constexpr double kDynamicsLookaheadMs = 10;
 
 class DynamicsStage {
   public:
@@ -31,8 +35,14 @@ class DynamicsStage {
 
     std::array<BandReduction, kDynamicsBands> Reductions() const;
 
+    // From now on every compressed block's bands also go to `meter` (Mid and Side of each band), so the
+    // band dynamics the compressors leave are measured without splitting their output again. The meter
+    // must outlive the stage's use of it; nullptr stops.
+    void RecordInto(BandDynamicsMeter* meter) { recorder_ = meter; }
+
   private:
     void RunBlock();
+    void Record();
 
     int channels_;
     BandSplitter splitter_;
@@ -42,6 +52,8 @@ class DynamicsStage {
     std::vector<float> ready_;    // output frames, handed out from readAt_ on
     size_t readAt_ = 0;
     std::array<std::vector<float>, kDynamicsBands> bands_;
+    BandDynamicsMeter* recorder_ = nullptr;
+    std::array<std::vector<float>, kDynamicsBands> midSide_;  // the bands handed to the recorder
 };
 
 }  // namespace vorn

@@ -157,11 +157,18 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     };
     if (match) job.maxLimitingDb = outcome.maxLimitingDb;
     TakeDynamicsAdvice(ws, outcome, job);
-    if (match && job.dynamics) {
-        // The Match EQ follows the compressors: it is matched to the tone they leave.
-        SetStatus(ws, host, "Measuring " + FileNamePart(request.mixPath) + " after the band compressors");
-        if (const std::optional<TonalProfile> compressed = CompressedProfile(request.mixPath, *job.dynamics))
-            if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, *compressed)) match = std::move(after);
+    if (job.dynamics) {
+        // The ratios are corrected by what the compressors do to this mix, and the Match EQ follows them:
+        // it is matched to the tone they leave.
+        SetStatus(ws, host, "Measuring " + FileNamePart(request.mixPath) + " through the band compressors");
+        if (const std::optional<CalibratedCompression> calibrated = CalibrateCompression(
+                request.mixPath, *outcome.dynamics, ws.profile.source.dynamics, outcome.dynamicsAmount)) {
+            outcome.dynamics = calibrated->advice;
+            job.dynamics = SettingsOf(calibrated->advice);
+            if (match && calibrated->compressed.profile.Measured())
+                if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
+                    match = std::move(after);
+        }
     }
     job.targetLufs = outcome.targetLufs;
     job.ceilingDbtp = outcome.ceilingDbtp;

@@ -150,6 +150,33 @@ TEST(BandCompressor, AtOneToOneTheOutputIsTheInput) {
     EXPECT_EQ(out, in);
 }
 
+// The look-ahead delays the output by its frames exactly, and lets the gain reduction start before a
+// transient arrives: without it the first loud frame passes at full level.
+TEST(BandCompressor, LookAheadDelaysAndCatchesTheTransient) {
+    constexpr int kAhead = 220;
+    CompressorSettings idle;
+    const std::vector<float> in = MusicFrames(5000);
+    std::vector<float> out = in;
+    BandCompressor delayOnly(2, kRate, idle, kAhead);
+    delayOnly.Process(out.data(), 3000);  // two calls: the held frames carry over
+    delayOnly.Process(out.data() + 6000, 2000);
+    for (size_t i = 0; i < 2 * kAhead; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+    for (size_t i = 2 * kAhead; i < out.size(); ++i) ASSERT_EQ(out[i], in[i - 2 * kAhead]) << i;
+
+    CompressorSettings settings;
+    settings.thresholdDb = -30, settings.ratio = 4, settings.kneeDb = 0;
+    settings.attackMs = 2, settings.releaseMs = 100, settings.rmsMs = 1;
+    const auto firstLoudFrameDb = [&](int ahead) {
+        std::vector<float> step(static_cast<size_t>(4000 + ahead), 0.001f);
+        std::fill(step.begin() + 2000, step.begin() + 4000, 0.5f);
+        BandCompressor compressor(1, kRate, settings, ahead);
+        compressor.Process(step.data(), static_cast<std::int64_t>(step.size()));
+        return Db(step[static_cast<size_t>(2000 + ahead)]);
+    };
+    EXPECT_NEAR(firstLoudFrameDb(0), Db(0.5), 0.5);
+    EXPECT_LT(firstLoudFrameDb(kAhead), Db(0.5) - 10);
+}
+
 BandDynamics Figures(double p10, double p50, double p90, double p95) {
     BandDynamics figures;
     figures.measured = true;
