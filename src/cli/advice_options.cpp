@@ -24,7 +24,11 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws) {
     if (options.maxLimiting) ws.eq.match.maxLimitingDb = *StrictNumber(*options.maxLimiting);
     ws.ui.Text(kDynamicsAmountBox) = options.dynamicsAmount.value_or("100");
     ReadDynamicsAmount(ws);
-    ws.ui.Value(kDynamicsToggle) = options.dynamics.value_or("off") == "on" ? 1 : 0;
+    // On by default with the Match EQ; `--eq final` renders exactly as before the compressors came, unless
+    // they are asked for.
+    const std::string dynamics =
+        options.dynamics.value_or(options.eq.value_or("match") == "final" ? "off" : "on");
+    ws.ui.Value(kDynamicsToggle) = dynamics == "on" ? 1 : 0;
 }
 
 bool IsRenderOnlyOption(const std::string& name) {

@@ -99,7 +99,8 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--eq", "match|final", "the EQ rendered: the Match EQ (default) or the EQ Final"},
           {"--width", "PERCENT", "how much of the Match EQ's Side correction, 0 to 200 (default 100)"},
           {"--max-limiting", "DB", "the most limiting the loudness correction may take, 0 to 30 (default 6)"},
-          {"--dynamics", "on|off", "compress each band as advised before the EQ (default off)"},
+          {"--dynamics", "on|off",
+           "compress each band as advised before the EQ (default on, off with --eq final)"},
           {"--dynamics-amount", "PERCENT", "how much of the advised compression, 0 to 100 (default 100)"}},
          "The comparison is made as `vorn compare S.vrn R.vrn` makes it. The EQ Final at the amount becomes\n"
          "a linear-phase FIR for the mix's sample rate, the gain brings the result to the reference's\n"

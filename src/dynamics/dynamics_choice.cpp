@@ -92,9 +92,8 @@ void LoadDynamicsSettings(Workspace& ws) {
     ws.ui.Text(kDynamicsAmountBox) = amount == settings.end() ? "100" : amount->second;
     ReadDynamicsAmount(ws);
     const auto toggle = settings.find(kDynamicsToggle);
-    // Off unless chosen: the band compressors still move a different track's stereo image away from the
-    // reference's (see the README), so the preview applies them only when asked.
-    ws.ui.Value(kDynamicsToggle) = toggle != settings.end() && toggle->second == "1" ? 1 : 0;
+    // On unless turned off: the preview compresses as advised whenever both files carry band dynamics.
+    ws.ui.Value(kDynamicsToggle) = toggle != settings.end() && toggle->second == "0" ? 0 : 1;
     ws.ui.Text(kDynamicsToggle) = "Dynamics in the preview";
 }
 

@@ -6,14 +6,16 @@
 
 #include "analysis/tonal_profile_meter.h"
 #include "audio/audio_decoder.h"
+#include "audio/loudness_meter.h"
 #include "dynamics/band_dynamics_meter.h"
+#include "render/audio_file_writer.h"
 #include "render/dynamics_stage.h"
 
 namespace vorn {
 
 std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
                                                   const std::array<CompressorSettings, kDynamicsBands>& bands,
-                                                  bool withProfile) {
+                                                  bool withProfile, const std::string& writePath) {
     AudioDecoder decoder;
     if (!decoder.Open(mixPath)) return std::nullopt;
     const int channels = decoder.Info().channels;
@@ -24,23 +26,37 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     stage.RecordInto(&dynamics);
     std::unique_ptr<TonalProfileMeter> profile;
     if (withProfile) profile = std::make_unique<TonalProfileMeter>(channels, rate);
+    AudioFileWriter writer;
+    std::unique_ptr<LoudnessMeter> original;
+    if (!writePath.empty()) {
+        if (!writer.Open(writePath, channels, static_cast<int>(rate), {false, SampleDepth::kFloat32}))
+            return std::nullopt;
+        original = std::make_unique<LoudnessMeter>(channels, rate);
+    }
     constexpr std::int64_t kBlock = 65536;
     if (stage.Latency() > kBlock) return std::nullopt;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
     // The stage delays by its latency: that many frames of its first output are the silence before the mix.
     std::int64_t skip = stage.Latency();
+    bool written = true;
     const auto measure = [&](std::int64_t frames) {
         const std::int64_t dropped = std::min(skip, frames);
         skip -= dropped;
-        if (profile) profile->AddFrames(block.data() + dropped * channels, frames - dropped);
+        float* kept = block.data() + dropped * channels;
+        if (profile) profile->AddFrames(kept, frames - dropped);
+        if (original && frames > dropped) written = writer.Write(kept, frames - dropped) && written;
     };
     for (std::int64_t got; (got = decoder.Read(block.data(), kBlock)) > 0;) {
+        if (original) original->AddFrames(block.data(), got);
         stage.Process(block.data(), block.data(), got);
         measure(got);
     }
     stage.Flush(block.data());
     measure(stage.Latency());
+    if (original && !(written && writer.Commit())) return std::nullopt;
     CompressedMix mix;
+    mix.reductions = stage.Reductions();
+    if (original) mix.mixLoudness = original->IntegratedLoudness();
     mix.dynamics = dynamics.Finish();
     if (profile) mix.profile = profile->Result();
     return mix;
@@ -53,11 +69,12 @@ std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& 
 }
 
 std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
-                                                          const BandDynamics& mix, double amountPercent) {
+                                                          const BandDynamics& mix, double amountPercent,
+                                                          const std::string& writePath) {
     const std::optional<CompressedMix> first = MeasureCompressedMix(mixPath, SettingsOf(advice), false);
     if (!first) return std::nullopt;
     CalibrateAdvice(advice, mix, first->dynamics, amountPercent);
-    std::optional<CompressedMix> second = MeasureCompressedMix(mixPath, SettingsOf(advice), true);
+    std::optional<CompressedMix> second = MeasureCompressedMix(mixPath, SettingsOf(advice), true, writePath);
     if (!second) return std::nullopt;
     return CalibratedCompression{advice, std::move(*second)};
 }

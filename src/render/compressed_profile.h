@@ -18,12 +18,16 @@ namespace vorn {
 struct CompressedMix {
     BandDynamics dynamics;  // not measured for a mix shorter than a window or all under the gates
     TonalProfile profile;   // not measured unless asked for
+    std::array<BandReduction, kDynamicsBands> reductions{};
+    std::optional<double> mixLoudness;  // LUFS of the mix as it came in, measured when it is written
 };
 
-// None when the mix cannot be read or has more than two channels.
+// None when the mix cannot be read, has more than two channels, or `writePath` (when not empty: the
+// compressed mix is written there as 32-bit float WAV, frame for frame the mix's, so that the render does
+// not compress it again) cannot be written.
 std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
                                                   const std::array<CompressorSettings, kDynamicsBands>& bands,
-                                                  bool withProfile);
+                                                  bool withProfile, const std::string& writePath = "");
 
 struct CalibratedCompression {
     DynamicsAdvice advice;     // the ratios corrected by the first pass
@@ -31,9 +35,11 @@ struct CalibratedCompression {
 };
 
 // `advice` for the mix at `mixPath` (whose band dynamics are `mix`) corrected by one measuring pass, and the
-// mix measured again through the corrected compressors. None as MeasureCompressedMix.
+// mix measured again through the corrected compressors (and written to `writePath` when not empty). None as
+// MeasureCompressedMix.
 std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
-                                                          const BandDynamics& mix, double amountPercent);
+                                                          const BandDynamics& mix, double amountPercent,
+                                                          const std::string& writePath = "");
 
 std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& advice);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "analysis/import_texts.h"
@@ -157,23 +158,28 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     };
     if (match) job.maxLimitingDb = outcome.maxLimitingDb;
     TakeDynamicsAdvice(ws, outcome, job);
+    // The ratios are corrected by what the compressors do to this mix, the Match EQ follows them (it is
+    // matched to the tone they leave), and the compressed mix is kept beside the preview for the render's
+    // passes, so that it is compressed once.
+    std::optional<CalibratedCompression> calibrated;
+    const std::string compressedPath = request.outPath + ".compressed.wav";
     if (job.dynamics) {
-        // The ratios are corrected by what the compressors do to this mix, and the Match EQ follows them:
-        // it is matched to the tone they leave.
         SetStatus(ws, host, "Measuring " + FileNamePart(request.mixPath) + " through the band compressors");
-        if (const std::optional<CalibratedCompression> calibrated = CalibrateCompression(
-                request.mixPath, *outcome.dynamics, ws.profile.source.dynamics, outcome.dynamicsAmount)) {
-            outcome.dynamics = calibrated->advice;
-            job.dynamics = SettingsOf(calibrated->advice);
-            if (match && calibrated->compressed.profile.Measured())
-                if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
-                    match = std::move(after);
-        }
+        calibrated = CalibrateCompression(request.mixPath, *outcome.dynamics, ws.profile.source.dynamics,
+                                          outcome.dynamicsAmount, compressedPath);
+    }
+    if (calibrated) {
+        outcome.dynamics = calibrated->advice;
+        job.dynamics.reset();
+        job.mixPath = compressedPath;
+        if (match && calibrated->compressed.profile.Measured())
+            if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
+                match = std::move(after);
     }
     job.targetLufs = outcome.targetLufs;
     job.ceilingDbtp = outcome.ceilingDbtp;
     job.limiter = request.limiter;
-    job.measureMix = request.checkSource;
+    job.measureMix = request.checkSource && !calibrated;
     const std::string name = FileNamePart(request.mixPath);
     SetStatus(ws, host, "Rendering " + name);
     bool secondPass = false;
@@ -188,6 +194,12 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     };
     outcome.render = RenderMix(job);
     ws.run.progress = 0;
+    if (calibrated) {
+        std::error_code ignored;
+        std::filesystem::remove(compressedPath, ignored);
+        outcome.render.dynamicsReductions = calibrated->compressed.reductions;
+        outcome.render.mixLoudness = calibrated->compressed.mixLoudness;
+    }
     if (!outcome.render.ok) {
         RaiseError(ws, request.mixPath + "  The preview could not be rendered: " + outcome.render.error);
         return outcome;

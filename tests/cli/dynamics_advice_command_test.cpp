@@ -101,8 +101,10 @@ TEST_F(DynamicsAdviceCommand, FilesWithoutBandDynamicsGetNoAdviceAndSaySo) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("advice.txt")));
 }
 
-// The preview of the swung mix: each band's spread comes most of the way to the reference's, the report
-// gives every compressor's gain reduction; with --dynamics off the spread stays where it was.
+// The preview of the swung mix, compressed by default: each band's spread comes most of the way to the
+// reference's, the report gives every compressor's gain reduction, and the compressed mix kept for the
+// render's passes is gone afterwards; with --dynamics off, or the EQ Final (which renders as before), the
+// spread stays where it was.
 TEST_F(DynamicsAdviceCommand, ThePreviewCompressesTheMixTowardsTheReference) {
     const std::vector<float> music = testing::MusicTrack({}, 8);
     const std::string reference = Import(music, "ref");
@@ -118,10 +120,12 @@ TEST_F(DynamicsAdviceCommand, ThePreviewCompressesTheMixTowardsTheReference) {
     };
     const BandDynamics target = Measure(music);
     const BandDynamics before = Measure(swung);
-    const auto [on, report] = render(" --dynamics on");
+    const auto [on, report] = render("");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out.wav.compressed.wav")));
     const auto [off, plain] = render(" --dynamics off");
     EXPECT_NE(report.find("Compressor Low Mid 120-2000 Hz: ratio "), std::string::npos) << report;
     EXPECT_EQ(plain.find("Compressor"), std::string::npos) << plain;
+    EXPECT_EQ(render(" --eq final").second.find("Compressor"), std::string::npos);
     for (int b = 0; b < 3; ++b) {
         const double gap = before.Spread(b) - target.Spread(b);
         ASSERT_GT(gap, 3) << b;

@@ -202,6 +202,36 @@ TEST(DynamicsAdvice, MapsTheMixSpreadOntoTheReferences) {
     EXPECT_GT(advice[0].settings.releaseMs, advice[3].settings.releaseMs);
 }
 
+// The ratio's share (1 - 1 / ratio) is scaled by the spread the compressor should have taken over the
+// spread it took: an overshoot lowers the ratio, a shortfall raises it up to 8:1, and a band that took
+// almost nothing, or was not compressed, keeps its settings.
+TEST(DynamicsAdvice, CalibrationScalesEachRatioByWhatItDid) {
+    const BandDynamics mix = Figures(-40, -28, -20, -16);        // spread 24
+    const BandDynamics reference = Figures(-24, -19, -15, -13);  // spread 11: 13 dB to take
+    DynamicsAdvice advice = AdviseDynamics(mix, reference);
+    advice[3] = {};  // one band left alone
+    const double ratio = advice[0].settings.ratio;
+    ASSERT_GT(ratio, 1);
+    const struct {
+        double achievedSpread;
+        double expectedShare;  // of the advised share 1 - 1 / ratio
+    } cases[] = {{8, 13.0 / 16}, {18, 13.0 / 6}, {23.9, 1}};
+    for (const auto& c : cases) {
+        DynamicsAdvice calibrated = advice;
+        BandDynamics achieved = Figures(-40, -28, -20, -16);
+        for (BandLevels& band : achieved.mid) band.p10 = band.p95 - c.achievedSpread;
+        CalibrateAdvice(calibrated, mix, achieved);
+        const double share = std::min((1 - 1 / ratio) * c.expectedShare, 1 - 1 / kLargestRatio);
+        for (int b = 0; b < 3; ++b) {
+            const CompressorSettings& s = calibrated[static_cast<size_t>(b)].settings;
+            EXPECT_NEAR(1 - 1 / s.ratio, share, 1e-9) << c.achievedSpread;
+            EXPECT_EQ(s.thresholdDb, advice[static_cast<size_t>(b)].settings.thresholdDb);
+        }
+        EXPECT_FALSE(calibrated[3].compress);
+        EXPECT_EQ(calibrated[3].settings.ratio, 1);
+    }
+}
+
 TEST(DynamicsAdvice, DenserMixesAndZeroAmountGetNoCompression) {
     const BandDynamics dense = Figures(-20, -16, -14, -13);
     const BandDynamics wide = Figures(-40, -28, -20, -16);
