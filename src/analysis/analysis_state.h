@@ -12,9 +12,8 @@ inline constexpr int kChunkFrames = 8000;
 inline constexpr int kCorrelationEnd = kChunkFrames - 500;
 
 // What an import does with audio the analysis cannot read as it is (another format, depth or rate):
-// never convert (the file is read as a 16-bit 44100 Hz WAV or refused), ask before converting a 24- or
-// 32-bit WAV (other files are converted at once), or always convert.
-enum class AudioConversion { kNever, kAskForDeepWav, kAlways };
+// never convert (the file is read as a 16-bit 44100 Hz WAV or refused) or always convert.
+enum class AudioConversion { kNever, kAlways };
 
 struct AnalysisState {
     // The sample buffers of the chunk in hand: indices 1..8000 hold the samples in frame order, index 0

@@ -88,11 +88,14 @@ void AnalyzeSelectedAudio(Workspace& ws, Host& host, const std::string& wavPath)
 
 void SaveImportWithDialog(Workspace& ws, Host& host) {
     const std::string stem = StartSaving(ws, host);
+    // While the dialog is open the status line names the file it proposes, not the audio file's path.
+    ShowStatus(ws, host, "Saving " + ImportFolder(ws) + stem + ".vrn");
     const std::string path =
         AskForFile(ws, host, FileDialogRequest::Mode::kSave, stem + ".vrn",
                    "VORN Analyzer File (*.vrn)|*.vrn|", "Save the Analysis as an Analyzer File");
     if (path.empty()) {
-        SetStatus(ws, host, "Analysis not saved: it stays in the Buffer until the next import or load");
+        SetStatus(ws, host,
+                  "Saving cancelled: the analysis stays in the Buffer until the next import or load");
         return;
     }
     ws.currentPath = path;

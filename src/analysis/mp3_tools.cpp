@@ -156,7 +156,8 @@ void DecodeMp3(Workspace& ws, Host& host) {
     const auto mp3 = ChooseFile(host, OpenRequest(ws.folders.program, "Mpeg Audio File (*.mp3)|*.mp3|"));
     if (!mp3) return;
     SetStatus(ws, host, "Select File to Save Wav");
-    const auto wav = ChooseFile(host, SaveRequest(ws.folders.program, "Wav Audio File (*.wav)|*.wav|"));
+    const auto wav = ChooseSaveFile(
+        ws, host, SaveRequest(ws.folders.program, "Wav Audio File (*.wav)|*.wav|"), "Wav File");
     if (!wav) return;
     const std::string program = FindLameProgram(ws);
     if (!ProgramIsInstalled(program)) {

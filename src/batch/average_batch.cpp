@@ -126,8 +126,18 @@ bool AddFile(Workspace& ws, Host& host, AverageKind kind, const AverageItem& ite
     return true;
 }
 
+// "Average saved: <path>", with the number of files left out when some could not be read.
+std::string AverageSavedText(Workspace& ws, const std::string& path) {
+    const double errors = Val(ws.ui.Text("Errorscount1"));
+    std::string text = "Average saved: " + path;
+    if (errors > 0)
+        text += " (" + PlainText(errors) + (errors == 1 ? " file" : " files") + " left out with errors)";
+    return text;
+}
+
 void SaveAverage(Workspace& ws, Host& host, const LoudnessAverage& loudness) {
-    const auto path = ChooseFile(host, SaveRequest(ListedFolder(ws), "VORN Analyzer File (*.vrn)|*.vrn|"));
+    const auto path = ChooseSaveFile(
+        ws, host, SaveRequest(ListedFolder(ws), "VORN Analyzer File (*.vrn)|*.vrn|"), "Average");
     if (!path) return;
     SetStatus(ws, host, "Saving Wav File");
     ws.ui.Text("NewFileName1") = FileNamePart(*path);
@@ -142,12 +152,14 @@ void SaveAverage(Workspace& ws, Host& host, const LoudnessAverage& loudness) {
     ws.loudness.buffer = loudness.Result();
     ws.range.buffer = ws.batch.spread;
     ws.profile.buffer = ws.batch.profiles.Mean();
-    SaveAnalyzerFile(ws, host, *path);
+    const bool saved = SaveAnalyzerFile(ws, host, *path);
     RefreshCharts(ws, host);
     MarkSelectedRow(ws, host, MarkOccasion::kSelection);
     SetStatus(ws, host,
               Val(ws.ui.Text("Errorscount1")) > 0 ? "Fisisched Source Batch with errors!"
                                                   : "Fisisched Source Batch OK");
+    // The batch's verdict is logged; the status line ends on the file the average went to.
+    SetStatus(ws, host, saved ? AverageSavedText(ws, *path) : "Average not saved: " + *path);
     host.Yield();
 }
 

@@ -5,6 +5,7 @@
 #include "core/command_map.h"
 #include "core/control_defaults.h"
 #include "core/host.h"
+#include "core/program_log.h"
 #include "core/workspace.h"
 #include "database/listing.h"
 
@@ -35,7 +36,11 @@ void StartBatch(Workspace& ws, Host& host) {
         RunAverageBatch(ws, host, AverageKind::kReference);
     }
     host.Yield();
+    // Reading the listing again reads each analyzer file's header ("Loading …"); the status line goes back
+    // to the batch's last word, the saved average's file among them.
+    const std::string finished = ws.ui.Text("Progress1");
     ListingFolderChanged(ws, host);
+    ShowStatus(ws, host, finished);
 }
 
 void RegisterBatchCommands(CommandMap& map) {

@@ -87,7 +87,7 @@ void SaveBatchPreset(Workspace& ws, Host& host) {
     if (mode == ListingKind::kNone) return;
     const PresetKind kind = KindOf(mode);
     if (*kind.saveStatus) SetStatus(ws, host, kind.saveStatus);
-    const auto path = ChooseFile(host, SaveRequest(ListedFolder(ws), kind.filter));
+    const auto path = ChooseSaveFile(ws, host, SaveRequest(ListedFolder(ws), kind.filter), "Batch Preset");
     if (!path) return;
     ws.currentPath = *path;
     const int cols = ws.ui.GridOf(kListingGrid).Cols();
@@ -97,7 +97,7 @@ void SaveBatchPreset(Workspace& ws, Host& host) {
         return;
     }
     for (int c = 0; c < cols; ++c) SetProgress(ws, host, c, cols > 1 ? cols - 1 : 1);
-    host.Yield();
+    SetStatus(ws, host, "Batch Preset saved: " + *path);
 }
 
 void LoadBatchPresetFile(Workspace& ws, Host& host, const std::string& path) {

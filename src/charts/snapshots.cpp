@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "database/file_choice.h"
 
 namespace vorn {
 namespace {
@@ -31,14 +32,7 @@ std::string AskSnapshotPath(Workspace& ws, Host& host, const SnapshotCommand& co
     request.filter = "Bitmap Picture File (*.bmp)|*.bmp|PNG Picture File (*.png)|*.png|";
     // A save dialog that insisted on an existing file could never make a new picture.
     request.mustExist = false;
-    const FileDialogResult result = host.ShowFileDialog(request);
-    if (result.status == FileDialogResult::Status::kCancelled) return "";
-    if (result.status == FileDialogResult::Status::kFailed) {
-        host.ShowMessage("Error" + SignedPlainText(result.errorNumber) + " selecting file.\r\n" +
-                         result.errorDescription);
-        return "";
-    }
-    return result.path;
+    return ChooseSaveFile(ws, host, request, "Picture").value_or("");
 }
 
 }  // namespace
@@ -70,7 +64,9 @@ void SaveChartSnapshot(Workspace& ws, Host& host, const SnapshotCommand& command
     if (path.empty()) return;
     ws.currentPath = path;
     std::string error;
-    if (!host.SaveCanvasPicture(ws.ui.CanvasOf(command.chart), path, PictureFormatOf(path), &error))
+    if (host.SaveCanvasPicture(ws.ui.CanvasOf(command.chart), path, PictureFormatOf(path), &error))
+        SetStatus(ws, host, "Picture saved: " + path);
+    else
         RaiseError(ws, path + "  " + error);
 }
 

@@ -26,6 +26,11 @@ void SetStatus(Workspace& ws, Host& host, std::string_view status) {
     LogStep(ws, host);
 }
 
+void ShowStatus(Workspace& ws, Host& host, std::string_view status) {
+    ws.ui.Text("Progress1") = std::string(status);
+    host.Yield();
+}
+
 void RaiseError(Workspace& ws, std::string message) {
     ws.run.errorFlag = 1;
     ws.run.errorsRaised.push_back(message);

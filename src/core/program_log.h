@@ -16,6 +16,10 @@ void LogStep(Workspace& ws, Host& host);
 // Writes the status text into `Progress1`, yields to the window, then logs the step.
 void SetStatus(Workspace& ws, Host& host, std::string_view status);
 
+// Writes the status text into `Progress1` and yields without logging it: a state that lasts only while a
+// dialog is open, or a status logged before that goes back into the status line.
+void ShowStatus(Workspace& ws, Host& host, std::string_view status);
+
 // Sets `ErrorFlag` to 1 and `ErrorMessage` to `message`. Silent: the timer shows it later.
 void RaiseError(Workspace& ws, std::string message);
 

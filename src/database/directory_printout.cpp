@@ -58,11 +58,14 @@ std::string DirectoryPrintoutText(Workspace& ws) {
 }
 
 void SaveDatabaseDirectory(Workspace& ws, Host& host) {
-    const auto path = ChooseFile(host, SaveRequest(ListedFolder(ws), "Text Document (*.txt)|*.txt|"));
+    const auto path = ChooseSaveFile(ws, host, SaveRequest(ListedFolder(ws), "Text Document (*.txt)|*.txt|"),
+                                     "Directory Printout");
     if (!path) return;
     ws.currentPath = *path;
     std::string error;
-    if (!WriteFileAtomically(*path, DirectoryPrintoutText(ws), &error))
+    if (WriteFileAtomically(*path, DirectoryPrintoutText(ws), &error))
+        SetStatus(ws, host, "Directory Printout saved: " + *path);
+    else
         RaiseError(ws, *path + "  cannot be written: " + error);
 }
 

@@ -1,6 +1,7 @@
 #include "database/file_choice.h"
 
 #include "core/number_text.h"
+#include "core/program_log.h"
 
 namespace vorn {
 
@@ -13,6 +14,13 @@ std::optional<std::string> ChooseFile(Host& host, const FileDialogRequest& reque
     }
     if (result.status != FileDialogResult::Status::kOk || result.path.empty()) return std::nullopt;
     return result.path;
+}
+
+std::optional<std::string> ChooseSaveFile(Workspace& ws, Host& host, const FileDialogRequest& request,
+                                          const std::string& what) {
+    std::optional<std::string> path = ChooseFile(host, request);
+    if (!path) SetStatus(ws, host, "Saving " + what + " cancelled");
+    return path;
 }
 
 FileDialogRequest OpenRequest(const std::string& folder, const std::string& filter, bool mustExist) {

@@ -55,7 +55,8 @@ std::string MultibandPresetText(Workspace& ws) {
 }
 
 void ComSaveMultiband_Click(Workspace& ws, Host& host) {
-    const auto path = ChooseFile(host, PresetDialog(ws, FileDialogRequest::Mode::kSave));
+    const auto path =
+        ChooseSaveFile(ws, host, PresetDialog(ws, FileDialogRequest::Mode::kSave), "Multiband Preset");
     if (!path) return;
     const std::string content = MultibandPresetText(ws);
     if (!WritePreset(ws, host, *path, content)) return;

@@ -122,7 +122,7 @@ void SaveUserEq(Workspace& ws, Host& host) {
     request.startFolder = ws.folders.program;
     request.fileName = "UserEQ1";
     request.filter = "VORN User EQ Preset (*.vue)|*.vue|";
-    const std::optional<std::string> path = ChooseFile(host, request);
+    const std::optional<std::string> path = ChooseSaveFile(ws, host, request, "User EQ");
     if (!path) return;
     if (!WriteUserEqFile(ws, *path)) return;
     WriteUserEqFile(ws, DefaultUserEqPath(ws));

@@ -116,7 +116,7 @@ void ExportEqClicked(Workspace& ws, Host& host) {
     request.fileName =
         std::string("EQ Final ") + EqExportFormatNames()[static_cast<size_t>(chosen)] + file.extension;
     request.filter = file.filter;
-    const std::optional<std::string> path = ChooseFile(host, request);
+    const std::optional<std::string> path = ChooseSaveFile(ws, host, request, "EQ Export");
     if (path) {
         SetStatus(ws, host, "Exporting EQ");
         if (ExportEqFinal(ws, chosen, *path, EqExportSettings{}))

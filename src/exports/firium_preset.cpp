@@ -83,11 +83,13 @@ void SaveFiriumPreset(Workspace& ws, Host& host, std::string templateBytes) {
     }
     PatchFiriumTemplate(templateBytes, left, right);
 
-    const auto path = ChooseFile(host, FiriumSaveDialog(ws));
+    const auto path = ChooseSaveFile(ws, host, FiriumSaveDialog(ws), "Firium Preset");
     if (path) {
         ws.currentPath = *path;
         std::string error;
-        if (!WriteFileAtomically(*path, templateBytes, &error))
+        if (WriteFileAtomically(*path, templateBytes, &error))
+            SetStatus(ws, host, "Firium Preset saved: " + *path);
+        else
             RaiseError(ws, *path + "  File could not be written. " + error);
     }
     host.Yield();

@@ -283,12 +283,15 @@ void SaveFullData(Workspace& ws, Host& host) {
     SetStatus(ws, host, "Saving VORN Full Data");
     SetStatus(ws, host, "Select File to Save VORN Full Data");
     const std::optional<std::string> path =
-        ChooseFile(host, FullDataDialog(ws, FileDialogRequest::Mode::kSave));
+        ChooseSaveFile(ws, host, FullDataDialog(ws, FileDialogRequest::Mode::kSave), "Full Data");
     if (!path) return;
     ws.currentPath = *path;
     std::string error;
-    if (!WriteFileAtomically(*path, FullDataFileContent(ws, host), &error))
+    if (!WriteFileAtomically(*path, FullDataFileContent(ws, host), &error)) {
         RaiseError(ws, *path + "  File could not be written. " + error);
+        return;
+    }
+    SetStatus(ws, host, "Full Data saved: " + *path);
 }
 
 void LoadFullData(Workspace& ws, Host& host) {

@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "database/file_choice.h"
 #include "dynamics/dynamics_choice.h"
 #include "dynamics/loudness_advice.h"
 #include "eq/eq_amount.h"
@@ -288,16 +289,10 @@ void SaveReportAsPdf_Click(Workspace& ws, Host& host) {
     request.startFolder = ws.database.sourceFolder.path;
     request.fileName = "Mastering Report";
     request.filter = "PDF Document (*.pdf)|*.pdf|";
-    const FileDialogResult result = host.ShowFileDialog(request);
-    if (result.status == FileDialogResult::Status::kCancelled) return;
-    if (result.status == FileDialogResult::Status::kFailed) {
-        host.ShowMessage("Error" + SignedPlainText(result.errorNumber) + " selecting file.\r\n" +
-                         result.errorDescription);
-        return;
-    }
-    if (result.path.empty()) return;
-    ws.currentPath = result.path;
-    if (SaveReport(ws, host, *report, result.path)) SetStatus(ws, host, "Report saved: " + result.path);
+    const std::optional<std::string> path = ChooseSaveFile(ws, host, request, "Report");
+    if (!path) return;
+    ws.currentPath = *path;
+    if (SaveReport(ws, host, *report, *path)) SetStatus(ws, host, "Report saved: " + *path);
     host.Yield();
 }
 

@@ -74,7 +74,10 @@ void RenderPreviewFromDialogs(Workspace& ws, Host& host) {
     save.fileName = BaseName(mix.path) + "-preview.wav";
     save.filter = "WAV (*.wav)|*.wav|FLAC (*.flac)|*.flac|";
     const FileDialogResult out = host.ShowFileDialog(save);
-    if (out.status != FileDialogResult::Status::kOk) return;
+    if (out.status != FileDialogResult::Status::kOk) {
+        SetStatus(ws, host, "Saving Preview cancelled");
+        return;
+    }
     // A mix that is not the source's is asked about once, before the render.
     const std::vector<std::string> mismatches =
         SourceMismatches(ws, mix.path, MixLoudness(ws, host, mix.path));

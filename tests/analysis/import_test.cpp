@@ -403,6 +403,51 @@ TEST(ImportCommands, CancelledOrFailedDialogsSaveNothing) {
     }
 }
 
+// Keeps what the status line said when each file dialog opened.
+class StatusAtDialogHost : public FakeHost {
+  public:
+    explicit StatusAtDialogHost(Workspace& ws) : ws_(ws) {}
+    std::vector<std::string> statusAtDialog;
+    FileDialogResult ShowFileDialog(const FileDialogRequest& request) override {
+        statusAtDialog.push_back(ws_.ui.Text("Progress1"));
+        return FakeHost::ShowFileDialog(request);
+    }
+
+  private:
+    Workspace& ws_;
+};
+
+TEST(ImportCommands, TheSaveDialogsStatusNamesTheProposedFileAndACancelEndsTheSaving) {
+    TempFolder database;
+    TempFolder music;  // the audio lies elsewhere: its path is not where the analysis is proposed
+    const std::string wav = music.Write("Song.wav", StereoWav(9000));
+    for (const bool cancel : {true, false}) {
+        Workspace ws;
+        ws.ui.Text("Dir2") = database.Path();
+        StatusAtDialogHost host(ws);
+        host.AnswerDialog(wav);
+        if (cancel) {
+            host.CancelDialog();
+        } else {
+            host.AnswerDialog(database.File("Chosen.vrn"));
+        }
+        ImportFromDialog(ws, host);
+        ASSERT_EQ(host.statusAtDialog.size(), 2u) << cancel;
+        EXPECT_EQ(host.dialogsShown[1].startFolder + host.dialogsShown[1].fileName,
+                  database.File("Song.vrn"));
+        EXPECT_EQ(host.statusAtDialog[1], "Saving " + database.File("Song.vrn")) << cancel;
+        if (cancel) {
+            EXPECT_EQ(ws.ui.Text("Progress1"),
+                      "Saving cancelled: the analysis stays in the Buffer until the next import or load");
+            EXPECT_FALSE(std::filesystem::exists(database.File("Song.vrn")));
+        } else {
+            EXPECT_EQ(ws.ui.Text("Progress1"), database.File("Chosen.vrn") + " saved.");
+        }
+        // The program log keeps the import's own step.
+        EXPECT_NE(ProgramLogText(ws).find("\tSaving " + wav + ".vrn\r\n"), std::string::npos) << cancel;
+    }
+}
+
 TEST(ImportCommands, ReimportKeepsTheStoredTextsButNotTheDate) {
     TempFolder folder;
     const std::string wav = folder.Write("Song.wav", StereoWav(9000));

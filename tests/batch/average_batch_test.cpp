@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "batch/batch_runner.h"
+#include "core/program_log.h"
 #include "core/text_file.h"
 #include "database/analyzer_file.h"
 #include "database/database_fixture.h"
@@ -47,7 +50,9 @@ TEST_F(AverageBatchTest, TwoSourcesOfMinus20AndMinus30AverageToMinus25AndAreSave
     EXPECT_EQ(ws.spectrum.Text(500, kRight, kBuffer), "-10.5");
     EXPECT_EQ(ws.signals.Text(500, kBbRight, kSignalBuffer), "-45");
     EXPECT_EQ(ws.ui.Text("PassLabel"), "2");
-    EXPECT_EQ(ws.ui.Text("Progress1"), "Fisisched Source Batch OK");
+    // The batch's verdict is logged; the status line names the file the average was saved to.
+    EXPECT_NE(ProgramLogText(ws).find("\tFisisched Source Batch OK\r\n"), std::string::npos);
+    EXPECT_EQ(ws.ui.Text("Progress1"), "Average saved: " + out);
     ASSERT_EQ(host.dialogsShown.size(), 1u);
     EXPECT_EQ(host.dialogsShown[0].filter, "VORN Analyzer File (*.vrn)|*.vrn|");
     EXPECT_EQ(host.dialogsShown[0].startFolder, Sources());
@@ -59,6 +64,26 @@ TEST_F(AverageBatchTest, TwoSourcesOfMinus20AndMinus30AverageToMinus25AndAreSave
     EXPECT_EQ(saved.spectrum.Value(1, kLeft, kBuffer), -25);
     EXPECT_EQ(saved.spectrum.Value(1000, kLeft, kBuffer), -25);
     EXPECT_EQ(saved.signals.Value(700, kRmsLeft, kSignalBuffer), -45);
+    EXPECT_TRUE(ws.run.errorsRaised.empty());
+}
+
+TEST_F(AverageBatchTest, StartBatchEndsOnTheSavedAverageOrOnTheCancelledSave) {
+    WriteSource("a.vrn", -20, -20, -20);
+    WriteSource("b.vrn", -30, -30, -30);
+    Choose("SourceCheck");
+    const std::string out = Sources() + "avg.vrn";
+    for (const bool cancel : {true, false}) {
+        Run("MarkAll1_Click");
+        if (cancel) {
+            host.CancelDialog();
+        } else {
+            host.AnswerDialog(out);
+        }
+        Run("BatchStart_Click");  // the window's command reads the listing again after the batch
+        EXPECT_EQ(ws.ui.Text("Progress1"), cancel ? "Saving Average cancelled" : "Average saved: " + out);
+        EXPECT_EQ(std::filesystem::exists(out), !cancel);
+        EXPECT_EQ(RowOf("avg.vrn") != -1, !cancel);
+    }
     EXPECT_TRUE(ws.run.errorsRaised.empty());
 }
 
@@ -104,7 +129,9 @@ TEST_F(AverageBatchTest, AnUnreadableFileIsSkippedAndCountedAsAnError) {
     EXPECT_EQ(ws.ui.Text("PassLabel"), "2");
     EXPECT_EQ(ws.ui.Text("Errorscount1"), "1");
     EXPECT_EQ(ws.spectrum.Text(600, kLeft, kBuffer), "-25");
-    EXPECT_EQ(ws.ui.Text("Progress1"), "Fisisched Source Batch with errors!");
+    EXPECT_NE(ProgramLogText(ws).find("\tFisisched Source Batch with errors!\r\n"), std::string::npos);
+    EXPECT_EQ(ws.ui.Text("Progress1"),
+              "Average saved: " + Sources() + "avg.vrn (1 file left out with errors)");
 }
 
 TEST_F(AverageBatchTest, NoMarkedFileOfTheKindGivesZeroPassesAndWritesNothing) {

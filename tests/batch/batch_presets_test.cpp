@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/batch_runner.h"
+#include "core/program_log.h"
 #include "database/database_fixture.h"
 
 namespace vorn::testing {
@@ -40,7 +41,8 @@ TEST_F(BatchPresetsTest, ASourceListingWithItsMarksRoundTrips) {
     host.AnswerDialog(preset);
     Run("SaveBatchPreset1a1_Click");
     EXPECT_EQ(host.dialogsShown.back().filter, "VORN UserDB (*.vdb)|*.vdb|");
-    EXPECT_EQ(ws.ui.Text("Progress1"), "Select File to Analyze");
+    EXPECT_NE(ProgramLogText(ws).find("\tSelect File to Analyze\r\n"), std::string::npos);
+    EXPECT_EQ(ws.ui.Text("Progress1"), "Batch Preset saved: " + preset);
     const std::string text = temp.Read("marks.vdb");
     EXPECT_EQ(text.substr(0, 31), "VORN DB FILE 1.0\r\n 9 \r\n 5 \r\n\r\n1");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 9 * 5);

@@ -10,6 +10,7 @@
 #include "charts/snapshots.h"
 #include "cli/cli_host.h"
 #include "core/command_map.h"
+#include "core/program_log.h"
 #include "core/timer_tick.h"
 #include "support/temp_folder.h"
 
@@ -162,7 +163,10 @@ TEST(Snapshots, PreconditionsStatusAndDialog) {
             map.Run(c.command, ws, host);
         }
         EXPECT_EQ(ws.run.errorFlag, 0) << c.command;
-        EXPECT_EQ(ws.ui.Text("Progress1"), c.status);
+        // The command's status is shown while the dialog is open; the saved picture has the last word.
+        EXPECT_NE(ProgramLogText(ws).find("\t" + std::string(c.status) + "\r\n"), std::string::npos)
+            << c.command;
+        EXPECT_EQ(ws.ui.Text("Progress1"), "Picture saved: /tmp/picture.bmp") << c.command;
         ASSERT_EQ(host.dialogsShown.size(), 1u) << c.command;
         const FileDialogRequest& request = host.dialogsShown[0];
         EXPECT_EQ(request.mode, FileDialogRequest::Mode::kSave);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/program_log.h"
 #include "eq/comparison_fixture.h"
 #include "eq/eq_final.h"
 #include "eq/eq_suggestion.h"
@@ -78,7 +79,8 @@ TEST(FiriumPreset, RoundTripPutsEachBandsGainsAtItsOffsets) {
     const std::string listing = fx.folder.Read("VORNfirium.txt");
     EXPECT_EQ(listing.substr(0, 6), " 18 \r\n");
     EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 150);
-    EXPECT_EQ(fx.ws.ui.Text("Progress1"), "Saving Firium Settings.");
+    EXPECT_NE(ProgramLogText(fx.ws).find("\tSaving Firium Settings.\r\n"), std::string::npos);
+    EXPECT_EQ(fx.ws.ui.Text("Progress1"), "Firium Preset saved: " + preset);
 
     // the document prints the Firium values now held by the band gains
     const auto lines = MasteringDocumentLines(fx.ws);

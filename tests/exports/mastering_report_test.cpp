@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,49 @@ TEST(MasteringReport, MenuAsksForThePathThenSavesOrReportsTheFailure) {
     host.AnswerDialog("/out/locked.pdf");
     commands.Run("Print|Save Report as PDF", ws, host);
     EXPECT_EQ(ws.run.errorMessage, "/out/locked.pdf  Permission denied");
+}
+
+TEST(MasteringReport, EachLaterSaveReplacesReportSavedAndACancelEndsTheSaving) {
+    struct Case {
+        const char* command;
+        const char* file;
+        const char* saved;      // the status line after the save: this text + the file's path
+        const char* cancelled;  // the status line after a Cancel in the save dialog
+    };
+    const Case cases[] = {
+        {"File|Save Full Data", "all.vfd", "Full Data saved: ", "Saving Full Data cancelled"},
+        {"FiriumSave111a_Click", "eq.frm", "Firium Preset saved: ", "Saving Firium Preset cancelled"},
+        {"ExportEQ_Click", "eq.csv", "EQ exported to ", "Saving EQ Export cancelled"},
+        {"ComSaveMultiband_Click", "bands.vmp",
+         "Multiband preset saved: ", "Saving Multiband Preset cancelled"},
+        {"Database|Save Database Directory as textdocument", "files.txt",
+         "Directory Printout saved: ", "Saving Directory Printout cancelled"},
+    };
+    LoadedComparison loaded;
+    Workspace& ws = loaded.session.ws;
+    ReportHost host;
+    const CommandMap commands = BuildCommandMap();
+    const std::string report = loaded.folder.File("report.pdf");
+    for (const Case& c : cases) {
+        host.AnswerDialog(report);
+        commands.Run("Print|Save Report as PDF", ws, host);
+        ASSERT_EQ(ws.ui.Text("Progress1"), "Report saved: " + report);
+
+        const std::string path = loaded.folder.File(c.file);
+        host.AnswerDialog(path);
+        ASSERT_TRUE(commands.Run(c.command, ws, host)) << c.command;
+        EXPECT_EQ(ws.run.errorFlag, 0) << c.command << ": " << ws.run.errorMessage;
+        EXPECT_TRUE(std::filesystem::exists(path)) << c.command;
+        EXPECT_EQ(ws.ui.Text("Progress1"), c.saved + path) << c.command;
+
+        host.CancelDialog();
+        commands.Run(c.command, ws, host);
+        EXPECT_EQ(ws.ui.Text("Progress1"), c.cancelled) << c.command;
+    }
+    host.CancelDialog();
+    commands.Run("Print|Save Report as PDF", ws, host);
+    EXPECT_EQ(ws.ui.Text("Progress1"), "Saving Report cancelled");
+    EXPECT_EQ(host.reports.size(), std::size(cases));
 }
 
 TEST(Snapshots, PictureFormatFollowsTheFileNameEnding) {
