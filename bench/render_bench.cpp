@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_decoder.h"
 #include "child_process.h"
+#include "dynamics/band_dynamics_meter.h"
 #include "dynamics/dynamics_advice.h"
 #include "eq/fir_design.h"
 #include "eq/match_eq.h"
+#include "render/compressed_profile.h"
 #include "render/mix_render.h"
 #include "support/temp_folder.h"
 
@@ -42,6 +45,8 @@ enum class RenderKind {
     kPlain,     // one FIR per channel, one pass of gain and limiter
     kMatched,   // Mid/Side FIRs (the Match EQ's form) and the loudness corrected after the limiter
     kDynamics,  // kMatched with the four band compressors before the EQ
+    kPreview,   // kDynamics as the preview runs it: two measuring passes through the compressors (their
+                // ratios corrected, the compressed mix written once), then the render of that mix
 };
 
 // Compressor settings as the advice gives them for a mix a few dB wider than its reference.
@@ -56,8 +61,29 @@ std::array<CompressorSettings, kDynamicsBands> BenchCompressors() {
     return bands;
 }
 
+// The preview's measuring passes: the advice (the bench's compressors, for a mix 3 dB wider than its
+// reference in every band) corrected by one pass, the compressed mix written by the second. The mix's own
+// band dynamics come from its import, so they are measured before `start` is set.
+bool CompressForPreview(const std::string& in, const std::string& compressed,
+                        std::chrono::steady_clock::time_point& start) {
+    AudioDecoder decoder;
+    if (!decoder.Open(in)) return false;
+    BandDynamicsMeter meter(decoder.Info().channels, decoder.Info().sampleRate);
+    std::vector<float> block(static_cast<size_t>(65536 * decoder.Info().channels));
+    for (std::int64_t got; (got = decoder.Read(block.data(), 65536)) > 0;) meter.AddFrames(block.data(), got);
+    const BandDynamics mix = meter.Finish();
+    DynamicsAdvice advice;
+    const std::array<CompressorSettings, kDynamicsBands> bands = BenchCompressors();
+    for (int b = 0; b < kDynamicsBands; ++b) {
+        BandAdvice& band = advice[static_cast<size_t>(b)];
+        band = {true, mix.Spread(b), mix.Spread(b) - 3, bands[static_cast<size_t>(b)]};
+    }
+    start = std::chrono::steady_clock::now();
+    return CalibrateCompression(in, advice, mix, 100, compressed).has_value();
+}
+
 int ChildRender(const std::string& in, const std::string& out, RenderKind kind) {
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     RenderJob job;
     job.mixPath = in;
     job.outPath = out;
@@ -73,8 +99,14 @@ int ChildRender(const std::string& in, const std::string& out, RenderKind kind) 
     };
     if (kind != RenderKind::kPlain) job.maxLimitingDb = kDefaultMaxLimitingDb;
     if (kind == RenderKind::kDynamics) job.dynamics = BenchCompressors();
+    const std::string compressed = out + ".compressed.wav";
+    if (kind == RenderKind::kPreview) {
+        if (!CompressForPreview(in, compressed, start)) return 1;
+        job.mixPath = compressed;
+    }
     const RenderResult result = RenderMix(job);
     ReportOperationTime(start);
+    if (kind == RenderKind::kPreview) std::remove(compressed.c_str());
     if (!result.ok) std::fprintf(stderr, "render: %s\n", result.error.c_str());
     std::fprintf(stderr, "renders written: %d\n", result.writePasses);
     return result.ok ? 0 : 1;
@@ -122,6 +154,7 @@ int RunRenderChild(int argc, char** argv) {
     if (what == "render" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kPlain);
     if (what == "render-matched" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kMatched);
     if (what == "render-dynamics" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kDynamics);
+    if (what == "render-preview" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kPreview);
     return -1;
 }
 
@@ -147,12 +180,18 @@ bool RenderReport(double minutes, bool hour) {
         const char* label;
     } kinds[] = {{"render", "vorn render (FIR per channel, one pass)"},
                  {"render-matched", "vorn render (Mid/Side, loudness loop)"},
-                 {"render-dynamics", "vorn render (+ four band compressors)"}};
+                 {"render-dynamics", "vorn render (+ four band compressors)"},
+                 {"render-preview", "the whole preview with the compressors (*)"}};
     for (const auto& kind : kinds) {
         const Measurement render = BestOf(3, {kind.job, wav, folder.File("render.wav")});
         PrintRow(kind.label, render);
         std::printf("    %.2f times sox's wall time (%.2f times its CPU time), %.0f times real time\n",
                     render.wall / sox.wall, render.Cpu() / sox.Cpu(), minutes * 60 / render.wall);
+        if (std::string(kind.job) == "render-preview")
+            std::printf(
+                "    (*) without the measure of the mix's band dynamics its import already made: %.2f s, "
+                "%.2f times sox's wall time\n",
+                render.operation, render.operation / sox.wall);
         ok = ok && render.ok;
     }
     if (hour) {

@@ -1,6 +1,7 @@
 #include "render/compressed_profile.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -36,23 +37,44 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     constexpr std::int64_t kBlock = 65536;
     if (stage.Latency() > kBlock) return std::nullopt;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
+    // The meters of the mix as it comes in and as it leaves the compressors run on a second thread, on
+    // copies of the block, while this one compresses and writes the next.
+    std::vector<float> heardIn, heardOut;
+    std::future<void> metering;
+    const auto meter = [&](std::vector<float> in, std::vector<float> out) {
+        if (metering.valid()) metering.get();
+        heardIn = std::move(in);
+        heardOut = std::move(out);
+        if (!original && !profile) return;
+        metering = std::async(std::launch::async, [&] {
+            if (original)
+                original->AddFrames(heardIn.data(), static_cast<std::int64_t>(heardIn.size()) / channels);
+            if (profile)
+                profile->AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
+        });
+    };
     // The stage delays by its latency: that many frames of its first output are the silence before the mix.
     std::int64_t skip = stage.Latency();
     bool written = true;
-    const auto measure = [&](std::int64_t frames) {
+    const auto take = [&](std::int64_t frames, std::vector<float> in) {
         const std::int64_t dropped = std::min(skip, frames);
         skip -= dropped;
-        float* kept = block.data() + dropped * channels;
-        if (profile) profile->AddFrames(kept, frames - dropped);
-        if (original && frames > dropped) written = writer.Write(kept, frames - dropped) && written;
+        const float* kept = block.data() + dropped * channels;
+        std::vector<float> out;
+        if (profile) out.assign(kept, kept + (frames - dropped) * channels);
+        meter(std::move(in), std::move(out));
+        if (original && frames > dropped)
+            written = writer.Write(block.data() + dropped * channels, frames - dropped) && written;
     };
     for (std::int64_t got; (got = decoder.Read(block.data(), kBlock)) > 0;) {
-        if (original) original->AddFrames(block.data(), got);
+        std::vector<float> in;
+        if (original) in.assign(block.begin(), block.begin() + got * channels);
         stage.Process(block.data(), block.data(), got);
-        measure(got);
+        take(got, std::move(in));
     }
     stage.Flush(block.data());
-    measure(stage.Latency());
+    take(stage.Latency(), {});
+    if (metering.valid()) metering.get();
     if (original && !(written && writer.Commit())) return std::nullopt;
     CompressedMix mix;
     mix.reductions = stage.Reductions();
