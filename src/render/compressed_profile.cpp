@@ -24,7 +24,7 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     const double rate = decoder.Info().sampleRate;
     DynamicsStage stage(channels, rate, bands);
     BandDynamicsMeter dynamics(2, rate);
-    stage.RecordInto(&dynamics);
+    if (!withProfile) stage.RecordInto(&dynamics);
     std::unique_ptr<TonalProfileMeter> profile;
     if (withProfile) profile = std::make_unique<TonalProfileMeter>(channels, rate);
     AudioFileWriter writer;
@@ -79,7 +79,7 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     CompressedMix mix;
     mix.reductions = stage.Reductions();
     if (original) mix.mixLoudness = original->IntegratedLoudness();
-    mix.dynamics = dynamics.Finish();
+    if (!withProfile) mix.dynamics = dynamics.Finish();
     if (profile) mix.profile = profile->Result();
     return mix;
 }
@@ -98,7 +98,7 @@ std::optional<CalibratedCompression> CalibrateCompression(const std::string& mix
     CalibrateAdvice(advice, mix, first->dynamics, amountPercent);
     std::optional<CompressedMix> second = MeasureCompressedMix(mixPath, SettingsOf(advice), true, writePath);
     if (!second) return std::nullopt;
-    return CalibratedCompression{advice, std::move(*second)};
+    return CalibratedCompression{advice, first->dynamics, std::move(*second)};
 }
 
 }  // namespace vorn

@@ -16,13 +16,14 @@
 namespace vorn {
 
 struct CompressedMix {
-    BandDynamics dynamics;  // not measured for a mix shorter than a window or all under the gates
+    BandDynamics dynamics;  // measured when no profile is asked for; not for a mix shorter than a window
     TonalProfile profile;   // not measured unless asked for
     std::array<BandReduction, kDynamicsBands> reductions{};
     std::optional<double> mixLoudness;  // LUFS of the mix as it came in, measured when it is written
 };
 
-// None when the mix cannot be read, has more than two channels, or `writePath` (when not empty: the
+// The band dynamics or (`withProfile`) the tonal profile. None when the mix cannot be read, has more than
+// two channels, or `writePath` (when not empty: the
 // compressed mix is written there as 32-bit float WAV, frame for frame the mix's, so that the render does
 // not compress it again) cannot be written.
 std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
@@ -31,7 +32,8 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
 
 struct CalibratedCompression {
     DynamicsAdvice advice;     // the ratios corrected by the first pass
-    CompressedMix compressed;  // the mix through the corrected compressors, with its profile
+    BandDynamics firstPass;    // the band dynamics the advised compressors left, which corrected them
+    CompressedMix compressed;  // the mix through the corrected compressors: its profile
 };
 
 // `advice` for the mix at `mixPath` (whose band dynamics are `mix`) corrected by one measuring pass, and the
