@@ -78,8 +78,12 @@ void BandDynamicsMeter::RunBlock() {
 
 void BandDynamicsMeter::AddBands(const std::array<std::vector<float>, kDynamicsBands>& midSide,
                                  std::int64_t count) {
-    framesIn_ += count;
-    Take(midSide, 0, count);
+    const std::int64_t dropped = std::min(skipBands_, count);
+    skipBands_ -= dropped;
+    const std::int64_t taken = std::min(keepBands_, count - dropped);
+    keepBands_ -= taken;
+    framesIn_ += taken;
+    Take(midSide, dropped, dropped + taken);
 }
 
 void BandDynamicsMeter::Take(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t first,
@@ -148,6 +152,12 @@ void BandDynamicsMeter::EndHop() {
         window.sideDb[b] = Decibels(side / frames);
     }
     windows_.push_back(window);
+}
+
+void BandDynamicsMeter::Append(const BandDynamicsMeter& later) {
+    windows_.insert(windows_.end(), later.windows_.begin(), later.windows_.end());
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t b = 0; b < kDynamicsBands; ++b) peaks_[c][b] = std::max(peaks_[c][b], later.peaks_[c][b]);
 }
 
 BandDynamics BandDynamicsMeter::Finish() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "dynamics/band_dynamics.h"
@@ -24,6 +25,16 @@ class BandDynamicsMeter {
     // Adds `count` frames already split into the four bands (Mid and Side interleaved in each), as a
     // compressor stage hands them on; not to be mixed with AddFrames.
     void AddBands(const std::array<std::vector<float>, kDynamicsBands>& midSide, std::int64_t count);
+    // AddBands leaves out the first `skip` frames it is given and then takes at most `keep` (so that meters
+    // of the parts of a stream measure the windows one meter of the whole stream would).
+    void LimitBands(std::int64_t skip, std::int64_t keep) {
+        skipBands_ = skip;
+        keepBands_ = keep;
+    }
+    std::int64_t HopFrames() const { return hopFrames_; }
+    // Takes the windows and peaks `later` measured (of audio that follows this meter's) as if they had been
+    // added here; a whole window of each side stays whole (none is made across the seam).
+    void Append(const BandDynamicsMeter& later);
     // The figures of everything added; measured is false when no window passed the gates.
     BandDynamics Finish();
 
@@ -55,6 +66,8 @@ class BandDynamicsMeter {
     std::vector<double> lastFull_;
     std::array<std::array<double, kDynamicsBands>, 2> peaks_{};
     std::vector<Window> windows_;
+    std::int64_t skipBands_ = 0;
+    std::int64_t keepBands_ = std::numeric_limits<std::int64_t>::max();
     std::vector<double> full_;  // the bands' sum of each frame of a span, kept between spans
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,82 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     return mix;
 }
 
+namespace {
+
+// A window of the band levels is this many hops.
+constexpr std::int64_t kHopsPerWindow = 4;
+// A mix at least this long is measured in two halves at once.
+constexpr double kHalvesFromSeconds = 60;
+// The second half's compressors start this long before it, so that their split and detectors have
+// settled when its measured frames come; those frames are not measured.
+constexpr double kSettleSeconds = 2;
+
+// The first frame at or after `frame` where a hop of a measure from the mix's first frame begins.
+std::int64_t NextHop(std::int64_t frame, std::int64_t hop) {
+    return (frame + hop - 1) / hop * hop;
+}
+
+// The band levels the compressors leave in the 400 ms windows of frames [first, last) of the mix (the
+// windows a measure of the whole mix makes there: from the hop at or after `first` to the one at or after
+// `last`), into `meter`. The stage starts `settle` frames before `first`; what it hands on while it
+// settles is not measured.
+bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands,
+                 std::int64_t first, std::int64_t last, std::int64_t settle, BandDynamicsMeter& meter) {
+    AudioDecoder decoder;
+    if (!decoder.Open(mixPath)) return false;
+    const int channels = decoder.Info().channels;
+    DynamicsStage stage(channels, decoder.Info().sampleRate, bands);
+    const std::int64_t start = std::max<std::int64_t>(0, first - settle);
+    const std::int64_t hop = meter.HopFrames();
+    const std::int64_t from = NextHop(first, hop);
+    const std::int64_t to = last == std::numeric_limits<std::int64_t>::max() ? last : NextHop(last, hop);
+    // The stage hands on its bands from the frame it started at, `start`, the frames of the whole mix's
+    // measure counted alike (both are late by the same split and look-ahead). The hops before `from` that
+    // the first windows ending after it span are measured too: they make those windows and no window of
+    // their own.
+    const std::int64_t lead = std::min(from - start, (kHopsPerWindow - 1) * hop);
+    meter.LimitBands(from - lead - start, to - from + lead);
+    stage.RecordInto(&meter);
+    constexpr std::int64_t kBlock = 65536;
+    std::vector<float> block(static_cast<size_t>(kBlock * channels));
+    std::int64_t at = 0;  // frames of the mix read
+    // The last frames of the span come out of the stage up to its latency late: the mix goes on that far.
+    const std::int64_t end = last == std::numeric_limits<std::int64_t>::max() ? last : last + stage.Latency();
+    for (std::int64_t got; at < end && (got = decoder.Read(block.data(), std::min(kBlock, end - at))) > 0;) {
+        const std::int64_t skip = std::clamp<std::int64_t>(start - at, 0, got);
+        at += got;
+        if (skip < got)
+            stage.Process(block.data() + skip * channels, block.data() + skip * channels, got - skip);
+    }
+    stage.Flush(block.data());
+    return true;
+}
+
+}  // namespace
+
+std::optional<BandDynamics> CompressedBandDynamics(
+    const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands) {
+    AudioDecoder decoder;
+    if (!decoder.Open(mixPath)) return std::nullopt;
+    const AudioFileInfo info = decoder.Info();
+    if (info.channels < 1 || info.channels > 2) return std::nullopt;
+    BandDynamicsMeter early(2, info.sampleRate), late(2, info.sampleRate);
+    if (static_cast<double>(info.frames) < kHalvesFromSeconds * info.sampleRate) {
+        if (!MeasureSpan(mixPath, bands, 0, std::numeric_limits<std::int64_t>::max(), 0, early))
+            return std::nullopt;
+        return early.Finish();
+    }
+    const std::int64_t half = info.frames / 2;
+    const auto settle = static_cast<std::int64_t>(kSettleSeconds * info.sampleRate);
+    std::future<bool> second = std::async(std::launch::async, [&] {
+        return MeasureSpan(mixPath, bands, half, std::numeric_limits<std::int64_t>::max(), settle, late);
+    });
+    const bool first = MeasureSpan(mixPath, bands, 0, half, 0, early);
+    if (!second.get() || !first) return std::nullopt;
+    early.Append(late);
+    return early.Finish();
+}
+
 std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& advice) {
     std::array<CompressorSettings, kDynamicsBands> bands;
     for (size_t b = 0; b < bands.size(); ++b) bands[b] = advice[b].settings;
@@ -93,12 +170,12 @@ std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& 
 std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
                                                           const BandDynamics& mix, double amountPercent,
                                                           const std::string& writePath) {
-    const std::optional<CompressedMix> first = MeasureCompressedMix(mixPath, SettingsOf(advice), false);
+    const std::optional<BandDynamics> first = CompressedBandDynamics(mixPath, SettingsOf(advice));
     if (!first) return std::nullopt;
-    CalibrateAdvice(advice, mix, first->dynamics, amountPercent);
+    CalibrateAdvice(advice, mix, *first, amountPercent);
     std::optional<CompressedMix> second = MeasureCompressedMix(mixPath, SettingsOf(advice), true, writePath);
     if (!second) return std::nullopt;
-    return CalibratedCompression{advice, first->dynamics, std::move(*second)};
+    return CalibratedCompression{advice, *first, std::move(*second)};
 }
 
 }  // namespace vorn

@@ -30,6 +30,13 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
                                                   const std::array<CompressorSettings, kDynamicsBands>& bands,
                                                   bool withProfile, const std::string& writePath = "");
 
+// The band dynamics the compressors leave, as MeasureCompressedMix measures them but faster: a mix of a
+// minute or more is measured in two halves on two threads (the second half's compressors start 2 s early
+// to settle, and its 400 ms windows keep the hops of a measure from the first frame) and their windows
+// joined. None as MeasureCompressedMix.
+std::optional<BandDynamics> CompressedBandDynamics(
+    const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands);
+
 struct CalibratedCompression {
     DynamicsAdvice advice;     // the ratios corrected by the first pass
     BandDynamics firstPass;    // the band dynamics the advised compressors left, which corrected them

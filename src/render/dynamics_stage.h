@@ -28,6 +28,8 @@ class DynamicsStage {
     DynamicsStage& operator=(const DynamicsStage&) = delete;
 
     std::int64_t Latency() const { return latency_; }
+    // The frames the stage compresses at a time (its recorder gets the bands of that many).
+    std::int64_t BlockFrames() const { return splitter_.BlockFrames(); }
     // Compresses `frames` frames of `in` into `out` (interleaved; `out` may be `in`).
     void Process(const float* in, float* out, std::int64_t frames);
     // Ends the input: writes the last Latency() frames into `out`.

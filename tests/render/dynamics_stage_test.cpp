@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "dynamics/dynamics_advice.h"
+#include "render/compressed_profile.h"
 #include "render/dynamics_stage.h"
+#include "support/audio_maker.h"
+#include "support/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -77,6 +80,43 @@ TEST(DynamicsStage, CompressesOnlyTheBandThatIsOverItsThreshold) {
     const auto quarter = static_cast<std::int64_t>(kRate / 4);
     EXPECT_LT(power(out, second + quarter / 2, second + quarter, 0),
               power(in, second + quarter / 2, second + quarter, 0) - 5);
+}
+
+// A mix of over a minute is measured in two halves at once: on music with a steady beat the spreads the
+// compressors leave agree with one pass over the whole mix to a tenth of a dB in every band, because the
+// second half keeps the 400 ms windows of a measure from the first frame.
+TEST(CompressedMix, TwoHalvesMeasureWhatOnePassMeasures) {
+    testing::TempFolder folder;
+    const std::string path = folder.File("mix.wav");
+    // A kick every half second that dies away, a bass line changing every 2.3 s, hats and a steady pad.
+    const auto frames = static_cast<std::int64_t>(70 * kRate);
+    std::vector<float> music(static_cast<size_t>(2 * frames));
+    std::uint64_t state = 3;
+    for (std::int64_t p = 0; p < frames; ++p) {
+        const double t = static_cast<double>(p) / kRate;
+        const double beat = std::fmod(t, 0.5);
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double noise = static_cast<double>(state >> 11) * 0x1.0p-53 - 0.5;
+        const double bass = 55 * (1 + std::fmod(std::floor(t / 2.3), 3) / 4);
+        const double mono = 0.5 * std::exp(-beat / 0.12) * std::sin(2 * std::numbers::pi * 60 * beat) +
+                            0.15 * std::sin(2 * std::numbers::pi * bass * t) +
+                            0.1 * std::exp(-std::fmod(t, 0.25) / 0.03) * noise;
+        const double pad = 0.05 * std::sin(2 * std::numbers::pi * 440 * t);
+        music[static_cast<size_t>(2 * p)] = static_cast<float>(mono + pad);
+        music[static_cast<size_t>(2 * p + 1)] = static_cast<float>(mono - pad);
+    }
+    ASSERT_TRUE(testing::WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, music));
+    std::array<CompressorSettings, kDynamicsBands> bands;
+    for (int b = 0; b < kDynamicsBands; ++b) {
+        bands[static_cast<size_t>(b)] = BandTimes(b);
+        bands[static_cast<size_t>(b)].thresholdDb = -30;
+        bands[static_cast<size_t>(b)].ratio = 3;
+    }
+    const std::optional<CompressedMix> whole = MeasureCompressedMix(path, bands, false);
+    const std::optional<BandDynamics> halves = CompressedBandDynamics(path, bands);
+    ASSERT_TRUE(whole && halves && whole->dynamics.measured && halves->measured);
+    for (int b = 0; b < kDynamicsBands; ++b)
+        EXPECT_NEAR(halves->Spread(b), whole->dynamics.Spread(b), 0.1) << "band " << b;
 }
 
 }  // namespace
