@@ -17,7 +17,8 @@ namespace vorn {
 
 std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
                                                   const std::array<CompressorSettings, kDynamicsBands>& bands,
-                                                  bool withProfile, const std::string& writePath) {
+                                                  bool withProfile, const std::string& writePath,
+                                                  const MeasureProgress& progress) {
     AudioDecoder decoder;
     if (!decoder.Open(mixPath)) return std::nullopt;
     const int channels = decoder.Info().channels;
@@ -67,7 +68,12 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
         if (original && frames > dropped)
             written = writer.Write(block.data() + dropped * channels, frames - dropped) && written;
     };
+    const std::int64_t total = decoder.Info().frames;
+    std::int64_t read = 0;
     for (std::int64_t got; (got = decoder.Read(block.data(), kBlock)) > 0;) {
+        read += got;
+        if (progress && total > 0)
+            progress(std::min(1.0, static_cast<double>(read) / static_cast<double>(total)));
         std::vector<float> in;
         if (original) in.assign(block.begin(), block.begin() + got * channels);
         stage.Process(block.data(), block.data(), got);
@@ -105,7 +111,8 @@ std::int64_t NextHop(std::int64_t frame, std::int64_t hop) {
 // `last`), into `meter`. The stage starts `settle` frames before `first`; what it hands on while it
 // settles is not measured.
 bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands,
-                 std::int64_t first, std::int64_t last, std::int64_t settle, BandDynamicsMeter& meter) {
+                 std::int64_t first, std::int64_t last, std::int64_t settle, BandDynamicsMeter& meter,
+                 const MeasureProgress& progress) {
     AudioDecoder decoder;
     if (!decoder.Open(mixPath)) return false;
     const int channels = decoder.Info().channels;
@@ -129,6 +136,9 @@ bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings
     for (std::int64_t got; at < end && (got = decoder.Read(block.data(), std::min(kBlock, end - at))) > 0;) {
         const std::int64_t skip = std::clamp<std::int64_t>(start - at, 0, got);
         at += got;
+        if (progress && end > start && end != std::numeric_limits<std::int64_t>::max())
+            progress(
+                std::clamp(static_cast<double>(at - start) / static_cast<double>(end - start), 0.0, 1.0));
         if (skip < got)
             stage.Process(block.data() + skip * channels, block.data() + skip * channels, got - skip);
     }
@@ -139,23 +149,25 @@ bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings
 }  // namespace
 
 std::optional<BandDynamics> CompressedBandDynamics(
-    const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands) {
+    const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands,
+    const MeasureProgress& progress) {
     AudioDecoder decoder;
     if (!decoder.Open(mixPath)) return std::nullopt;
     const AudioFileInfo info = decoder.Info();
     if (info.channels < 1 || info.channels > 2) return std::nullopt;
     BandDynamicsMeter early(2, info.sampleRate), late(2, info.sampleRate);
     if (static_cast<double>(info.frames) < kHalvesFromSeconds * info.sampleRate) {
-        if (!MeasureSpan(mixPath, bands, 0, std::numeric_limits<std::int64_t>::max(), 0, early))
+        if (!MeasureSpan(mixPath, bands, 0, std::numeric_limits<std::int64_t>::max(), 0, early, {}))
             return std::nullopt;
         return early.Finish();
     }
     const std::int64_t half = info.frames / 2;
     const auto settle = static_cast<std::int64_t>(kSettleSeconds * info.sampleRate);
     std::future<bool> second = std::async(std::launch::async, [&] {
-        return MeasureSpan(mixPath, bands, half, std::numeric_limits<std::int64_t>::max(), settle, late);
+        return MeasureSpan(mixPath, bands, half, std::numeric_limits<std::int64_t>::max(), settle, late, {});
     });
-    const bool first = MeasureSpan(mixPath, bands, 0, half, 0, early);
+    // The first half reports for both (the second runs beside it, about as long): only this thread may.
+    const bool first = MeasureSpan(mixPath, bands, 0, half, 0, early, progress);
     if (!second.get() || !first) return std::nullopt;
     early.Append(late);
     return early.Finish();
@@ -169,11 +181,20 @@ std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& 
 
 std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
                                                           const BandDynamics& mix, double amountPercent,
-                                                          const std::string& writePath) {
-    const std::optional<BandDynamics> first = CompressedBandDynamics(mixPath, SettingsOf(advice));
+                                                          const std::string& writePath,
+                                                          const MeasureProgress& progress) {
+    // The correction pass is about a third of the measuring (it runs on both cores), the written one the
+    // rest.
+    const auto part = [&progress](double from, double share) -> MeasureProgress {
+        if (!progress) return {};
+        return [&progress, from, share](double done) { progress(from + share * done); };
+    };
+    const std::optional<BandDynamics> first =
+        CompressedBandDynamics(mixPath, SettingsOf(advice), part(0, 0.35));
     if (!first) return std::nullopt;
     CalibrateAdvice(advice, mix, *first, amountPercent);
-    std::optional<CompressedMix> second = MeasureCompressedMix(mixPath, SettingsOf(advice), true, writePath);
+    std::optional<CompressedMix> second =
+        MeasureCompressedMix(mixPath, SettingsOf(advice), true, writePath, part(0.35, 0.65));
     if (!second) return std::nullopt;
     return CalibratedCompression{advice, *first, std::move(*second)};
 }

@@ -5,6 +5,7 @@
 // matches its EQ to the profile of the mix through the corrected compressors, so that putting them in
 // front of the EQ does not move the tone the EQ matches.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,20 +23,25 @@ struct CompressedMix {
     std::optional<double> mixLoudness;  // LUFS of the mix as it came in, measured when it is written
 };
 
+// Called now and then, on the calling thread, with the part of a measure done (0 .. 1).
+using MeasureProgress = std::function<void(double)>;
+
 // The band dynamics or (`withProfile`) the tonal profile. None when the mix cannot be read, has more than
 // two channels, or `writePath` (when not empty: the
 // compressed mix is written there as 32-bit float WAV, frame for frame the mix's, so that the render does
 // not compress it again) cannot be written.
 std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
                                                   const std::array<CompressorSettings, kDynamicsBands>& bands,
-                                                  bool withProfile, const std::string& writePath = "");
+                                                  bool withProfile, const std::string& writePath = "",
+                                                  const MeasureProgress& progress = {});
 
 // The band dynamics the compressors leave, as MeasureCompressedMix measures them but faster: a mix of a
 // minute or more is measured in two halves on two threads (the second half's compressors start 2 s early
 // to settle, and its 400 ms windows keep the hops of a measure from the first frame) and their windows
 // joined. None as MeasureCompressedMix.
 std::optional<BandDynamics> CompressedBandDynamics(
-    const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands);
+    const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands,
+    const MeasureProgress& progress = {});
 
 struct CalibratedCompression {
     DynamicsAdvice advice;     // the ratios corrected by the first pass
@@ -48,7 +54,8 @@ struct CalibratedCompression {
 // MeasureCompressedMix.
 std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
                                                           const BandDynamics& mix, double amountPercent,
-                                                          const std::string& writePath = "");
+                                                          const std::string& writePath = "",
+                                                          const MeasureProgress& progress = {});
 
 std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& advice);
 

@@ -110,6 +110,9 @@ int FirTapsForRate(int rate) {
 
 namespace {
 
+// The progress bar's share of the passes that measure the mix through the band compressors.
+constexpr double kMeasuringShare = 0.45;
+
 // The band compressors of the advice, when the toggle asks for them and both files carry band dynamics.
 void TakeDynamicsAdvice(Workspace& ws, PreviewOutcome& outcome, RenderJob& job) {
     if (!ws.ui.Checked(kDynamicsToggle)) return;
@@ -166,7 +169,10 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     if (job.dynamics) {
         SetStatus(ws, host, "Measuring " + FileNamePart(request.mixPath) + " through the band compressors");
         calibrated = CalibrateCompression(request.mixPath, *outcome.dynamics, ws.profile.source.dynamics,
-                                          outcome.dynamicsAmount, compressedPath);
+                                          outcome.dynamicsAmount, compressedPath, [&](double part) {
+                                              ws.run.progress = part * kMeasuringShare * 99.9;
+                                              host.Yield();
+                                          });
     }
     if (calibrated) {
         outcome.dynamics = calibrated->advice;
@@ -188,7 +194,8 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
             secondPass = true;
             SetStatus(ws, host, "Rendering " + name + ": writing " + FileNamePart(request.outPath));
         }
-        ws.run.progress = part * 99.9;
+        const double from = calibrated ? kMeasuringShare : 0;
+        ws.run.progress = (from + (1 - from) * part) * 99.9;
         host.Yield();
         return true;
     };
