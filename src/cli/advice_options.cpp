@@ -29,6 +29,7 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws) {
     const std::string dynamics =
         options.dynamics.value_or(options.eq.value_or("match") == "final" ? "off" : "on");
     ws.ui.Value(kDynamicsToggle) = dynamics == "on" ? 1 : 0;
+    ws.ui.Value(kDynamicsChosen) = options.dynamics ? 1 : 0;
 }
 
 bool IsRenderOnlyOption(const std::string& name) {

@@ -94,10 +94,12 @@ void LoadDynamicsSettings(Workspace& ws) {
     const auto toggle = settings.find(kDynamicsToggle);
     // On unless turned off: the preview compresses as advised whenever both files carry band dynamics.
     ws.ui.Value(kDynamicsToggle) = toggle != settings.end() && toggle->second == "0" ? 0 : 1;
+    ws.ui.Value(kDynamicsChosen) = toggle != settings.end() ? 1 : 0;
     ws.ui.Text(kDynamicsToggle) = "Dynamics in the preview";
 }
 
 void DynamicsBoxesChanged(Workspace& ws, Host& host) {
+    ws.ui.Value(kDynamicsChosen) = 1;
     const double amount = ReadDynamicsAmount(ws);
     std::string error;
     if (!WriteExtraSetting(ws.folders.program, kDynamicsAmountBox, PlainText(amount), &error) ||

@@ -16,6 +16,9 @@ class Host;
 
 inline constexpr const char* kDynamicsAmountBox = "DynamicsAmount";
 inline constexpr const char* kDynamicsToggle = "DynamicsOn";
+// 1 once the user chose the compressors (the toggle or the amount, a stored choice, `--dynamics`); 0 while
+// they are on by default, when files without band dynamics quietly get none.
+inline constexpr const char* kDynamicsChosen = "DynamicsChosen";
 inline constexpr const char* kDynamicsGrid = "DynamicsGrid";
 
 // The amount the box holds: a number limited to 0 .. 100; an empty box reads as 100. A text that is not a

@@ -113,13 +113,15 @@ namespace {
 // The progress bar's share of the passes that measure the mix through the band compressors.
 constexpr double kMeasuringShare = 0.45;
 
-// The band compressors of the advice, when the toggle asks for them and both files carry band dynamics.
+// The band compressors of the advice, when the toggle asks for them and both files carry band dynamics
+// (a warning when they do not and the user chose the compressors).
 void TakeDynamicsAdvice(Workspace& ws, PreviewOutcome& outcome, RenderJob& job) {
     if (!ws.ui.Checked(kDynamicsToggle)) return;
     outcome.dynamics = LoadedDynamicsAdvice(ws);
     outcome.dynamicsAmount = ReadDynamicsAmount(ws);
     if (!outcome.dynamics) {
-        Warn(ws, outcome, DynamicsFallbackNote(ws));
+        // On by default, the compressors are left out of files without band dynamics without a word.
+        if (ws.ui.Checked(kDynamicsChosen)) Warn(ws, outcome, DynamicsFallbackNote(ws));
         return;
     }
     std::array<CompressorSettings, kDynamicsBands> bands;

@@ -125,7 +125,7 @@ TEST_F(MatchRecovery, BringsADifferentTrackTowardsTheReference) {
 }
 
 // `--eq final` renders as before the Match EQ; analyzer files without a profile fall back to the EQ
-// Final and say so.
+// Final and say so (and quietly get no compressors unless they were asked for).
 TEST_F(MatchRecovery, FinalOnRequestAndForFilesWithoutAProfile) {
     const std::vector<float> original = testing::MusicTrack({}, 3);
     const std::string wav = WriteWav("ref.wav", original);
@@ -144,6 +144,14 @@ TEST_F(MatchRecovery, FinalOnRequestAndForFilesWithoutAProfile) {
                            "(re-import for the measured match)."),
               std::string::npos)
         << run.err;
+    // The compressors are on by default only where both files carry band dynamics: no word about them
+    // here unless asked for.
+    EXPECT_EQ(run.err.find("No compression advice"), std::string::npos) << run.err;
+    const VornRun asked = RunVorn(folder, "render " + wav + " --reference " + folder.File("old.vrn") +
+                                              " --out " + folder.File("out.wav") + " --dynamics on");
+    EXPECT_NE(asked.err.find("No compression advice: the reference carries no band dynamics"),
+              std::string::npos)
+        << asked.err;
     const VornRun bad = RunVorn(folder, "render " + wav + " --reference " + reference + " --out " +
                                             folder.File("x.wav") + " --eq best");
     EXPECT_EQ(ExitStatus(bad), 2);
