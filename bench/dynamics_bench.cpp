@@ -99,27 +99,27 @@ struct Preview {
 };
 
 // The preview as `vorn render` makes it: the advised band compressors when `dynamics`, their ratios
-// corrected by one measuring pass, the Match EQ of the reference's profile and the mix's as they leave it
-// (Mid/Side FIRs), the gain loop to the reference's loudness and the limiter at -1 dBTP.
+// corrected by one measuring pass and the compressed mix written by a second, the Match EQ of the reference's
+// profile and the mix's as they leave it (Mid/Side FIRs), the gain loop to the reference's loudness and the
+// limiter at -1 dBTP.
 Preview Render(TempFolder& folder, const std::vector<float>& mix, const std::vector<float>& reference,
                bool dynamics) {
     Preview p;
     const std::string in = folder.File("mix.wav"), out = folder.File("out.wav");
     if (!WriteFloatWav(in, mix)) return p;
     TonalProfile mixProfile = ProfileOf(mix);
-    std::optional<std::array<CompressorSettings, kDynamicsBands>> bands;
+    std::string rendered = in;  // with the compressors, the compressed mix they wrote
     if (dynamics) {
         const BandDynamics mixDynamics = DynamicsOf(mix);
-        const std::optional<CalibratedCompression> calibrated =
-            CalibrateCompression(in, AdviseDynamics(mixDynamics, DynamicsOf(reference)), mixDynamics, 100);
+        rendered = folder.File("compressed.wav");
+        const std::optional<CalibratedCompression> calibrated = CalibrateCompression(
+            in, AdviseDynamics(mixDynamics, DynamicsOf(reference)), mixDynamics, 100, rendered);
         if (!calibrated) return p;
-        bands = SettingsOf(calibrated->advice);
         mixProfile = calibrated->compressed.profile;
     }
     const MatchEq eq = ComputeMatchEq(mixProfile, ProfileOf(reference), MatchEqSettings{});
     if (eq.Empty()) return p;
-    RenderJob job = MatchedRenderJob(eq, in, out, LoudnessOf(reference).integrated);
-    job.dynamics = bands;
+    RenderJob job = MatchedRenderJob(eq, rendered, out, LoudnessOf(reference).integrated);
     const RenderResult result = RenderMix(job);
     if (!result.ok) return p;
     p.frames = ReadFloats(out);

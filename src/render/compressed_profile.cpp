@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <future>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "analysis/tonal_profile_meter.h"
@@ -17,7 +16,7 @@ namespace vorn {
 
 std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
                                                   const std::array<CompressorSettings, kDynamicsBands>& bands,
-                                                  bool withProfile, const std::string& writePath,
+                                                  const std::string& writePath,
                                                   const MeasureProgress& progress) {
     AudioDecoder decoder;
     if (!decoder.Open(mixPath)) return std::nullopt;
@@ -25,17 +24,11 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     if (channels < 1 || channels > 2) return std::nullopt;
     const double rate = decoder.Info().sampleRate;
     DynamicsStage stage(channels, rate, bands);
-    BandDynamicsMeter dynamics(2, rate);
-    if (!withProfile) stage.RecordInto(&dynamics);
-    std::unique_ptr<TonalProfileMeter> profile;
-    if (withProfile) profile = std::make_unique<TonalProfileMeter>(channels, rate);
+    TonalProfileMeter profile(channels, rate);
+    LoudnessMeter original(channels, rate);
     AudioFileWriter writer;
-    std::unique_ptr<LoudnessMeter> original;
-    if (!writePath.empty()) {
-        if (!writer.Open(writePath, channels, static_cast<int>(rate), {false, SampleDepth::kFloat32}))
-            return std::nullopt;
-        original = std::make_unique<LoudnessMeter>(channels, rate);
-    }
+    if (!writer.Open(writePath, channels, static_cast<int>(rate), {false, SampleDepth::kFloat32}))
+        return std::nullopt;
     constexpr std::int64_t kBlock = 65536;
     if (stage.Latency() > kBlock) return std::nullopt;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
@@ -47,12 +40,9 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
         if (metering.valid()) metering.get();
         heardIn = std::move(in);
         heardOut = std::move(out);
-        if (!original && !profile) return;
         metering = std::async(std::launch::async, [&] {
-            if (original)
-                original->AddFrames(heardIn.data(), static_cast<std::int64_t>(heardIn.size()) / channels);
-            if (profile)
-                profile->AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
+            original.AddFrames(heardIn.data(), static_cast<std::int64_t>(heardIn.size()) / channels);
+            profile.AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
         });
     };
     // The stage delays by its latency: that many frames of its first output are the silence before the mix.
@@ -61,12 +51,9 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     const auto take = [&](std::int64_t frames, std::vector<float> in) {
         const std::int64_t dropped = std::min(skip, frames);
         skip -= dropped;
-        const float* kept = block.data() + dropped * channels;
-        std::vector<float> out;
-        if (profile) out.assign(kept, kept + (frames - dropped) * channels);
-        meter(std::move(in), std::move(out));
-        if (original && frames > dropped)
-            written = writer.Write(block.data() + dropped * channels, frames - dropped) && written;
+        float* kept = block.data() + dropped * channels;
+        meter(std::move(in), std::vector<float>(kept, kept + (frames - dropped) * channels));
+        if (frames > dropped) written = writer.Write(kept, frames - dropped) && written;
     };
     const std::int64_t total = decoder.Info().frames;
     std::int64_t read = 0;
@@ -74,20 +61,18 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
         read += got;
         if (progress && total > 0)
             progress(std::min(1.0, static_cast<double>(read) / static_cast<double>(total)));
-        std::vector<float> in;
-        if (original) in.assign(block.begin(), block.begin() + got * channels);
+        std::vector<float> in(block.begin(), block.begin() + got * channels);
         stage.Process(block.data(), block.data(), got);
         take(got, std::move(in));
     }
     stage.Flush(block.data());
     take(stage.Latency(), {});
     if (metering.valid()) metering.get();
-    if (original && !(written && writer.Commit())) return std::nullopt;
+    if (!(written && writer.Commit())) return std::nullopt;
     CompressedMix mix;
+    mix.profile = profile.Result();
     mix.reductions = stage.Reductions();
-    if (original) mix.mixLoudness = original->IntegratedLoudness();
-    if (!withProfile) mix.dynamics = dynamics.Finish();
-    if (profile) mix.profile = profile->Result();
+    mix.mixLoudness = original.IntegratedLoudness();
     return mix;
 }
 
@@ -150,14 +135,14 @@ bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings
 
 std::optional<BandDynamics> CompressedBandDynamics(
     const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands,
-    const MeasureProgress& progress) {
+    const MeasureProgress& progress, bool inHalves) {
     AudioDecoder decoder;
     if (!decoder.Open(mixPath)) return std::nullopt;
     const AudioFileInfo info = decoder.Info();
     if (info.channels < 1 || info.channels > 2) return std::nullopt;
     BandDynamicsMeter early(2, info.sampleRate), late(2, info.sampleRate);
-    if (static_cast<double>(info.frames) < kHalvesFromSeconds * info.sampleRate) {
-        if (!MeasureSpan(mixPath, bands, 0, std::numeric_limits<std::int64_t>::max(), 0, early, {}))
+    if (!inHalves || static_cast<double>(info.frames) < kHalvesFromSeconds * info.sampleRate) {
+        if (!MeasureSpan(mixPath, bands, 0, std::numeric_limits<std::int64_t>::max(), 0, early, progress))
             return std::nullopt;
         return early.Finish();
     }
@@ -194,9 +179,9 @@ std::optional<CalibratedCompression> CalibrateCompression(const std::string& mix
     if (!first) return std::nullopt;
     CalibrateAdvice(advice, mix, *first, amountPercent);
     std::optional<CompressedMix> second =
-        MeasureCompressedMix(mixPath, SettingsOf(advice), true, writePath, part(0.35, 0.65));
+        MeasureCompressedMix(mixPath, SettingsOf(advice), writePath, part(0.35, 0.65));
     if (!second) return std::nullopt;
-    return CalibratedCompression{advice, *first, std::move(*second)};
+    return CalibratedCompression{advice, std::move(*second)};
 }
 
 }  // namespace vorn

@@ -1,6 +1,6 @@
 #pragma once
-// The mix as the preview's band compressors leave it, measured in one streamed pass (decoded, compressed,
-// measured): its band dynamics, taken from the compressors' own bands, and on request its tonal profile.
+// The mix as the preview's band compressors leave it, measured in streamed passes (decoded, compressed,
+// measured): its band dynamics, and its tonal profile with the compressed mix written for the render.
 // The preview corrects the advised ratios by the spreads one pass measures (CalibrateAdvice), then
 // matches its EQ to the profile of the mix through the corrected compressors, so that putting them in
 // front of the EQ does not move the tone the EQ matches.
@@ -17,44 +17,42 @@
 namespace vorn {
 
 struct CompressedMix {
-    BandDynamics dynamics;  // measured when no profile is asked for; not for a mix shorter than a window
-    TonalProfile profile;   // not measured unless asked for
+    TonalProfile profile;
     std::array<BandReduction, kDynamicsBands> reductions{};
-    std::optional<double> mixLoudness;  // LUFS of the mix as it came in, measured when it is written
+    std::optional<double> mixLoudness;  // LUFS of the mix as it came in
 };
 
 // Called now and then, on the calling thread, with the part of a measure done (0 .. 1).
 using MeasureProgress = std::function<void(double)>;
 
-// The band dynamics or (`withProfile`) the tonal profile. None when the mix cannot be read, has more than
-// two channels, or `writePath` (when not empty: the
-// compressed mix is written there as 32-bit float WAV, frame for frame the mix's, so that the render does
-// not compress it again) cannot be written.
+// The mix through the compressors, written to `writePath` as 32-bit float WAV (frame for frame the mix's,
+// so that the render does not compress it again), with its tonal profile. None when the mix cannot be
+// read, has more than two channels, or the file cannot be written.
 std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
                                                   const std::array<CompressorSettings, kDynamicsBands>& bands,
-                                                  bool withProfile, const std::string& writePath = "",
+                                                  const std::string& writePath,
                                                   const MeasureProgress& progress = {});
 
-// The band dynamics the compressors leave, as MeasureCompressedMix measures them but faster: a mix of a
-// minute or more is measured in two halves on two threads (the second half's compressors start 2 s early
-// to settle, and its 400 ms windows keep the hops of a measure from the first frame) and their windows
-// joined. None as MeasureCompressedMix.
+// The band dynamics the compressors leave (Mid and Side of each band, taken from the compressors' own
+// bands). A mix of a minute or more is measured in two halves on two threads unless `inHalves` is false
+// (the second half's compressors start 2 s early to settle, and its 400 ms windows keep the hops of a
+// measure from the first frame) and their windows joined. None when the mix cannot be read or has more
+// than two channels.
 std::optional<BandDynamics> CompressedBandDynamics(
     const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands,
-    const MeasureProgress& progress = {});
+    const MeasureProgress& progress = {}, bool inHalves = true);
 
 struct CalibratedCompression {
     DynamicsAdvice advice;     // the ratios corrected by the first pass
-    BandDynamics firstPass;    // the band dynamics the advised compressors left, which corrected them
     CompressedMix compressed;  // the mix through the corrected compressors: its profile
 };
 
 // `advice` for the mix at `mixPath` (whose band dynamics are `mix`) corrected by one measuring pass, and the
-// mix measured again through the corrected compressors (and written to `writePath` when not empty). None as
+// mix written to `writePath` and measured again through the corrected compressors. None as
 // MeasureCompressedMix.
 std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
                                                           const BandDynamics& mix, double amountPercent,
-                                                          const std::string& writePath = "",
+                                                          const std::string& writePath,
                                                           const MeasureProgress& progress = {});
 
 std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& advice);

@@ -113,17 +113,17 @@ TEST(CompressedMix, TwoHalvesMeasureWhatOnePassMeasures) {
         bands[static_cast<size_t>(b)].thresholdDb = -30;
         bands[static_cast<size_t>(b)].ratio = 3;
     }
-    const std::optional<CompressedMix> whole = MeasureCompressedMix(path, bands, false);
+    const std::optional<BandDynamics> whole = CompressedBandDynamics(path, bands, {}, false);
     std::vector<double> parts;  // the progress the measure reports, on this thread
     const std::optional<BandDynamics> halves =
         CompressedBandDynamics(path, bands, [&parts](double part) { parts.push_back(part); });
-    ASSERT_TRUE(whole && halves && whole->dynamics.measured && halves->measured);
+    ASSERT_TRUE(whole && halves && whole->measured && halves->measured);
     ASSERT_GT(parts.size(), 10u);
     EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
     EXPECT_LT(parts.front(), 0.1);
     EXPECT_DOUBLE_EQ(parts.back(), 1.0);
     for (int b = 0; b < kDynamicsBands; ++b)
-        EXPECT_NEAR(halves->Spread(b), whole->dynamics.Spread(b), 0.1) << "band " << b;
+        EXPECT_NEAR(halves->Spread(b), whole->Spread(b), 0.1) << "band " << b;
 }
 
 }  // namespace
