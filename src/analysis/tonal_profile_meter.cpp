@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "audio/real_fft.h"
+#include "audio/stereo_runs.h"
 
 namespace vorn {
 namespace {
@@ -55,17 +56,11 @@ TonalProfileMeter::~TonalProfileMeter() = default;
 void TonalProfileMeter::AddFrames(const float* interleaved, std::int64_t frames) {
     const auto frameSamples = static_cast<size_t>(size_) * 2;
     for (std::int64_t i = 0; i < frames;) {
-        const auto room = static_cast<std::int64_t>((frameSamples - pending_.size()) / 2);
-        const std::int64_t take = std::min(room, frames - i);
-        const size_t end = pending_.size();
-        pending_.resize(end + static_cast<size_t>(2 * take));
-        float* out = pending_.data() + end;
-        const float* in = interleaved + i * channels_;
-        for (std::int64_t f = 0; f < take; ++f) {
-            out[2 * f] = in[f * channels_];
-            out[2 * f + 1] = in[f * channels_ + channels_ - 1];
-        }
-        i += take;
+        i += AppendStereoRun(pending_, frameSamples, interleaved + i * channels_, channels_, frames - i,
+                             [](float left, float right, float* out) {
+                                 out[0] = left;
+                                 out[1] = right;
+                             });
         if (pending_.size() == frameSamples) {
             AnalyseFrame();
             pending_.erase(pending_.begin(),

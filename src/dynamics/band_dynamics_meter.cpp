@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/stereo_runs.h"
+
 namespace vorn {
 namespace {
 
@@ -50,19 +52,11 @@ void BandDynamicsMeter::AddFrames(const float* frames, std::int64_t count) {
     framesIn_ += count;
     const auto blockSamples = static_cast<size_t>(2 * splitter_.BlockFrames());
     for (std::int64_t f = 0; f < count;) {
-        const auto room = static_cast<std::int64_t>((blockSamples - pending_.size()) / 2);
-        const std::int64_t take = std::min(room, count - f);
-        const size_t end = pending_.size();
-        pending_.resize(end + static_cast<size_t>(2 * take));
-        float* out = pending_.data() + end;
-        const float* in = frames + f * channels_;
-        for (std::int64_t i = 0; i < take; ++i) {
-            const float left = in[i * channels_];
-            const float right = in[i * channels_ + channels_ - 1];
-            out[2 * i] = 0.5f * (left + right);
-            out[2 * i + 1] = 0.5f * (left - right);
-        }
-        f += take;
+        f += AppendStereoRun(pending_, blockSamples, frames + f * channels_, channels_, count - f,
+                             [](float left, float right, float* out) {
+                                 out[0] = 0.5f * (left + right);
+                                 out[1] = 0.5f * (left - right);
+                             });
         if (pending_.size() == blockSamples) RunBlock();
     }
 }
