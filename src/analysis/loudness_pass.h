@@ -1,8 +1,8 @@
 #pragma once
 // The loudness measurement of an import: the frames the import analyses (from the data offset, mono or
-// stereo 16-bit) fed to a loudness meter and a tonal profile meter on a thread of its own while the level
-// and spectrum passes run, and to the band dynamics meter on a second one. Every whole frame of the file
-// is read by both threads.
+// stereo 16-bit) fed to a loudness meter on a thread of its own while the level and spectrum passes run,
+// and to the band dynamics meter on a second one, whose band split hands its spectra to the tonal profile
+// meter. Every whole frame of the file is read by both threads.
 
 #include <thread>
 

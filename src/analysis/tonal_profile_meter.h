@@ -1,11 +1,14 @@
 #pragma once
 // The tonal profile (tonal_profile.h) of a stream of frames, shaped like the loudness meter: a state
-// object, AddFrames, then Result. Frames of 2^n samples (about 0.75 s: 32768 at 44.1 and 48 kHz) overlap
-// by half under a Hann window; each frame's power spectrum is summed into the band powers of its level
-// class (0.5 dB classes of the frame's mean square over Left and Right). Result keeps the classes no more
-// than the gate under the power mean of all frames louder than -90 dBFS, so silence, fades and tails do not
-// count. Memory: a few frames of samples plus one row of band sums per level class met, whatever the
-// length of the audio.
+// object, AddFrames, then Result. Frames are framed as the band split's convolver frames its blocks
+// (block_spectra.h): windows of FrameSize() samples (32768 at 44.1 kHz, about 0.74 s) every HopFrames()
+// frames (a quarter of the window overlaps), so the import's band dynamics, which transform those windows
+// anyway, hand their spectra over (AddSpectra) and the profile costs no transform of its own. Each window's
+// spectrum takes a Hann window (applied to the spectrum: a three-bin kernel), and its power spectrum is
+// summed into the band powers of its level class (0.5 dB classes of the window's mean square over Left
+// and Right). Result keeps the classes no more than the gate under the power mean of all windows louder
+// than -90 dBFS, so silence, fades and tails do not count. Memory: a window of samples and one row of band
+// sums per level class met, whatever the length of the audio.
 
 #include <complex>
 #include <cstdint>
@@ -16,7 +19,7 @@
 
 namespace vorn {
 
-class RealFft;
+class BlockSpectra;
 
 // Frames more than this many dB under the power mean of the file's frames are left out.
 inline constexpr double kProfileGateDb = 20;
@@ -30,11 +33,22 @@ class TonalProfileMeter {
     TonalProfileMeter(const TonalProfileMeter&) = delete;
     TonalProfileMeter& operator=(const TonalProfileMeter&) = delete;
 
+    int FrameSize() const { return size_; }
+    std::int64_t HopFrames() const { return hop_; }
+
     // Interleaved frames, full scale 1.0.
     void AddFrames(const float* interleaved, std::int64_t frames);
+    // Instead of AddFrames: the spectra of one window of Mid ((L + R) / 2) and Side ((L - R) / 2), framed
+    // as this meter frames them, of which the last HopFrames() frames are new and `newFrames` of those are
+    // audio (the rest silence after its end). A window with no new audio is not counted.
+    void AddSpectra(const std::complex<float>* mid, const std::complex<float>* side, std::int64_t newFrames);
 
-    // The profile of the frames added so far. A stream shorter than one frame is measured from that part
-    // padded with silence; not measured when every frame lies under -90 dBFS or no frame was added.
+    // Takes the windows `later` counted (of audio after this meter's, framed alike) as if they had been
+    // added here.
+    void Append(const TonalProfileMeter& later);
+
+    // The profile of the frames added so far. The last window is padded with silence. Not measured when
+    // every window lies under -90 dBFS or no frame was added.
     TonalProfile Result();
 
   private:
@@ -42,25 +56,22 @@ class TonalProfileMeter {
         size_t firstBin = 0, endBin = 0;  // bins inside the band; none: interpolated at the centre
         double position = 0;              // the centre in bins
     };
-    void AnalyseFrame();
-    void AddBandPowers(const double* binPower, size_t bins, double* sums) const;
+    void AnalyseWindow(const std::complex<float>* mid, const std::complex<float>* side);
+    void AddBandPowers(const float* binPower, double scale, double* sums) const;
     TonalProfile Gated() const;
 
     int channels_;
     double rate_;
     double gateDb_;
     int size_;
-    std::vector<double> window_;
-    double windowPower_ = 0;  // sum of squared window values
+    std::int64_t hop_;
     std::vector<Band> bands_;
-    std::unique_ptr<RealFft> fft_;
-    std::vector<float> pending_;  // interleaved frames not yet analysed (less than one frame ahead)
-    // The buffers of one frame's analysis, kept between frames so that no frame allocates.
-    std::vector<double> left_, right_, power_;
-    std::vector<std::complex<double>> leftBins_, rightBins_;
-    std::int64_t framesAdded_ = 0;
-    int framesAnalysed_ = 0;
-    // By level class: frames counted and the sums of band powers (4 channels x bands, channel first).
+    std::unique_ptr<BlockSpectra> spectra_;  // AddFrames' own transforms, made on first use
+    std::vector<float> pending_;             // Mid, Side frames not yet transformed (less than a hop)
+    // The Hann-windowed spectra and the four channels' bin powers of one window, kept between windows.
+    std::vector<std::complex<float>> midWindowed_, sideWindowed_;
+    std::vector<float> power_;
+    // By level class: windows counted and the sums of band powers (4 channels x bands, channel first).
     std::vector<std::int64_t> classCount_;
     std::vector<std::vector<double>> classSums_;
 };

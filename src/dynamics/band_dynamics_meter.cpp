@@ -8,8 +8,6 @@
 namespace vorn {
 namespace {
 
-constexpr int kHopsPerWindow = 4;
-
 double Decibels(double meanSquare) {
     return meanSquare > 0 ? std::max(kDynamicsFloorDb, 10 * std::log10(meanSquare)) : kDynamicsFloorDb;
 }
@@ -62,8 +60,10 @@ void BandDynamicsMeter::AddFrames(const float* frames, std::int64_t count) {
 }
 
 void BandDynamicsMeter::RunBlock() {
+    const auto audio = static_cast<std::int64_t>(pending_.size() / 2);
     pending_.resize(static_cast<size_t>(2 * splitter_.BlockFrames()), 0.0f);
     splitter_.Process(pending_.data(), bands_);
+    if (takeSpectra_) takeSpectra_(splitter_.InputSpectra(), audio);
     pending_.clear();
     const std::int64_t dropped = std::min(skip_, splitter_.BlockFrames());
     skip_ -= dropped;
@@ -82,7 +82,7 @@ void BandDynamicsMeter::AddBands(const std::array<std::vector<float>, kDynamicsB
 
 void BandDynamicsMeter::Take(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t first,
                              std::int64_t end) {
-    const std::int64_t last = std::min(end, first + (framesIn_ - framesOut_));
+    const std::int64_t last = std::min(end, first + (Measurable() - framesOut_));
     for (std::int64_t from = first; from < last;) {
         const std::int64_t to = std::min(last, from + (hopFrames_ - inHop_));
         TakeSpan(bands, from, to);
@@ -93,31 +93,42 @@ void BandDynamicsMeter::Take(const std::array<std::vector<float>, kDynamicsBands
     }
 }
 
-// Frames [from, to) of the block, all inside one hop: each band's sums of squares and peaks, band by band
-// (the sums in frame order), and the full signal's square sum from the bands added in band order.
+// Frames [from, to) of the block, all inside one hop: each band's sums of squares and peaks, band by band,
+// and the full signal's square sum from the bands added in band order. The sums run in four lanes over the
+// interleaved samples (Mid, Side, Mid, Side), added together at the end of the span, so that the lanes
+// run side by side.
 void BandDynamicsMeter::TakeSpan(const std::array<std::vector<float>, kDynamicsBands>& bands,
                                  std::int64_t from, std::int64_t to) {
+    constexpr size_t kLanes = 4;
     const auto count = static_cast<size_t>(to - from);
     full_.assign(count, 0.0);
     for (size_t b = 0; b < kDynamicsBands; ++b) {
         const float* x = bands[b].data() + 2 * from;
-        double midSum = hopSums_[0][b], sideSum = hopSums_[1][b];
-        float midPeak = static_cast<float>(peaks_[0][b]), sidePeak = static_cast<float>(peaks_[1][b]);
-        for (size_t i = 0; i < count; ++i) {
-            const double mid = x[2 * i];
-            const double side = x[2 * i + 1];
-            midSum += mid * mid;
-            sideSum += side * side;
-            midPeak = std::max(midPeak, std::abs(x[2 * i]));
-            sidePeak = std::max(sidePeak, std::abs(x[2 * i + 1]));
-            full_[i] += mid;
+        std::array<double, kLanes> sums{};
+        std::array<float, kLanes> peaks{};
+        const size_t samples = 2 * count;
+        size_t k = 0;
+        for (; k + kLanes <= samples; k += kLanes)
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                sums[lane] += static_cast<double>(x[k + lane]) * x[k + lane];
+                peaks[lane] = std::max(peaks[lane], std::abs(x[k + lane]));
+            }
+        for (; k < samples; ++k) {
+            sums[k % 2] += static_cast<double>(x[k]) * x[k];
+            peaks[k % 2] = std::max(peaks[k % 2], std::abs(x[k]));
         }
-        hopSums_[0][b] = midSum;
-        hopSums_[1][b] = sideSum;
-        peaks_[0][b] = midPeak;
-        peaks_[1][b] = sidePeak;
+        for (size_t i = 0; i < count; ++i) full_[i] += x[2 * i];
+        hopSums_[0][b] += sums[0] + sums[2];
+        hopSums_[1][b] += sums[1] + sums[3];
+        peaks_[0][b] = std::max<double>(peaks_[0][b], std::max(peaks[0], peaks[2]));
+        peaks_[1][b] = std::max<double>(peaks_[1][b], std::max(peaks[1], peaks[3]));
     }
-    for (double full : full_) hopFull_ += full * full;
+    std::array<double, kLanes> fullSums{};
+    size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        for (size_t lane = 0; lane < kLanes; ++lane) fullSums[lane] += full_[i + lane] * full_[i + lane];
+    for (; i < count; ++i) fullSums[0] += full_[i] * full_[i];
+    hopFull_ += (fullSums[0] + fullSums[1]) + (fullSums[2] + fullSums[3]);
 }
 
 void BandDynamicsMeter::EndHop() {
@@ -126,11 +137,11 @@ void BandDynamicsMeter::EndHop() {
     hopSums_ = {};
     hopFull_ = 0;
     inHop_ = 0;
-    if (lastHops_.size() > kHopsPerWindow) {
+    if (static_cast<std::int64_t>(lastHops_.size()) > kHopsPerWindow) {
         lastHops_.erase(lastHops_.begin());
         lastFull_.erase(lastFull_.begin());
     }
-    if (lastHops_.size() < kHopsPerWindow) return;
+    if (static_cast<std::int64_t>(lastHops_.size()) < kHopsPerWindow) return;
     const double frames = static_cast<double>(kHopsPerWindow * hopFrames_);
     Window window{};
     double full = 0;
@@ -154,12 +165,13 @@ void BandDynamicsMeter::Append(const BandDynamicsMeter& later) {
         for (size_t b = 0; b < kDynamicsBands; ++b) peaks_[c][b] = std::max(peaks_[c][b], later.peaks_[c][b]);
 }
 
-BandDynamics BandDynamicsMeter::Finish() {
+void BandDynamicsMeter::EndInput() {
     // The last frames are still in the split's filters: silence pushes them out.
-    while (framesOut_ < framesIn_) {
-        pending_.resize(static_cast<size_t>(2 * splitter_.BlockFrames()), 0.0f);
-        RunBlock();
-    }
+    while (framesOut_ < Measurable()) RunBlock();
+}
+
+BandDynamics BandDynamicsMeter::Finish() {
+    EndInput();
     BandDynamics figures;
     double power = 0;
     size_t loud = 0;

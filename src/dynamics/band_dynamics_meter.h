@@ -2,9 +2,12 @@
 // Measures the band dynamics (band_dynamics.h) of a stream of frames, shaped like the loudness meter: a
 // state object, AddFrames, then Finish. Memory: the split's filters and one record of levels per 100 ms.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "dynamics/band_dynamics.h"
@@ -14,6 +17,9 @@ namespace vorn {
 
 class BandDynamicsMeter {
   public:
+    // A window is made of this many hops, and one ends at every hop.
+    static constexpr std::int64_t kHopsPerWindow = 4;
+
     // `channels` 1 (Mid only) or 2 (Left, Right).
     BandDynamicsMeter(int channels, double rate);
     ~BandDynamicsMeter();
@@ -22,6 +28,11 @@ class BandDynamicsMeter {
 
     // Adds `frames` interleaved frames (samples in -1 .. 1).
     void AddFrames(const float* frames, std::int64_t count);
+    // After each block AddFrames or Finish splits, `take` gets the split's input spectra (Mid, then Side)
+    // and how many of the block's new frames are audio (the rest is the silence that flushes the filters).
+    // The tonal profile of an import is measured so, without transforms of its own.
+    using SpectraTaker = std::function<void(const BlockSpectra& spectra, std::int64_t audioFrames)>;
+    void TakeSpectra(SpectraTaker take) { takeSpectra_ = std::move(take); }
     // Adds `count` frames already split into the four bands (Mid and Side interleaved in each), as a
     // compressor stage hands them on; not to be mixed with AddFrames.
     void AddBands(const std::array<std::vector<float>, kDynamicsBands>& midSide, std::int64_t count);
@@ -31,7 +42,16 @@ class BandDynamicsMeter {
         skipBands_ = skip;
         keepBands_ = keep;
     }
+    // AddFrames leaves out the first `skip` frames of the split's output and then measures at most `keep`
+    // (the frames it reads beyond those feed the split's filters only), as LimitBands does for AddBands.
+    void LimitFrames(std::int64_t skip, std::int64_t keep) {
+        skip_ += skip;
+        skipFrames_ = skip;
+        keepFrames_ = keep;
+    }
     std::int64_t HopFrames() const { return hopFrames_; }
+    // Pushes the frames still in the split's filters out with silence (Finish does it too).
+    void EndInput();
     // Takes the windows and peaks `later` measured (of audio that follows this meter's) as if they had been
     // added here; a whole window of each side stays whole (none is made across the seam).
     void Append(const BandDynamicsMeter& later);
@@ -68,7 +88,14 @@ class BandDynamicsMeter {
     std::vector<Window> windows_;
     std::int64_t skipBands_ = 0;
     std::int64_t keepBands_ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t skipFrames_ = 0;
+    std::int64_t keepFrames_ = std::numeric_limits<std::int64_t>::max();
+    // The frames added that are to be measured: past the ones left out, up to the ones kept.
+    std::int64_t Measurable() const {
+        return std::clamp<std::int64_t>(framesIn_ - skipFrames_, 0, keepFrames_);
+    }
     std::vector<double> full_;  // the bands' sum of each frame of a span, kept between spans
+    SpectraTaker takeSpectra_;
 };
 
 }  // namespace vorn

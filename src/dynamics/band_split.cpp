@@ -45,6 +45,10 @@ BandSplitter::BandSplitter(int channels, double rate, const std::array<double, 3
 
 BandSplitter::~BandSplitter() = default;
 
+const BlockSpectra& BandSplitter::InputSpectra() const {
+    return lowPasses_->InputSpectra();
+}
+
 void BandSplitter::Process(const float* in, std::array<std::vector<float>, kDynamicsBands>& bands) {
     const auto samples = static_cast<size_t>(block_ * channels_);
     float* const lows[] = {low_[0].data(), low_[1].data(), low_[2].data()};

@@ -14,6 +14,7 @@
 
 namespace vorn {
 
+class BlockSpectra;
 class FftConvolver;
 
 class BandSplitter {
@@ -32,6 +33,8 @@ class BandSplitter {
     // Splits BlockFrames() frames of `in` into the four bands (each BlockFrames() interleaved frames,
     // delayed by Latency() frames; resized as needed).
     void Process(const float* in, std::array<std::vector<float>, kDynamicsBands>& bands);
+    // The spectra of the input windows the last Process transformed (framed as block_spectra.h says).
+    const BlockSpectra& InputSpectra() const;
 
   private:
     int channels_;

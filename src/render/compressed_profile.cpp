@@ -78,8 +78,6 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
 
 namespace {
 
-// A window of the band levels is this many hops.
-constexpr std::int64_t kHopsPerWindow = 4;
 // A mix at least this long is measured in two halves at once.
 constexpr double kHalvesFromSeconds = 60;
 // The second half's compressors start this long before it, so that their split and detectors have
@@ -110,7 +108,7 @@ bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings
     // measure counted alike (both are late by the same split and look-ahead). The hops before `from` that
     // the first windows ending after it span are measured too: they make those windows and no window of
     // their own.
-    const std::int64_t lead = std::min(from - start, (kHopsPerWindow - 1) * hop);
+    const std::int64_t lead = std::min(from - start, (BandDynamicsMeter::kHopsPerWindow - 1) * hop);
     meter.LimitBands(from - lead - start, to - from + lead);
     stage.RecordInto(&meter);
     constexpr std::int64_t kBlock = 65536;

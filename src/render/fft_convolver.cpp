@@ -3,9 +3,10 @@
 #include <fftw3.h>
 
 #include <algorithm>
-#include <cstring>
+#include <complex>
 #include <mutex>
 
+#include "audio/block_spectra.h"
 #include "audio/real_fft.h"
 
 namespace vorn {
@@ -16,12 +17,6 @@ T* Allocate(size_t count) {
     return static_cast<T*>(fftwf_malloc(sizeof(T) * count));
 }
 
-int FftSizeFor(size_t taps) {
-    int size = 256;
-    while (static_cast<size_t>(size) < 4 * taps) size *= 2;
-    return size;
-}
-
 size_t TapsOf(const std::vector<std::vector<std::vector<double>>>& perChannel) {
     if (perChannel.empty() || perChannel.front().empty()) return 1;
     return std::max<size_t>(1, perChannel.front().front().size());
@@ -30,36 +25,27 @@ size_t TapsOf(const std::vector<std::vector<std::vector<double>>>& perChannel) {
 }  // namespace
 
 struct FftConvolver::Plans {
-    fftwf_plan forward = nullptr;
     fftwf_plan backward = nullptr;
     ~Plans() {
         std::lock_guard<std::mutex> lock(FftwPlannerMutex());
-        if (forward) fftwf_destroy_plan(forward);
         if (backward) fftwf_destroy_plan(backward);
     }
 };
 
-// One channel: the last `size_` input samples, their spectrum, each response's spectrum (scaled by
-// 1 / size_), and scratch for a product (the inverse transform overwrites its input) and its result.
+// One channel: each response's spectrum (scaled by 1 / size_), and scratch for a product (the inverse
+// transform overwrites its input) and its result. The input's windows and spectra are in spectra_.
 struct FftConvolver::Channel {
-    float* window = nullptr;
     float* result = nullptr;
-    fftwf_complex* spectrum = nullptr;
     fftwf_complex* product = nullptr;
     std::vector<fftwf_complex*> filters;
     Channel(int size, int outputs) {
         const auto bins = static_cast<size_t>(size / 2 + 1);
-        window = Allocate<float>(static_cast<size_t>(size));
         result = Allocate<float>(static_cast<size_t>(size));
-        spectrum = Allocate<fftwf_complex>(bins);
         product = Allocate<fftwf_complex>(bins);
         for (int k = 0; k < outputs; ++k) filters.push_back(Allocate<fftwf_complex>(bins));
-        std::fill(window, window + size, 0.0f);
     }
     ~Channel() {
-        fftwf_free(window);
         fftwf_free(result);
-        fftwf_free(spectrum);
         fftwf_free(product);
         for (fftwf_complex* filter : filters) fftwf_free(filter);
     }
@@ -79,17 +65,17 @@ FftConvolver::FftConvolver(int channels, const std::vector<std::vector<double>>&
 
 void FftConvolver::Build(const std::vector<std::vector<std::vector<double>>>& perChannel) {
     const size_t taps = TapsOf(perChannel);
-    size_ = FftSizeFor(taps);
+    size_ = ConvolverFftSize(taps);
     block_ = size_ - static_cast<std::int64_t>(taps) + 1;
     outputs_ = perChannel.empty() ? 1 : std::max<int>(1, static_cast<int>(perChannel.front().size()));
     for (size_t c = 0; c < perChannel.size(); ++c)
         channels_.push_back(std::make_unique<Channel>(size_, outputs_));
     plans_ = std::make_unique<Plans>();
     if (channels_.empty()) return;
+    spectra_ = std::make_unique<BlockSpectra>(static_cast<int>(channels_.size()), size_, block_);
     Channel& first = *channels_.front();
     {
         std::lock_guard<std::mutex> lock(FftwPlannerMutex());
-        plans_->forward = fftwf_plan_dft_r2c_1d(size_, first.window, first.spectrum, FFTW_ESTIMATE);
         plans_->backward = fftwf_plan_dft_c2r_1d(size_, first.product, first.result, FFTW_ESTIMATE);
     }
     const float scale = 1.0f / static_cast<float>(size_);
@@ -101,7 +87,7 @@ void FftConvolver::Build(const std::vector<std::vector<std::vector<double>>>& pe
             const size_t used = std::min(taps, response.size());
             for (size_t t = 0; t < used; ++t) channel.result[t] = static_cast<float>(response[t]) * scale;
             std::fill(channel.result + used, channel.result + size_, 0.0f);
-            fftwf_execute_dft_r2c(plans_->forward, channel.result, channel.filters[k]);
+            spectra_->Transform(channel.result, reinterpret_cast<std::complex<float>*>(channel.filters[k]));
         }
     }
 }
@@ -116,16 +102,14 @@ void FftConvolver::Process(const float* in, float* const* outs) {
     const auto count = static_cast<int>(channels_.size());
     const auto keep = static_cast<size_t>(size_ - block_);
     const int bins = size_ / 2 + 1;
+    spectra_->Add(in);
     for (int c = 0; c < count; ++c) {
         Channel& channel = *channels_[static_cast<size_t>(c)];
-        std::memmove(channel.window, channel.window + block_, keep * sizeof(float));
-        float* fresh = channel.window + keep;
-        for (std::int64_t i = 0; i < block_; ++i) fresh[i] = in[i * count + c];
-        fftwf_execute_dft_r2c(plans_->forward, channel.window, channel.spectrum);
+        const auto* spectrum = reinterpret_cast<const float(*)[2]>(spectra_->Spectrum(c));
         for (int k = 0; k < outputs_; ++k) {
             const fftwf_complex* filter = channel.filters[static_cast<size_t>(k)];
             for (int b = 0; b < bins; ++b) {
-                const float re = channel.spectrum[b][0], im = channel.spectrum[b][1];
+                const float re = spectrum[b][0], im = spectrum[b][1];
                 const float fr = filter[b][0], fi = filter[b][1];
                 channel.product[b][0] = re * fr - im * fi;
                 channel.product[b][1] = re * fi + im * fr;

@@ -7,14 +7,17 @@
 // Two shapes: one impulse response per channel and one output, or a bank of impulse responses that every
 // channel runs, one output per response. A bank transforms each block of a channel forward once, whatever
 // the number of responses, so three low-passes of one input cost four transforms instead of six; each
-// output is exactly what a convolver of that response alone gives. Memory: a few arrays of 4 x taps floats
-// per channel and response, whatever the length of the audio.
+// output is exactly what a convolver of that response alone gives. The input's spectra (block_spectra.h) stay
+// readable after each block. Memory: a few arrays of 4 x taps floats per channel and response, whatever the
+// length of the audio.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace vorn {
+
+class BlockSpectra;
 
 class FftConvolver {
   public:
@@ -29,6 +32,8 @@ class FftConvolver {
     std::int64_t BlockFrames() const { return block_; }
     int Channels() const { return static_cast<int>(channels_.size()); }
     int Outputs() const { return outputs_; }
+    // The spectra of the input windows the last Process transformed (before any response was applied).
+    const BlockSpectra& InputSpectra() const { return *spectra_; }
 
     // Filters BlockFrames() frames of `in` into `out` (both interleaved; they may not overlap). One output.
     void Process(const float* in, float* out);
@@ -44,6 +49,7 @@ class FftConvolver {
     int size_ = 0;            // the FFT length
     std::int64_t block_ = 0;  // new frames per transform
     int outputs_ = 1;
+    std::unique_ptr<BlockSpectra> spectra_;
     std::vector<std::unique_ptr<Channel>> channels_;
     std::unique_ptr<Plans> plans_;
 };

@@ -31,7 +31,7 @@ TonalProfile Measure(const std::vector<float>& frames, int channels, double rate
 
 TEST(TonalProfileMeter, WhiteNoiseIsFlatAndTheSideOfIdenticalChannelsIsSilent) {
     testing::MusicRandom random(7);
-    std::vector<float> mono(44100 * 6);
+    std::vector<float> mono(44100 * 12);
     for (float& v : mono) v = static_cast<float>(0.3 * random.Uniform());
     const TonalProfile p = Measure(mono, 1);
     ASSERT_TRUE(p.Measured());
@@ -52,7 +52,7 @@ TEST(TonalProfileMeter, WhiteNoiseIsFlatAndTheSideOfIdenticalChannelsIsSilent) {
         ASSERT_EQ(p.powerDb[kProfileLeft][k], p.powerDb[kProfileRight][k]);
         ASSERT_EQ(p.powerDb[kProfileSide][k], kProfileFloorDb);
     }
-    EXPECT_NEAR(p.seconds, 6, 0.8);
+    EXPECT_NEAR(p.seconds, 12, 0.8);
 }
 
 TEST(TonalProfileMeter, SeesASineInItsBandAndOnItsChannel) {
