@@ -37,6 +37,7 @@
 #include "dynamics_bench.h"
 #include "match_bench.h"
 #include "render_bench.h"
+#include "support/analyzer_parts.h"
 #include "support/fake_host.h"
 #include "support/literal_import.h"
 #include "support/temp_folder.h"
@@ -185,14 +186,16 @@ double FileMegabytes(const std::string& path) {
     return static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
 
-// Imports `wav` with both the literal steps and the program at `accuracy` and compares the files.
+// Imports `wav` with both the literal steps and the program at `accuracy` and compares the files up to their
+// end line (the program adds its loudness, profile and band dynamics after it, which the literal steps do
+// not make).
 bool SameAsLiteral(const TempFolder& folder, const std::string& wav, const std::string& label,
                    const Accuracy& accuracy, Measurement* literalTime, Measurement* importTime) {
     const std::string toggle = std::to_string(accuracy.toggle);
     const std::string expected = folder.File("literal.vrn"), actual = folder.File("import.vrn");
     const Measurement literal = RunMeasured({"literal", wav, expected, toggle});
     const Measurement program = RunMeasured({"import", wav, actual, toggle});
-    const bool same = literal.ok && program.ok && ReadFile(expected) == ReadFile(actual);
+    const bool same = literal.ok && program.ok && ReadFile(expected) == FixedPart(ReadFile(actual));
     PrintRow(std::string("literal  ") + accuracy.name + ", " + label, literal);
     PrintRow(std::string("import   ") + accuracy.name + ", " + label, program,
              same ? "identical: yes" : "identical: NO");

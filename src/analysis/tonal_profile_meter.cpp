@@ -1,6 +1,7 @@
 #include "analysis/tonal_profile_meter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 
@@ -20,18 +21,33 @@ double ClassLevel(int index) {
 }
 
 // The periodic Hann window w[n] = 0.5 - 0.5 cos(2 pi n / N) applied to the spectrum X of a window: W[k] =
-// 0.5 X[k] - 0.25 (X[k - 1] + X[k + 1]), the bins beyond either end mirrored (X[-k] = conj X[k]).
-void HannOfSpectrum(const std::complex<float>* x, size_t bins, std::complex<float>* out) {
-    const auto at = [&](std::ptrdiff_t k) {
-        if (k < 0) return std::conj(x[-k]);
-        if (k >= static_cast<std::ptrdiff_t>(bins))
-            return std::conj(x[2 * (bins - 1) - static_cast<size_t>(k)]);
-        return x[k];
-    };
-    out[0] = 0.5f * x[0] - 0.25f * (at(-1) + at(1));
-    for (size_t k = 1; k + 1 < bins; ++k) out[k] = 0.5f * x[k] - 0.25f * (x[k - 1] + x[k + 1]);
-    const auto last = static_cast<std::ptrdiff_t>(bins - 1);
-    out[bins - 1] = 0.5f * x[bins - 1] - 0.25f * (at(last - 1) + at(last + 1));
+// 0.5 X[k] - 0.25 (X[k - 1] + X[k + 1]), the bins beyond either end mirrored (X[-k] = conj X[k]). The real
+// and imaginary parts go to arrays of their own, so the loops over bins run on plain floats.
+void HannOfSpectrum(const std::complex<float>* spectrum, size_t bins, float* re, float* im) {
+    const float* x = reinterpret_cast<const float*>(spectrum);  // re, im, re, im, ...
+    for (size_t k = 1; k + 1 < bins; ++k) {
+        re[k] = 0.5f * x[2 * k] - 0.25f * (x[2 * k - 2] + x[2 * k + 2]);
+        im[k] = 0.5f * x[2 * k + 1] - 0.25f * (x[2 * k - 1] + x[2 * k + 3]);
+    }
+    // At either end the neighbour outside is the conjugate of the one inside: their imaginary parts cancel.
+    const size_t last = bins - 1;
+    re[0] = 0.5f * x[0] - 0.5f * x[2];
+    im[0] = 0.5f * x[1];
+    re[last] = 0.5f * x[2 * last] - 0.5f * x[2 * last - 2];
+    im[last] = 0.5f * x[2 * last + 1];
+}
+
+// The sum of values[from .. to), in eight lanes.
+double SumOf(const float* values, size_t from, size_t to) {
+    constexpr size_t kLanes = 8;
+    std::array<float, kLanes> lanes{};
+    size_t i = from;
+    for (; i + kLanes <= to; i += kLanes)
+        for (size_t lane = 0; lane < kLanes; ++lane) lanes[lane] += values[i + lane];
+    double sum = 0;
+    for (float lane : lanes) sum += lane;
+    for (; i < to; ++i) sum += values[i];
+    return sum;
 }
 
 }  // namespace
@@ -88,8 +104,8 @@ void TonalProfileMeter::AddBandPowers(const float* binPower, double scale, doubl
         const Band& band = bands_[k];
         double power = 0;
         if (band.endBin > band.firstBin) {
-            for (size_t b = band.firstBin; b < band.endBin; ++b) power += binPower[b];
-            power /= static_cast<double>(band.endBin - band.firstBin);
+            power = SumOf(binPower, band.firstBin, band.endBin) /
+                    static_cast<double>(band.endBin - band.firstBin);
         } else {
             const size_t lo = std::min(static_cast<size_t>(band.position), bins - 2);
             const double t = std::clamp(band.position - static_cast<double>(lo), 0.0, 1.0);
@@ -99,30 +115,30 @@ void TonalProfileMeter::AddBandPowers(const float* binPower, double scale, doubl
     }
 }
 
+// Each window's bin powers of Mid and Side and their cross term Re(M conj S) give all four channels:
+// |L|^2 = |M|^2 + |S|^2 + 2 Re(M conj S) and |R|^2 = |M|^2 + |S|^2 - 2 Re(M conj S), summed by band.
 void TonalProfileMeter::AnalyseWindow(const std::complex<float>* mid, const std::complex<float>* side) {
     const auto bins = static_cast<size_t>(size_ / 2 + 1);
-    midWindowed_.resize(bins);
-    sideWindowed_.resize(bins);
-    HannOfSpectrum(mid, bins, midWindowed_.data());
-    HannOfSpectrum(side, bins, sideWindowed_.data());
-    power_.resize(4 * bins);
-    float* leftPower = power_.data() + kProfileLeft * bins;
-    float* rightPower = power_.data() + kProfileRight * bins;
-    float* midPower = power_.data() + kProfileMid * bins;
-    float* sidePower = power_.data() + kProfileSide * bins;
-    const std::complex<float>* m = midWindowed_.data();
-    const std::complex<float>* s = sideWindowed_.data();
+    scratch_.resize(7 * bins);
+    float* midRe = scratch_.data();
+    float* midIm = midRe + bins;
+    float* sideRe = midIm + bins;
+    float* sideIm = sideRe + bins;
+    float* midPower = sideIm + bins;
+    float* sidePower = midPower + bins;
+    float* cross = sidePower + bins;
+    HannOfSpectrum(mid, bins, midRe, midIm);
+    HannOfSpectrum(side, bins, sideRe, sideIm);
     for (size_t b = 0; b < bins; ++b) {
-        midPower[b] = std::norm(m[b]);
-        sidePower[b] = std::norm(s[b]);
-        leftPower[b] = std::norm(m[b] + s[b]);
-        rightPower[b] = std::norm(m[b] - s[b]);
+        midPower[b] = midRe[b] * midRe[b] + midIm[b] * midIm[b];
+        sidePower[b] = sideRe[b] * sideRe[b] + sideIm[b] * sideIm[b];
+        cross[b] = midRe[b] * sideRe[b] + midIm[b] * sideIm[b];
     }
     // The window's mean square over Left and Right, Mid and Side's by Parseval: every bin but the two ends
     // stands for itself and its mirror.
-    double twoSided = 0;
-    for (size_t b = 1; b + 1 < bins; ++b) twoSided += static_cast<double>(midPower[b]) + sidePower[b];
-    twoSided = 2 * twoSided + midPower[0] + sidePower[0] + midPower[bins - 1] + sidePower[bins - 1];
+    const double ends =
+        static_cast<double>(midPower[0]) + sidePower[0] + midPower[bins - 1] + sidePower[bins - 1];
+    const double twoSided = 2 * (SumOf(midPower, 0, bins) + SumOf(sidePower, 0, bins)) - ends;
     const double windowPower = 3.0 * size_ / 8;  // the sum of the squared window
     const double meanSquare = twoSided / size_ / windowPower;
     const double levelDb = 10 * std::log10(std::max(meanSquare, 1e-30));
@@ -131,8 +147,19 @@ void TonalProfileMeter::AnalyseWindow(const std::complex<float>* mid, const std:
     std::vector<double>& sums = classSums_[static_cast<size_t>(index)];
     if (sums.empty()) sums.assign(4 * bands_.size(), 0);
     const double scale = 2 / (windowPower * rate_);  // one-sided power density per Hz
-    for (size_t c = 0; c < 4; ++c)
-        AddBandPowers(power_.data() + c * bins, scale, sums.data() + c * bands_.size());
+    const size_t count = bands_.size();
+    bandMid_.assign(count, 0.0);
+    bandSide_.assign(count, 0.0);
+    bandCross_.assign(count, 0.0);
+    AddBandPowers(midPower, scale, bandMid_.data());
+    AddBandPowers(sidePower, scale, bandSide_.data());
+    AddBandPowers(cross, scale, bandCross_.data());
+    for (size_t k = 0; k < count; ++k) {
+        sums[kProfileMid * count + k] += bandMid_[k];
+        sums[kProfileSide * count + k] += bandSide_[k];
+        sums[kProfileLeft * count + k] += std::max(0.0, bandMid_[k] + bandSide_[k] + 2 * bandCross_[k]);
+        sums[kProfileRight * count + k] += std::max(0.0, bandMid_[k] + bandSide_[k] - 2 * bandCross_[k]);
+    }
     ++classCount_[static_cast<size_t>(index)];
 }
 

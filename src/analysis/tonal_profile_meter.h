@@ -68,9 +68,9 @@ class TonalProfileMeter {
     std::vector<Band> bands_;
     std::unique_ptr<BlockSpectra> spectra_;  // AddFrames' own transforms, made on first use
     std::vector<float> pending_;             // Mid, Side frames not yet transformed (less than a hop)
-    // The Hann-windowed spectra and the four channels' bin powers of one window, kept between windows.
-    std::vector<std::complex<float>> midWindowed_, sideWindowed_;
-    std::vector<float> power_;
+    // One window's Hann-windowed spectra, bin powers and band powers, kept between windows.
+    std::vector<float> scratch_;
+    std::vector<double> bandMid_, bandSide_, bandCross_;
     // By level class: windows counted and the sums of band powers (4 channels x bands, channel first).
     std::vector<std::int64_t> classCount_;
     std::vector<std::vector<double>> classSums_;
