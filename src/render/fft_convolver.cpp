@@ -102,6 +102,7 @@ void FftConvolver::Process(const float* in, float* const* outs) {
     const auto count = static_cast<int>(channels_.size());
     const auto keep = static_cast<size_t>(size_ - block_);
     const int bins = size_ / 2 + 1;
+    if (!spectra_) return;  // no channels
     spectra_->Add(in);
     for (int c = 0; c < count; ++c) {
         Channel& channel = *channels_[static_cast<size_t>(c)];

@@ -32,7 +32,8 @@ class FftConvolver {
     std::int64_t BlockFrames() const { return block_; }
     int Channels() const { return static_cast<int>(channels_.size()); }
     int Outputs() const { return outputs_; }
-    // The spectra of the input windows the last Process transformed (before any response was applied).
+    // The spectra of the input windows the last Process transformed (before any response was applied); a
+    // convolver of one channel or more.
     const BlockSpectra& InputSpectra() const { return *spectra_; }
 
     // Filters BlockFrames() frames of `in` into `out` (both interleaved; they may not overlap). One output.
