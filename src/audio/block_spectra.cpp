@@ -25,7 +25,7 @@ struct BlockSpectra::Channel {
             throw std::bad_alloc();
         }
         std::fill(window, window + size, 0.0f);
-        std::fill(spectrum[0], spectrum[0] + 2 * (size / 2 + 1), 0.0f);
+        std::memset(spectrum, 0, sizeof(fftwf_complex) * static_cast<size_t>(size / 2 + 1));
     }
     ~Channel() {
         fftwf_free(window);
