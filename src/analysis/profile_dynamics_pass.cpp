@@ -24,7 +24,7 @@ struct SplitSpan {
 
 void MeasureSpan(const FrameReader& read, const SplitSpan& span, BandDynamicsMeter& meter,
                  TonalProfileMeter& tonal) {
-    meter.LimitFrames(span.skip, span.keep);
+    meter.Limit(span.skip, span.keep);
     std::int64_t blockStart = span.read;
     meter.TakeSpectra([&](const BlockSpectra& spectra, std::int64_t audio) {
         if (blockStart >= span.profileFrom && blockStart < span.profileTo)
@@ -44,14 +44,14 @@ constexpr double kHalvesFromSeconds = 30;
 // the second starts four split blocks early on the split's block grid, so its split has settled and its
 // transforms are those of one pass, and measures from the three hops before the middle's hop on, which the
 // windows ending after the middle span.
-std::array<SplitSpan, 2> Halves(std::int64_t frames, std::int64_t block, std::int64_t hop,
+std::array<SplitSpan, 2> Halves(std::int64_t frames, std::int64_t block, const BandDynamicsMeter& meter,
                                 std::int64_t latency) {
     const std::int64_t half = frames / 2;
     const std::int64_t seam = (half + block - 1) / block * block;  // profile windows start here or later
-    const std::int64_t to = (half + hop - 1) / hop * hop;          // dynamics hops from here on
+    const std::int64_t to = meter.HopAtOrAfter(half);              // dynamics hops from here on
     SplitSpan first{0, std::min(frames, std::max(seam, to + latency)), 0, to, 0, seam};
     const std::int64_t start = seam - 4 * block;
-    const std::int64_t lead = (BandDynamicsMeter::kHopsPerWindow - 1) * hop;
+    const std::int64_t lead = (BandDynamicsMeter::kHopsPerWindow - 1) * meter.HopFrames();
     SplitSpan second{start,
                      frames,
                      to - lead - start,
@@ -77,7 +77,7 @@ ProfileAndDynamics MeasureProfileAndDynamics(const FrameReader& read, std::int64
         MeasureSpan(read, {0, frames}, meter, tonal);
     } else {
         const std::array<SplitSpan, 2> halves =
-            Halves(frames, tonal.HopFrames(), meter.HopFrames(), BandSplitTaps(rate) / 2);
+            Halves(frames, tonal.HopFrames(), meter, BandSplitTaps(rate) / 2);
         TonalProfileMeter laterTonal(channels, rate);
         BandDynamicsMeter later(channels, rate);
         std::future<void> second =

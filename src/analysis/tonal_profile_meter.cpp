@@ -81,10 +81,7 @@ void TonalProfileMeter::AddFrames(const float* interleaved, std::int64_t frames)
     const auto hopSamples = static_cast<size_t>(2 * hop_);
     for (std::int64_t i = 0; i < frames;) {
         i += AppendStereoRun(pending_, hopSamples, interleaved + i * channels_, channels_, frames - i,
-                             [](float left, float right, float* out) {
-                                 out[0] = 0.5f * (left + right);
-                                 out[1] = 0.5f * (left - right);
-                             });
+                             MidSidePair);
         if (pending_.size() == hopSamples) {
             spectra_->Add(pending_.data());
             AddSpectra(spectra_->Spectrum(0), spectra_->Spectrum(1), hop_);

@@ -24,4 +24,10 @@ std::int64_t AppendStereoRun(std::vector<float>& pending, size_t full, const flo
     return take;
 }
 
+// The pair the band meters and the tonal profile take: Mid ((L + R) / 2) and Side ((L - R) / 2).
+inline void MidSidePair(float left, float right, float* out) {
+    out[0] = 0.5f * (left + right);
+    out[1] = 0.5f * (left - right);
+}
+
 }  // namespace vorn

@@ -51,10 +51,7 @@ void BandDynamicsMeter::AddFrames(const float* frames, std::int64_t count) {
     const auto blockSamples = static_cast<size_t>(2 * splitter_.BlockFrames());
     for (std::int64_t f = 0; f < count;) {
         f += AppendStereoRun(pending_, blockSamples, frames + f * channels_, channels_, count - f,
-                             [](float left, float right, float* out) {
-                                 out[0] = 0.5f * (left + right);
-                                 out[1] = 0.5f * (left - right);
-                             });
+                             MidSidePair);
         if (pending_.size() == blockSamples) RunBlock();
     }
 }
@@ -72,12 +69,9 @@ void BandDynamicsMeter::RunBlock() {
 
 void BandDynamicsMeter::AddBands(const std::array<std::vector<float>, kDynamicsBands>& midSide,
                                  std::int64_t count) {
-    const std::int64_t dropped = std::min(skipBands_, count);
-    skipBands_ -= dropped;
-    const std::int64_t taken = std::min(keepBands_, count - dropped);
-    keepBands_ -= taken;
-    framesIn_ += taken;
-    Take(midSide, dropped, dropped + taken);
+    const std::int64_t dropped = std::clamp<std::int64_t>(skipFrames_ - framesIn_, 0, count);
+    framesIn_ += count;
+    Take(midSide, dropped, count);
 }
 
 void BandDynamicsMeter::Take(const std::array<std::vector<float>, kDynamicsBands>& bands, std::int64_t first,

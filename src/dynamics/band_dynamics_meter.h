@@ -36,20 +36,19 @@ class BandDynamicsMeter {
     // Adds `count` frames already split into the four bands (Mid and Side interleaved in each), as a
     // compressor stage hands them on; not to be mixed with AddFrames.
     void AddBands(const std::array<std::vector<float>, kDynamicsBands>& midSide, std::int64_t count);
-    // AddBands leaves out the first `skip` frames it is given and then takes at most `keep` (so that meters
-    // of the parts of a stream measure the windows one meter of the whole stream would).
-    void LimitBands(std::int64_t skip, std::int64_t keep) {
-        skipBands_ = skip;
-        keepBands_ = keep;
-    }
-    // AddFrames leaves out the first `skip` frames of the split's output and then measures at most `keep`
-    // (the frames it reads beyond those feed the split's filters only), as LimitBands does for AddBands.
-    void LimitFrames(std::int64_t skip, std::int64_t keep) {
+    // Leaves out the first `skip` frames (of AddBands, or of the split's output for AddFrames) and then
+    // measures at most `keep`, so that meters of the parts of a stream measure the windows one meter of
+    // the whole stream would. Frames beyond those only feed the split's filters. Set before any frame.
+    void Limit(std::int64_t skip, std::int64_t keep) {
         skip_ += skip;
         skipFrames_ = skip;
         keepFrames_ = keep;
     }
     std::int64_t HopFrames() const { return hopFrames_; }
+    // The first frame at or after `frame` where a hop of a measure from the stream's first frame begins.
+    std::int64_t HopAtOrAfter(std::int64_t frame) const {
+        return (frame + hopFrames_ - 1) / hopFrames_ * hopFrames_;
+    }
     // Pushes the frames still in the split's filters out with silence (Finish does it too).
     void EndInput();
     // Takes the windows and peaks `later` measured (of audio that follows this meter's) as if they had been
@@ -86,8 +85,6 @@ class BandDynamicsMeter {
     std::vector<double> lastFull_;
     std::array<std::array<double, kDynamicsBands>, 2> peaks_{};
     std::vector<Window> windows_;
-    std::int64_t skipBands_ = 0;
-    std::int64_t keepBands_ = std::numeric_limits<std::int64_t>::max();
     std::int64_t skipFrames_ = 0;
     std::int64_t keepFrames_ = std::numeric_limits<std::int64_t>::max();
     // The frames added that are to be measured: past the ones left out, up to the ones kept.

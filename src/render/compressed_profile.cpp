@@ -84,11 +84,6 @@ constexpr double kHalvesFromSeconds = 60;
 // settled when its measured frames come; those frames are not measured.
 constexpr double kSettleSeconds = 2;
 
-// The first frame at or after `frame` where a hop of a measure from the mix's first frame begins.
-std::int64_t NextHop(std::int64_t frame, std::int64_t hop) {
-    return (frame + hop - 1) / hop * hop;
-}
-
 // The band levels the compressors leave in the 400 ms windows of frames [first, last) of the mix (the
 // windows a measure of the whole mix makes there: from the hop at or after `first` to the one at or after
 // `last`), into `meter`. The stage starts `settle` frames before `first`; what it hands on while it
@@ -102,14 +97,15 @@ bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings
     DynamicsStage stage(channels, decoder.Info().sampleRate, bands);
     const std::int64_t start = std::max<std::int64_t>(0, first - settle);
     const std::int64_t hop = meter.HopFrames();
-    const std::int64_t from = NextHop(first, hop);
-    const std::int64_t to = last == std::numeric_limits<std::int64_t>::max() ? last : NextHop(last, hop);
+    const std::int64_t from = meter.HopAtOrAfter(first);
+    const std::int64_t to =
+        last == std::numeric_limits<std::int64_t>::max() ? last : meter.HopAtOrAfter(last);
     // The stage hands on its bands from the frame it started at, `start`, the frames of the whole mix's
     // measure counted alike (both are late by the same split and look-ahead). The hops before `from` that
     // the first windows ending after it span are measured too: they make those windows and no window of
     // their own.
     const std::int64_t lead = std::min(from - start, (BandDynamicsMeter::kHopsPerWindow - 1) * hop);
-    meter.LimitBands(from - lead - start, to - from + lead);
+    meter.Limit(from - lead - start, to - from + lead);
     stage.RecordInto(&meter);
     constexpr std::int64_t kBlock = 65536;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
