@@ -12,6 +12,7 @@
 #include "render/audio_file_writer.h"
 #include "render/mix_render.h"
 #include "render/render_preview.h"
+#include "render/tone_loop.h"
 
 namespace vorn::bench {
 
@@ -30,6 +31,17 @@ inline TonalProfile ProfileOf(const std::vector<float>& frames, double gateDb = 
     return meter.Result();
 }
 
+// The Mid/Side linear-phase FIRs of a Match EQ for a stereo mix.
+inline RenderFilters MatchFilters(const MatchEq& eq, int rate) {
+    RenderFilters filters;
+    const int taps = FirTapsForRate(rate);
+    filters.taps = {DesignLinearPhaseFir(eq.freqHz, eq.midDb, rate, taps),
+                    DesignLinearPhaseFir(eq.freqHz, eq.sideDb, rate, taps)};
+    filters.latency = taps / 2;
+    filters.midSide = true;
+    return filters;
+}
+
 // The job `vorn render` makes of a Match EQ: Mid/Side linear-phase FIRs, a 32-bit float preview, the gain
 // loop to `targetLufs` under Max Limiting and the limiter at -1 dBTP. `eq` must outlive the render.
 inline RenderJob MatchedRenderJob(const MatchEq& eq, const std::string& in, const std::string& out,
@@ -41,16 +53,18 @@ inline RenderJob MatchedRenderJob(const MatchEq& eq, const std::string& in, cons
     job.targetLufs = targetLufs;
     job.ceilingDbtp = -1;
     job.maxLimitingDb = kDefaultMaxLimitingDb;
-    job.design = [&eq](int rate, int) {
-        RenderFilters filters;
-        const int taps = FirTapsForRate(rate);
-        filters.taps = {DesignLinearPhaseFir(eq.freqHz, eq.midDb, rate, taps),
-                        DesignLinearPhaseFir(eq.freqHz, eq.sideDb, rate, taps)};
-        filters.latency = taps / 2;
-        filters.midSide = true;
-        return filters;
-    };
+    job.design = [&eq](int rate, int) { return MatchFilters(eq, rate); };
     return job;
+}
+
+// The tone loop on `job` as `vorn render` runs it: the output measured after the limiter and `loop`'s
+// Match EQ corrected by it. `loop` must outlive the render.
+inline void AddToneLoop(RenderJob& job, ToneLoop& loop) {
+    job.measureTone = true;
+    job.retune = [&loop](const TonalProfile& output, int rate, int) -> std::optional<RenderFilters> {
+        if (!loop.Correct(output)) return std::nullopt;
+        return MatchFilters(loop.Eq(), rate);
+    };
 }
 
 }  // namespace vorn::bench

@@ -39,17 +39,25 @@ struct Outcome {
     double loudnessMiss = 0;               // LU
     double truePeak = -100;                // dBTP
     double reductionDb = 0;
+    int limiterPasses = 0, mixPasses = 0, corrections = 0;
     bool ok = false;
 };
 
-// The preview of `mix` matched to `reference`, as the program renders it, measured against `reference`.
+// The preview of `mix` matched to `reference`, as the program renders it, measured against `reference`;
+// with `toneLoop` the Match EQ is corrected after the limiter as `vorn render` does, else it stays the
+// open loop's.
 Outcome Match(TempFolder& folder, const std::vector<float>& mix, const std::vector<float>& reference,
-              const MatchEqSettings& settings, double gateDb) {
+              const MatchEqSettings& settings, double gateDb, bool toneLoop = false) {
     Outcome o;
-    const MatchEq eq = ComputeMatchEq(ProfileOf(mix, gateDb), ProfileOf(reference, gateDb), settings);
+    const TonalProfile mixProfile = ProfileOf(mix, gateDb);
+    const MatchEq eq = ComputeMatchEq(mixProfile, ProfileOf(reference, gateDb), settings);
     const std::string in = folder.File("mix.wav"), out = folder.File("out.wav");
     if (eq.Empty() || !WriteFloatWav(in, mix)) return o;
     RenderJob job = MatchedRenderJob(eq, in, out, LoudnessOf(reference));
+    ToneLoopSettings loopSettings;
+    loopSettings.smoothingOctaves = settings.smoothingOctaves;
+    ToneLoop loop(eq, mixProfile, loopSettings);
+    if (toneLoop) AddToneLoop(job, loop);
     const RenderResult result = RenderMix(job);
     if (!result.ok) return o;
     const std::vector<float> preview = ReadFloats(out);
@@ -63,6 +71,9 @@ Outcome Match(TempFolder& folder, const std::vector<float>& mix, const std::vect
     o.loudnessMiss = result.outputLoudness && job.targetLufs ? *result.outputLoudness - *job.targetLufs : 99;
     o.truePeak = result.outputTruePeak.value_or(-100);
     o.reductionDb = result.largestReductionDb;
+    o.limiterPasses = result.writePasses;
+    o.mixPasses = result.mixPasses;
+    o.corrections = result.toneCorrections;
     o.ok = true;
     return o;
 }
@@ -121,6 +132,64 @@ bool SweepRow(TempFolder& folder, const std::vector<std::vector<float>>& tracks,
     return true;
 }
 
+// `frames` scaled so that its loudest sample is at full scale (0 dBFS).
+std::vector<float> PeakingAtFullScale(std::vector<float> frames) {
+    float peak = 0;
+    for (float v : frames) peak = std::max(peak, std::fabs(v));
+    for (float& v : frames) v /= peak;
+    return frames;
+}
+
+// The tone loop against references peaking at 0 dBFS (so that the -1 dBTP ceiling forces the limiter to
+// work): the known EQs and the different pairs, with the open-loop Match EQ and with the loop.
+bool ToneLoopReport(TempFolder& folder, const std::vector<std::vector<float>>& tracks) {
+    std::printf("  the tone loop, references peaking at 0 dBFS (open loop -> closed loop):\n");
+    MatchEqSettings settings;
+    const std::vector<float> original = PeakingAtFullScale(tracks[0]);
+    double worst[2] = {0, 0};
+    for (const testing::KnownEq& known : testing::WorseningEqs()) {
+        const std::vector<float> worse = testing::ApplyKnownEq(original, known);
+        const Outcome open = Match(folder, worse, original, settings, kProfileGateDb, false);
+        const Outcome closed = Match(folder, worse, original, settings, kProfileGateDb, true);
+        if (!open.ok || !closed.ok) return false;
+        worst[0] = std::max({worst[0], open.mid, open.side});
+        worst[1] = std::max({worst[1], closed.mid, closed.side});
+        std::printf(
+            "    %-26s Mid %.3f -> %.3f, Side %.3f -> %.3f dB; limiter %.2f dB; loudness %+.2f LU, %.2f "
+            "dBTP; "
+            "%d limiter / %d mix passes, %d corrections\n",
+            known.name, open.mid, closed.mid, open.side, closed.side, closed.reductionDb, closed.loudnessMiss,
+            closed.truePeak, closed.limiterPasses, closed.mixPasses, closed.corrections);
+    }
+    std::vector<double> openShares, closedShares;
+    for (size_t a = 0; a < tracks.size(); ++a)
+        for (size_t b = 0; b < tracks.size(); ++b) {
+            if (a == b || (a + b) % 2 == 0) continue;
+            const std::vector<float> reference = PeakingAtFullScale(tracks[b]);
+            const Outcome open = Match(folder, tracks[a], reference, settings, kProfileGateDb, false);
+            const Outcome closed = Match(folder, tracks[a], reference, settings, kProfileGateDb, true);
+            if (!open.ok || !closed.ok) return false;
+            openShares.push_back((open.mid + open.side) / (open.midBefore + open.sideBefore));
+            closedShares.push_back((closed.mid + closed.side) / (closed.midBefore + closed.sideBefore));
+            std::printf(
+                "    tracks %zu -> %zu                kept %.1f %% -> %.1f %%; limiter %.2f dB; loudness "
+                "%+.2f LU, "
+                "%.2f dBTP; %d limiter / %d mix passes, %d corrections\n",
+                a, b, 100 * openShares.back(), 100 * closedShares.back(), closed.reductionDb,
+                closed.loudnessMiss, closed.truePeak, closed.limiterPasses, closed.mixPasses,
+                closed.corrections);
+        }
+    std::sort(openShares.begin(), openShares.end());
+    std::sort(closedShares.begin(), closedShares.end());
+    // The median as the sweep above takes it: the upper middle share.
+    const auto median = [](const std::vector<double>& v) { return v[v.size() / 2]; };
+    std::printf(
+        "    worst known-EQ distance %.3f -> %.3f dB; different pairs' median share kept %.1f %% -> %.1f "
+        "%%\n",
+        worst[0], worst[1], 100 * median(openShares), 100 * median(closedShares));
+    return true;
+}
+
 double ProfileSeconds(double minutes) {
     const std::vector<float> track = testing::MusicTrack(Styles()[1], 60);
     const auto start = std::chrono::steady_clock::now();
@@ -150,6 +219,7 @@ bool MatchReport(double minutes) {
         for (double gate : {10.0, 20.0, 30.0}) ok = SweepRow(folder, tracks, octaves, gate, false) && ok;
     std::printf("  the defaults (1/6 octave, %g dB gate), case by case:\n", kProfileGateDb);
     ok = SweepRow(folder, tracks, kDefaultMatchSmoothing, kProfileGateDb, true) && ok;
+    ok = ToneLoopReport(folder, tracks) && ok;
     const double profile = ProfileSeconds(minutes);
     std::printf("  tonal profile of %g min of stereo 44.1 kHz: %.2f s on one core\n", minutes, profile);
     return ok && profile >= 0;

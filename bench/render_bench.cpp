@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/audio_decoder.h"
+#include "bench_audio.h"
 #include "child_process.h"
 #include "dynamics/band_dynamics_meter.h"
 #include "dynamics/dynamics_advice.h"
@@ -18,6 +19,7 @@
 #include "eq/match_eq.h"
 #include "render/compressed_profile.h"
 #include "render/mix_render.h"
+#include "render/tone_loop.h"
 #include "support/temp_folder.h"
 
 namespace vorn::bench {
@@ -27,26 +29,41 @@ using vorn::testing::TempFolder;
 
 constexpr int kTaps = 16384;
 constexpr int kRate = 44100;
+constexpr double kLoudTargetLufs = -6;
 
 // The bench's EQ: a smooth curve with a low cut, a mid dip and a high shelf, as advice often looks.
+double BenchCurveDb(double f) {
+    return -3 / (1 + f / 60) - 2 * std::exp(-std::pow(std::log2(f / 400), 2)) + 4 / (1 + 4000 / f);
+}
+
 std::vector<double> BenchFir() {
     std::vector<double> freq, gain;
     for (int i = 0; i < 1000; ++i) {
         const double f = 20 * std::pow(1000.0, i / 999.0);
         freq.push_back(f);
-        gain.push_back(-3 / (1 + f / 60) - 2 * std::exp(-std::pow(std::log2(f / 400), 2)) +
-                       4 / (1 + 4000 / f));
+        gain.push_back(BenchCurveDb(f));
     }
     return DesignLinearPhaseFir(freq, gain, kRate, kTaps);
 }
 
+// The same curve as a Match EQ on the profile's bands (Mid and Side alike), for the tone loop.
+MatchEq BenchMatchEq() {
+    MatchEq eq;
+    eq.freqHz = ProfileBandCentres();
+    for (double f : eq.freqHz) eq.midDb.push_back(BenchCurveDb(f));
+    eq.sideDb = eq.midDb;
+    return eq;
+}
+
 // What a child render includes beyond the EQ and the limiter.
 enum class RenderKind {
-    kPlain,     // one FIR per channel, one pass of gain and limiter
-    kMatched,   // Mid/Side FIRs (the Match EQ's form) and the loudness corrected after the limiter
-    kDynamics,  // kMatched with the four band compressors before the EQ
-    kPreview,   // kDynamics as the preview runs it: two measuring passes through the compressors (their
-                // ratios corrected, the compressed mix written once), then the render of that mix
+    kPlain,        // one FIR per channel, one pass of gain and limiter
+    kMatched,      // Mid/Side FIRs (the Match EQ's form) and the loudness corrected after the limiter
+    kDynamics,     // kMatched with the four band compressors before the EQ
+    kPreview,      // kDynamics as the preview runs it: two measuring passes through the compressors (their
+                   // ratios corrected, the compressed mix written once), then the render of that mix with
+                   // the gain and the tone corrected after the limiter
+    kLoudPreview,  // kPreview with a target that needs about 5 to 6 dB of limiting
 };
 
 // Compressor settings as the advice gives them for a mix a few dB wider than its reference.
@@ -64,10 +81,10 @@ std::array<CompressorSettings, kDynamicsBands> BenchCompressors() {
 // The preview's measuring passes: the advice (the bench's compressors, for a mix 3 dB wider than its
 // reference in every band) corrected by one pass, the compressed mix written by the second. The mix's own
 // band dynamics come from its import, so they are measured before `start` is set.
-bool CompressForPreview(const std::string& in, const std::string& compressed,
-                        std::chrono::steady_clock::time_point& start) {
+std::optional<CalibratedCompression> CompressForPreview(const std::string& in, const std::string& compressed,
+                                                        std::chrono::steady_clock::time_point& start) {
     AudioDecoder decoder;
-    if (!decoder.Open(in)) return false;
+    if (!decoder.Open(in)) return std::nullopt;
     BandDynamicsMeter meter(decoder.Info().channels, decoder.Info().sampleRate);
     std::vector<float> block(static_cast<size_t>(65536 * decoder.Info().channels));
     for (std::int64_t got; (got = decoder.Read(block.data(), 65536)) > 0;) meter.AddFrames(block.data(), got);
@@ -79,7 +96,7 @@ bool CompressForPreview(const std::string& in, const std::string& compressed,
         band = {true, mix.Spread(b), mix.Spread(b) - 3, bands[static_cast<size_t>(b)]};
     }
     start = std::chrono::steady_clock::now();
-    return CalibrateCompression(in, advice, mix, 100, compressed).has_value();
+    return CalibrateCompression(in, advice, mix, 100, compressed);
 }
 
 int ChildRender(const std::string& in, const std::string& out, RenderKind kind) {
@@ -100,15 +117,26 @@ int ChildRender(const std::string& in, const std::string& out, RenderKind kind) 
     if (kind != RenderKind::kPlain) job.maxLimitingDb = kDefaultMaxLimitingDb;
     if (kind == RenderKind::kDynamics) job.dynamics = BenchCompressors();
     const std::string compressed = out + ".compressed.wav";
-    if (kind == RenderKind::kPreview) {
-        if (!CompressForPreview(in, compressed, start)) return 1;
+    const bool preview = kind == RenderKind::kPreview || kind == RenderKind::kLoudPreview;
+    const MatchEq eq = BenchMatchEq();
+    std::optional<ToneLoop> loop;
+    if (preview) {
+        const std::optional<CalibratedCompression> calibrated = CompressForPreview(in, compressed, start);
+        if (!calibrated) return 1;
         job.mixPath = compressed;
+        job.design = [&eq](int rate, int) { return MatchFilters(eq, rate); };
+        loop.emplace(eq, calibrated->compressed.profile, ToneLoopSettings{});
+        AddToneLoop(job, *loop);
+        if (kind == RenderKind::kLoudPreview) job.targetLufs = kLoudTargetLufs;
     }
     const RenderResult result = RenderMix(job);
     ReportOperationTime(start);
-    if (kind == RenderKind::kPreview) std::remove(compressed.c_str());
+    if (preview) std::remove(compressed.c_str());
     if (!result.ok) std::fprintf(stderr, "render: %s\n", result.error.c_str());
-    std::fprintf(stderr, "renders written: %d\n", result.writePasses);
+    std::fprintf(stderr,
+                 "limiter passes %d, mix passes %d, tone corrections %d, limiter %.2f dB, %.2f LUFS\n",
+                 result.writePasses, result.mixPasses, result.toneCorrections, result.largestReductionDb,
+                 result.outputLoudness.value_or(-99));
     return result.ok ? 0 : 1;
 }
 
@@ -155,6 +183,7 @@ int RunRenderChild(int argc, char** argv) {
     if (what == "render-matched" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kMatched);
     if (what == "render-dynamics" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kDynamics);
     if (what == "render-preview" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kPreview);
+    if (what == "render-loud" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kLoudPreview);
     return -1;
 }
 
@@ -181,13 +210,14 @@ bool RenderReport(double minutes, bool hour) {
     } kinds[] = {{"render", "vorn render (FIR per channel, one pass)"},
                  {"render-matched", "vorn render (Mid/Side, loudness loop)"},
                  {"render-dynamics", "vorn render (+ four band compressors)"},
-                 {"render-preview", "the whole preview with the compressors (*)"}};
+                 {"render-preview", "the whole preview with the compressors (*)"},
+                 {"render-loud", "the same, 5 to 6 dB of limiting (*)"}};
     for (const auto& kind : kinds) {
         const Measurement render = BestOf(3, {kind.job, wav, folder.File("render.wav")});
         PrintRow(kind.label, render);
         std::printf("    %.2f times sox's wall time (%.2f times its CPU time), %.0f times real time\n",
                     render.wall / sox.wall, render.Cpu() / sox.Cpu(), minutes * 60 / render.wall);
-        if (std::string(kind.job) == "render-preview")
+        if (std::string(kind.job).rfind("render-preview", 0) == 0 || std::string(kind.job) == "render-loud")
             std::printf(
                 "    (*) without the measure of the mix's band dynamics its import already made: %.2f s, "
                 "%.2f times sox's wall time\n",

@@ -87,7 +87,7 @@ const std::vector<CommandHelp>& CommandHelps() {
          "         lowmids49 highmids41 highs41 full100\n"},
         {"render",
          "MIX",
-         "render the mix with the advice: EQ Final, loudness gain, true-peak limiter",
+         "render the mix with the advice: band compression, Match EQ, loudness gain, true-peak limiter",
          {{"--source", "S.vrn", "the mix's analyzer file (without it the mix is analysed first)"},
           {"--reference", "R.vrn", "the reference's analyzer file"},
           {"--out", "FILE", "the preview to write (.wav or .flac)"},
@@ -95,18 +95,25 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--qfinal", "Q", "the Q of the EQ Final smoothing"},
           {"--ceiling", "DBTP", "the true peak ceiling, -20 to 0 dBTP (default -1)"},
           {"--bits", "16|24|32f", "the samples of the preview (default 24; FLAC: 16 or 24)"},
-          {"--no-limiter", "", "leave the limiter out"},
+          {"--no-limiter", "", "leave the limiter out (and with it the corrections after it)"},
           {"--eq", "match|final", "the EQ rendered: the Match EQ (default) or the EQ Final"},
           {"--width", "PERCENT", "how much of the Match EQ's Side correction, 0 to 200 (default 100)"},
           {"--max-limiting", "DB", "the most limiting the loudness correction may take, 0 to 30 (default 6)"},
           {"--dynamics", "on|off",
            "compress each band as advised before the EQ (default on, off with --eq final)"},
-          {"--dynamics-amount", "PERCENT", "how much of the advised compression, 0 to 100 (default 100)"}},
-         "The comparison is made as `vorn compare S.vrn R.vrn` makes it. The EQ Final at the amount becomes\n"
-         "a linear-phase FIR for the mix's sample rate, the gain brings the result to the reference's\n"
-         "integrated loudness and the limiter keeps its true peak under the ceiling. Prints the file\n"
-         "written and what was done: the gain, the limiter's gain reduction, the output's loudness and\n"
-         "true peak as measured on it.\n"},
+          {"--dynamics-amount", "PERCENT", "how much of the advised compression, 0 to 100 (default 100)"},
+          {"--json", "", "print what was done and how close the preview came as one JSON object"}},
+         "The comparison is made as `vorn compare S.vrn R.vrn` makes it. By default, when both analyzer\n"
+         "files carry their tonal profile and band dynamics: each band is compressed as advised (the ratios\n"
+         "corrected by one pass through the compressors), the Match EQ at the amount and width becomes a\n"
+         "Mid/Side linear-phase FIR, the gain brings the result to the reference's integrated loudness and\n"
+         "the limiter keeps its true peak under the ceiling. After the limiter the output is measured and\n"
+         "the gain corrected until it reaches the reference's loudness (within Max Limiting), and the Match\n"
+         "EQ corrected by what the limiter did to the tone (at most 3 times, until within 0.05 dB per 1/3\n"
+         "octave). A nearly mono reference leaves the mix's width as it is. Files without the measurements\n"
+         "get the EQ Final and no compression. Prints the file written and what was done: the EQ, the\n"
+         "compression, the gain, the limiter, the output's loudness and true peak, and how close its tone\n"
+         "and width came to the reference's, all measured on the written file.\n"},
         {"average",
          "FILE.vrn...",
          "average analyzer files into one",

@@ -45,13 +45,6 @@ std::string GridJson(const Grid& grid) {
     return out + "]";
 }
 
-std::string JsonNumber(const std::optional<double>& value) {
-    if (!value) return "null";
-    char number[32];
-    std::snprintf(number, sizeof number, "%.2f", *value);
-    return std::string(number) == "-0.00" ? "0.00" : number;
-}
-
 std::string FiguresJson(const StandardLoudness& f) {
     const std::pair<const char*, std::optional<double>> figures[] = {{"IntegratedLUFS", f.integrated},
                                                                      {"RangeLU", f.range},
@@ -69,6 +62,13 @@ std::string FiguresJson(const StandardLoudness& f) {
 }
 
 }  // namespace
+
+std::string JsonNumber(const std::optional<double>& value) {
+    if (!value) return "null";
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", *value);
+    return std::string(number) == "-0.00" ? "0.00" : number;
+}
 
 std::string LoudnessStandardJson(const Workspace& ws) {
     const LoudnessState state = LoadedLoudness(ws);

@@ -15,6 +15,9 @@ struct Workspace;
 // not valid UTF-8 are written as \u00XX of their Latin-1 reading, so the output is always valid JSON.
 std::string JsonString(const std::string& text);
 
+// A figure with two decimals ("-0.00" written "0.00"); null when there is none.
+std::string JsonNumber(const std::optional<double>& value);
+
 // The value of one control as JSON.
 std::string ControlJson(const Workspace& ws, const std::string& name);
 

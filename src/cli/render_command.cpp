@@ -1,9 +1,9 @@
 // `vorn render MIX [--source S.vrn] --reference R.vrn --out OUT [--amount P] [--qfinal Q] [--ceiling DBTP]
 // [--bits 16|24|32f] [--no-limiter] [--eq match|final] [--width P] [--max-limiting DB] [--dynamics on|off]
-// [--dynamics-amount P]`: the comparison as
-// `vorn compare S R` makes it, then the mix rendered with the Match EQ (or the EQ Final) at the amount, the
-// reference's loudness and the true-peak limiter. Without --source
-// the mix is imported first, as `vorn import` would, into a temporary analyzer file.
+// [--dynamics-amount P] [--json]`: the comparison as `vorn compare S R` makes it, then the mix rendered with
+// the advised band compression, the Match EQ (or the EQ Final) at the amount, the reference's loudness and
+// the true-peak limiter, the gain and the Match EQ corrected after the limiter. Without --source the mix is
+// imported first, as `vorn import` would, into a temporary analyzer file.
 
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "cli/argument_scan.h"
 #include "cli/commands.h"
 #include "cli/headless_session.h"
+#include "cli/json_output.h"
 #include "cli/progress_line.h"
 #include "core/command_map.h"
 #include "core/number_text.h"
@@ -41,6 +42,7 @@ struct RenderOptions {
     AdviceOptions match;  // --eq, --width, --max-limiting, --dynamics, --dynamics-amount
     SampleDepth depth = SampleDepth::kInt24;
     bool noLimiter = false;
+    bool json = false;
 };
 
 std::string TakeOption(const std::string& name, const std::string& value, RenderOptions& options) {
@@ -71,7 +73,7 @@ std::string TakeOption(const std::string& name, const std::string& value, Render
 
 std::string ParseArguments(const std::vector<std::string>& args, RenderOptions& options) {
     const std::string complaint = ScanArguments(
-        args, {{"--no-limiter", &options.noLimiter}},
+        args, {{"--no-limiter", &options.noLimiter}, {"--json", &options.json}},
         [&](const std::string& operand) { options.operands.push_back(operand); },
         [&](const std::string& name, const std::string& value) { return TakeOption(name, value, options); });
     if (!complaint.empty()) return complaint;
@@ -132,6 +134,53 @@ void ApplyOptions(const RenderOptions& options, Workspace& ws) {
     ApplyAdviceOptions(advice, ws);
 }
 
+std::string JsonFlag(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string JsonTexts(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (const std::string& text : texts) out += (out.size() > 1 ? "," : "") + JsonString(text);
+    return out + "]";
+}
+
+// `--json`: what the render did and how close the preview came, as one object (the figures of the report
+// lines, null where a figure is missing, and the lines themselves).
+std::string RenderJson(const PreviewOutcome& outcome, const std::string& outPath, const Workspace& ws) {
+    const RenderResult& r = outcome.render;
+    const std::optional<ToneDistance>& tone = outcome.tone;
+    const auto figure = [](const char* name, const std::optional<double>& value) {
+        return ",\"" + std::string(name) + "\":" + JsonNumber(value);
+    };
+    std::string json = "{\"Output\":" + (outcome.ok ? JsonString(outPath) : std::string("null"));
+    json += ",\"EQ\":" + JsonString(outcome.match ? "match" : "final") +
+            figure("AmountPercent", outcome.amount) +
+            figure("WidthPercent", outcome.match ? std::optional<double>(outcome.width) : std::nullopt) +
+            ",\"FirTaps\":" + std::to_string(outcome.taps) + figure("GainDB", r.gainDb) +
+            figure("EqualizedLUFS", r.equalizedLoudness) + figure("ReferenceLUFS", outcome.targetLufs) +
+            ",\"Limiter\":" + JsonFlag(outcome.limiter) + figure("CeilingDBTP", outcome.ceilingDbtp) +
+            figure("LargestReductionDB", r.largestReductionDb) +
+            figure("LimitingPercent", 100 * r.limitingShare) + figure("OutputLUFS", r.outputLoudness) +
+            figure("OutputTruePeakDBTP", r.outputTruePeak) +
+            ",\"LimiterPasses\":" + std::to_string(r.writePasses) +
+            ",\"MixPasses\":" + std::to_string(r.mixPasses) +
+            ",\"StoppedAtMaxLimiting\":" + JsonFlag(r.stoppedAtMaxLimiting);
+    json += ",\"Tone\":" + (tone ? "{\"MeanDB\":" + JsonNumber(tone->meanDb) +
+                                       ",\"LargestDB\":" + JsonNumber(tone->largestDb) +
+                                       ",\"LargestHz\":" + JsonNumber(tone->largestHz) + "}"
+                                 : std::string("null"));
+    json += figure("WidthDB", tone ? tone->widthDb : std::nullopt) +
+            ",\"ToneCorrections\":" + std::to_string(outcome.toneCorrections) +
+            figure("ToneLoopLargestChangeDB",
+                   outcome.match ? std::optional<double>(outcome.toneChangeDb) : std::nullopt) +
+            figure("ToneResidualDB", outcome.toneResidualDb) +
+            ",\"MonoReference\":" + JsonFlag(outcome.match && outcome.monoReference);
+    json += ",\"Report\":" + JsonTexts(outcome.ok ? RenderReportLines(outcome) : std::vector<std::string>{}) +
+            ",\"Warnings\":" + JsonTexts(outcome.warnings) +
+            ",\"ErrorMessages\":" + JsonTexts(ws.run.errorsRaised) + "}";
+    return json;
+}
+
 int Render(const CommandContext& context, const RenderOptions& options, const std::string& source) {
     HeadlessSession session;
     session.host.quiet = context.quiet;
@@ -161,7 +210,9 @@ int Render(const CommandContext& context, const RenderOptions& options, const st
     const PreviewOutcome outcome = RenderPreview(session.ws, session.host, request);
     progress.Clear();
     for (const std::string& warning : outcome.warnings) std::cerr << "vorn render: " << warning << '\n';
-    if (outcome.ok && !context.quiet) {
+    if (options.json) {
+        std::cout << RenderJson(outcome, request.outPath, session.ws) << '\n';
+    } else if (outcome.ok && !context.quiet) {
         std::cout << request.outPath << '\n';
         for (const std::string& line : RenderReportLines(outcome)) std::cout << line << '\n';
     }

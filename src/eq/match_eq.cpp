@@ -11,7 +11,18 @@ constexpr double kMeanHighHz = 8000;
 constexpr double kLowestHz = 20;
 constexpr double kHighestHz = 20000;
 
-double MeanOver(const std::vector<double>& freqHz, const std::vector<double>& db) {
+// Band centres are kept in analyzer files to a ten-thousandth of a Hz: a profile measured here and one
+// read from a file are on the same bands when their centres agree to that.
+bool SameBands(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (std::fabs(a[k] - b[k]) > 1e-3) return false;
+    return true;
+}
+
+}  // namespace
+
+double MiddleMean(const std::vector<double>& freqHz, const std::vector<double>& db) {
     double sum = 0;
     int n = 0;
     for (size_t k = 0; k < freqHz.size(); ++k)
@@ -19,8 +30,6 @@ double MeanOver(const std::vector<double>& freqHz, const std::vector<double>& db
     return n > 0 ? sum / n : 0;
 }
 
-// Replaces the gains of the bands not `usable` by the gain of the nearest usable band, never above 0 dB;
-// 0 dB everywhere when no band is usable.
 void HoldFlat(std::vector<double>& gains, const std::vector<bool>& usable) {
     std::vector<double> held = gains;
     for (size_t k = 0; k < gains.size(); ++k) {
@@ -41,16 +50,15 @@ void HoldFlat(std::vector<double>& gains, const std::vector<bool>& usable) {
     gains = held;
 }
 
-// Band centres are kept in analyzer files to a ten-thousandth of a Hz: a profile measured here and one
-// read from a file are on the same bands when their centres agree to that.
-bool SameBands(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if (std::fabs(a[k] - b[k]) > 1e-3) return false;
-    return true;
+bool NearlyMono(const TonalProfile& profile) {
+    int bands = 0, mono = 0;
+    for (size_t k = 0; k < profile.freqHz.size(); ++k) {
+        if (profile.freqHz[k] < kLowestHz || profile.freqHz[k] > kHighestHz) continue;
+        ++bands;
+        if (profile.powerDb[kProfileSide][k] < profile.powerDb[kProfileMid][k] - kMonoSideDb) ++mono;
+    }
+    return bands > 0 && 2 * mono > bands;
 }
-
-}  // namespace
 
 std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,
                                     double octaves) {
@@ -84,7 +92,7 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
         mid[k] = refMid[k] - mixMid[k];
         side[k] = refSide[k] - mixSide[k];
     }
-    const double offset = MeanOver(f, mid);
+    const double offset = MiddleMean(f, mid);
     const double mixLoudest = *std::max_element(mixMid.begin(), mixMid.end());
     std::vector<bool> midUsable(f.size()), sideUsable(f.size());
     for (size_t k = 0; k < f.size(); ++k) {
@@ -99,6 +107,9 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
     HoldFlat(side, sideUsable);
     const double width = std::clamp(settings.widthPercent, 0.0, 200.0) / 100;
     const double limit = std::max(0.0, settings.limitDb);
+    eq.monoReference = NearlyMono(reference);
+    // With a mono reference the Side follows the Mid, moved by the Width asked for.
+    const double monoWidthDb = width > 0 ? std::clamp(20 * std::log10(width), -limit, limit) : -limit;
     eq.freqHz = f;
     eq.midDb.resize(f.size());
     eq.sideDb.resize(f.size());
@@ -106,7 +117,8 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
         const double midGain = std::clamp(mid[k], -limit, limit);
         const double sideGain = std::clamp(side[k], -limit, limit);
         eq.midDb[k] = settings.amount * midGain;
-        eq.sideDb[k] = settings.amount * midGain + width * (sideGain - midGain);
+        eq.sideDb[k] = eq.monoReference ? settings.amount * midGain + monoWidthDb
+                                        : settings.amount * midGain + width * (sideGain - midGain);
     }
     return eq;
 }

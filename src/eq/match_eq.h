@@ -36,6 +36,7 @@ struct MatchEq {
     std::vector<double> freqHz;  // the profiles' band centres
     std::vector<double> midDb;
     std::vector<double> sideDb;
+    bool monoReference = false;  // the reference is (nearly) mono: the Side's correction was left out
 
     bool Empty() const { return freqHz.empty(); }
 };
@@ -45,9 +46,23 @@ struct MatchEq {
 inline constexpr double kMissingContentDb = 18;
 inline constexpr double kMixFloorDb = 90;
 
+// A reference is (nearly) mono when its Side lies more than this far under its Mid in most bands.
+inline constexpr double kMonoSideDb = 40;
+
+// True when the Side of `profile` lies more than kMonoSideDb under its Mid in more than half of the bands
+// from 20 Hz to 20 kHz (a mono file's Side is silent).
+bool NearlyMono(const TonalProfile& profile);
+
 // Empty when either profile is not measured or they are on different bands.
 MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
                        const MatchEqSettings& settings);
+
+// The mean of `db` over the bands from 100 Hz to 8 kHz (the level a Match EQ's curves are taken from).
+double MiddleMean(const std::vector<double>& freqHz, const std::vector<double>& db);
+
+// Replaces the gains of the bands not `usable` by the gain of the nearest usable band, never above 0 dB
+// (there the mix has nothing to raise); 0 dB everywhere when no band is usable.
+void HoldFlat(std::vector<double>& gains, const std::vector<bool>& usable);
 
 // `profile` smoothed in power over a window `octaves` wide, centred on each band (dB).
 std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,

@@ -3,8 +3,12 @@
 // to a target integrated loudness, a true-peak limiter, and out into a WAV or FLAC file. Two passes over
 // the mix, each streamed in blocks so memory stays flat whatever its length: the first measures the
 // loudness of the equalized mix (BS.1770), the second applies the gain, limits, writes and measures what
-// was written (again with a corrected gain while the output misses the target, when asked). The EQ's and the
-// limiter's delays are removed: the output lines up with the input sample for sample and has as many frames.
+// was written. With the loudness loop (maxLimitingDb) the first pass also keeps the equalized mix and its
+// limiter peaks in a working file beside the output, and each pass of the loop after it reads that file
+// and runs only the gain, the limiter's gain and the meters, until the output reaches the target; the
+// tone loop (retune) may ask for an EQ corrected by what the limiter did, which one pass through the mix
+// renders and keeps anew. The EQ's and the limiter's delays are removed: the output lines up with the
+// input sample for sample and has as many frames.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/tonal_profile.h"
 #include "audio/audio_decoder.h"
 #include "dynamics/band_compressor.h"
 #include "dynamics/band_dynamics.h"
@@ -50,6 +55,11 @@ struct RenderJob {
     std::optional<std::array<CompressorSettings, kDynamicsBands>> dynamics;
     // Called now and then with the part done (0 .. 1); returns false to stop the render.
     std::function<bool(double)> progress;
+    bool measureTone = false;  // also measure the tonal profile of what is written
+    // With the loudness loop: called with the tonal profile of each output the loop measured (and the
+    // mix's rate and channels); returns the filters of a corrected EQ to render again, or none when the
+    // tone is close enough or no correction is left. Needs measureTone.
+    std::function<std::optional<RenderFilters>(const TonalProfile& output, int rate, int channels)> retune;
 };
 
 struct RenderResult {
@@ -65,11 +75,13 @@ struct RenderResult {
     std::optional<double> outputLoudness;     // LUFS, measured on the written samples
     std::optional<double> outputTruePeak;     // dBTP, measured on the written samples
     std::int64_t clippedSamples = 0;          // samples limited to the depth's range (limiter off)
-    int writePasses = 0;                      // the renders written (more than 1: the gain was corrected)
-    bool stoppedAtMaxLimiting = false;
+    int writePasses = 0;                      // the passes through the limiter, each written (the last kept)
+    int mixPasses = 0;                        // the passes through the mix and its EQ
+    int toneCorrections = 0;                  // the EQs corrected by the tone loop and rendered
+    bool stoppedAtMaxLimiting = false;        // the gain loop stopped: the limiter went past Max Limiting
+    std::optional<TonalProfile> outputProfile;  // of the written samples (measureTone)
     // What the band compressors did in the last render written (job.dynamics only).
-    std::optional<std::array<BandReduction, kDynamicsBands>>
-        dynamicsReductions;  // the gain loop stopped: the limiter went past Max Limiting
+    std::optional<std::array<BandReduction, kDynamicsBands>> dynamicsReductions;
 };
 
 RenderResult RenderMix(RenderJob job);

@@ -19,6 +19,7 @@
 #include "eq/fir_design.h"
 #include "eq/match_eq_choice.h"
 #include "render/compressed_profile.h"
+#include "render/tone_loop.h"
 
 namespace vorn {
 namespace {
@@ -113,6 +114,13 @@ namespace {
 // The progress bar's share of the passes that measure the mix through the band compressors.
 constexpr double kMeasuringShare = 0.45;
 
+ToneLoopSettings ToneSettings(const Workspace& ws) {
+    ToneLoopSettings settings;
+    settings.smoothingOctaves = ws.eq.match.smoothingOctaves;
+    settings.limitDb = ws.eq.match.limitDb;
+    return settings;
+}
+
 // The band compressors of the advice, when the toggle asks for them and both files carry band dynamics
 // (a warning when they do not and the user chose the compressors).
 void TakeDynamicsAdvice(Workspace& ws, PreviewOutcome& outcome, RenderJob& job) {
@@ -184,6 +192,24 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
             if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
                 match = std::move(after);
     }
+    // The Match EQ as it was matched (to the mix through the compressors when they run) is the open loop
+    // that the tone loop corrects.
+    std::optional<ToneLoop> tone;
+    if (match) {
+        outcome.monoReference = match->monoReference;
+        if (match->monoReference && !match->Empty()) outcome.monoWidthDb = match->sideDb[0] - match->midDb[0];
+        const TonalProfile& mixProfile = calibrated && calibrated->compressed.profile.Measured()
+                                             ? calibrated->compressed.profile
+                                             : ws.profile.source;
+        tone.emplace(*match, mixProfile, ToneSettings(ws));
+        job.retune = [&tone](const TonalProfile& output, int rate,
+                             int channels) -> std::optional<RenderFilters> {
+            if (!tone->Correct(output)) return std::nullopt;
+            int taps = 0;
+            return DesignMatchFilters(tone->Eq(), rate, channels, taps);
+        };
+    }
+    job.measureTone = ws.profile.reference.Measured();
     job.targetLufs = outcome.targetLufs;
     job.ceilingDbtp = outcome.ceilingDbtp;
     job.limiter = request.limiter;
@@ -213,6 +239,13 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         RaiseError(ws, request.mixPath + "  The preview could not be rendered: " + outcome.render.error);
         return outcome;
     }
+    if (outcome.render.outputProfile)
+        outcome.tone = MeasureToneDistance(*outcome.render.outputProfile, ws.profile.reference);
+    if (tone) {
+        outcome.toneCorrections = outcome.render.toneCorrections;
+        outcome.toneChangeDb = tone->LargestChangeDb();
+        outcome.toneResidualDb = tone->ResidualDb();
+    }
     if (request.checkSource) CheckSource(ws, outcome, request.mixPath);
     if (outcome.render.clippedSamples > 0)
         Warn(ws, outcome,
@@ -222,6 +255,44 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     SetStatus(ws, host, RenderStatusText(outcome, request.outPath));
     return outcome;
 }
+
+namespace {
+
+// The 1/3-octave band's usual name.
+std::string BandName(double hz) {
+    static const double kNames[] = {31.5, 40,   50,   63,   80,   100,   125,   160,  200,  250,
+                                    315,  400,  500,  630,  800,  1000,  1250,  1600, 2000, 2500,
+                                    3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000};
+    for (double name : kNames)
+        if (std::abs(std::log2(name / hz)) < 1.0 / 12)
+            return name < 100 ? Fixed(name, name < 40 ? 1 : 0) : Fixed(name, 0);
+    return Fixed(hz, 0);
+}
+
+// How close the output came to the reference's tone and width, and what the tone loop did.
+void AddToneLines(const PreviewOutcome& outcome, std::vector<std::string>& lines) {
+    if (outcome.tone) {
+        lines.push_back("Tone: within " + Fixed(outcome.tone->meanDb, 2) +
+                        " dB of the reference (1/3 octave, mean), the largest difference " +
+                        Fixed(outcome.tone->largestDb, 2, true) + " dB at " +
+                        BandName(outcome.tone->largestHz) + " Hz");
+        if (outcome.tone->widthDb)
+            lines.push_back("Width: within " + Fixed(*outcome.tone->widthDb, 2) + " dB");
+    }
+    if (outcome.toneCorrections > 0)
+        lines.push_back("Tone loop: the Match EQ was corrected after the limiter " +
+                        std::to_string(outcome.toneCorrections) +
+                        (outcome.toneCorrections == 1 ? " time" : " times") + ", by up to " +
+                        Fixed(outcome.toneChangeDb, 2) + " dB from the open-loop curve");
+    if (outcome.match && outcome.monoReference)
+        lines.push_back(outcome.width == 100
+                            ? std::string("The reference is (nearly) mono: the mix's width is kept")
+                            : "The reference is (nearly) mono: Width " + Fixed(outcome.width, 0) +
+                                  " % sets the mix's Side " + Fixed(outcome.monoWidthDb, 2, true) +
+                                  " dB against its Mid");
+}
+
+}  // namespace
 
 std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome) {
     const RenderResult& r = outcome.render;
@@ -257,11 +328,13 @@ std::vector<std::string> RenderReportLines(const PreviewOutcome& outcome) {
     lines.push_back(
         "Output: integrated " + Lufs(r.outputLoudness) + ", true peak " +
         (r.outputTruePeak ? Fixed(*r.outputTruePeak, 2) + " dBTP" : std::string("not measurable")));
+    AddToneLines(outcome, lines);
     if (outcome.match && outcome.targetLufs && r.outputLoudness) {
         const double shortfall = *outcome.targetLufs - *r.outputLoudness;
         if (r.writePasses > 1)
             lines.push_back("Loudness: the gain was corrected after the limiter in " +
-                            std::to_string(r.writePasses) + " renders");
+                            std::to_string(r.writePasses) + " renders (" + std::to_string(r.mixPasses) +
+                            " passes through the mix and its EQ)");
         if (r.stoppedAtMaxLimiting)
             lines.push_back("The output is " + Fixed(shortfall, 2) +
                             " LU below the reference's loudness: reaching it would take more limiting than "

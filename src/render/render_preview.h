@@ -5,7 +5,9 @@
 // EQ Final does (Left and Right curves; their mean for a mono mix). The gain brings it to the loaded
 // reference's integrated loudness, and the true-peak limiter keeps it under the ceiling of the Signals tab
 // ("Ceiling dBTP"); with the Match EQ the gain is corrected after the limiter until the output reaches the
-// reference's loudness, as long as the limiter stays within "Max Limiting".
+// reference's loudness, as long as the limiter stays within "Max Limiting", and the Match EQ is corrected
+// by what the limiter did to the tone (tone_loop.h) in the same loop. The exports and the comparison keep
+// the open-loop Match EQ: a user's own limiter differs.
 
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "dynamics/dynamics_advice.h"
 #include "render/audio_file_writer.h"
 #include "render/mix_render.h"
+#include "render/tone_distance.h"
 
 namespace vorn {
 
@@ -45,6 +48,13 @@ struct PreviewOutcome {
     // measured), at the "Dynamics %" amount.
     std::optional<DynamicsAdvice> dynamics;
     double dynamicsAmount = 100;
+    // The written output against the reference's tonal profile (both measured).
+    std::optional<ToneDistance> tone;
+    int toneCorrections = 0;               // the Match EQ corrected after the limiter this many times
+    double toneChangeDb = 0;               // the corrected curve's largest change from the open loop's
+    std::optional<double> toneResidualDb;  // what the tone loop last found left, dB (1/3 octave, mean)
+    bool monoReference = false;            // the Match EQ left the Side's correction out
+    double monoWidthDb = 0;                // then: the Side against the Mid that Width set
 };
 
 // The length of the FIR for a sample rate: 16384 taps at 44.1 and 48 kHz, scaled by powers of two so that

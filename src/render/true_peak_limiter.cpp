@@ -15,33 +15,18 @@ constexpr double kMarginDb = 0.02;
 
 }  // namespace
 
-TruePeakLimiter::TruePeakLimiter(int channels, double rate, const LimiterSettings& settings)
-    : channels_(std::clamp(channels, 1, 2)),
-      factor_(TruePeakFactor(rate)),
-      taps_(TruePeakTapsPerPhase(factor_)),
-      delay_(TruePeakDelay(factor_)),
-      lookAhead_(std::max(1, static_cast<int>(std::lround(settings.lookAheadMs / 1000 * rate)))),
-      latency_(delay_ + lookAhead_ - 1),
-      threshold_(std::pow(10.0, (settings.ceilingDbtp - kMarginDb) / 20)),
-      release_(std::exp(-1000.0 / (std::max(1.0, settings.releaseMs) * rate))),
-      phases_(TruePeakPhases(factor_)) {
-    lines_.assign(static_cast<size_t>(channels_), std::vector<float>(static_cast<size_t>(taps_ - 1), 0.0f));
-    delayLine_.assign(static_cast<size_t>((latency_ + 1) * channels_), 0.0f);
+TruePeakDetector::TruePeakDetector(int channels, double rate)
+    : taps_(TruePeakTapsPerPhase(TruePeakFactor(rate))),
+      delay_(TruePeakDelay(TruePeakFactor(rate))),
+      phases_(TruePeakPhases(TruePeakFactor(rate))) {
+    lines_.assign(static_cast<size_t>(std::clamp(channels, 1, 2)),
+                  std::vector<float>(static_cast<size_t>(taps_ - 1), 0.0f));
     sampleRing_.assign(static_cast<size_t>(delay_ + 1), 0.0f);
     betweenRing_.assign(2, 0.0f);
-    minRing_.assign(static_cast<size_t>(lookAhead_), 1.0);
-    minSum_ = lookAhead_;
-    size_t capacity = 2;
-    while (capacity < static_cast<size_t>(lookAhead_) + 1) capacity *= 2;
-    minQueue_.resize(capacity);
-}
-
-double TruePeakLimiter::LargestReductionDb() const {
-    return smallestGain_ < 1 ? -20 * std::log10(smallestGain_) : 0.0;
 }
 
 // The loudest sample and the loudest interpolated point of each frame of the block, over the channels.
-void TruePeakLimiter::Detect(const float* in, std::int64_t frames) {
+void TruePeakDetector::Detect(const float* in, std::int64_t frames) {
     const auto count = static_cast<size_t>(frames);
     const auto history = static_cast<size_t>(taps_ - 1);
     loudest_.assign(count, 0.0f);
@@ -70,8 +55,40 @@ void TruePeakLimiter::Detect(const float* in, std::int64_t frames) {
     }
 }
 
+void TruePeakDetector::Process(const float* in, float* peaks, std::int64_t frames) {
+    Detect(in, frames);
+    for (size_t k = 0; k < static_cast<size_t>(frames); ++k) {
+        // The frame framesIn_ - delay_: its own sample (the oldest in the ring) and the points on either
+        // side of it (the newest two).
+        sampleRing_[sampleSlot_] = loudest_[k];
+        betweenRing_[framesIn_ & 1] = between_[k];
+        if (++sampleSlot_ == sampleRing_.size()) sampleSlot_ = 0;
+        peaks[k] = std::max({sampleRing_[sampleSlot_], betweenRing_[0], betweenRing_[1]});
+        ++framesIn_;
+    }
+}
+
+LimiterGain::LimiterGain(int channels, double rate, int detectorDelay, const LimiterSettings& settings)
+    : channels_(std::clamp(channels, 1, 2)),
+      delay_(detectorDelay),
+      lookAhead_(std::max(1, static_cast<int>(std::lround(settings.lookAheadMs / 1000 * rate)))),
+      latency_(delay_ + lookAhead_ - 1),
+      threshold_(std::pow(10.0, (settings.ceilingDbtp - kMarginDb) / 20)),
+      release_(std::exp(-1000.0 / (std::max(1.0, settings.releaseMs) * rate))) {
+    delayLine_.assign(static_cast<size_t>((latency_ + 1) * channels_), 0.0f);
+    minRing_.assign(static_cast<size_t>(lookAhead_), 1.0);
+    minSum_ = lookAhead_;
+    size_t capacity = 2;
+    while (capacity < static_cast<size_t>(lookAhead_) + 1) capacity *= 2;
+    minQueue_.resize(capacity);
+}
+
+double LimiterGain::LargestReductionDb() const {
+    return smallestGain_ < 1 ? -20 * std::log10(smallestGain_) : 0.0;
+}
+
 // Takes the gain a frame needs, returns the gain of the frame that leaves now.
-double TruePeakLimiter::NextGain(double required) {
+double LimiterGain::NextGain(double required) {
     // The hold: the smallest gain needed over the look-ahead window, kept in a rising queue.
     const std::int64_t frame = framesIn_ - delay_;
     const size_t mask = minQueue_.size() - 1;
@@ -97,20 +114,15 @@ double TruePeakLimiter::NextGain(double required) {
     return gain_;
 }
 
-void TruePeakLimiter::Process(const float* in, float* out, std::int64_t frames) {
-    Detect(in, frames);
+void LimiterGain::Process(const float* in, const float* peaks, double scale, float* out,
+                          std::int64_t frames) {
     const auto channels = static_cast<size_t>(channels_);
     const size_t delaySlots = delayLine_.size() / channels;
     for (std::int64_t k = 0; k < frames; ++k) {
         const size_t index = static_cast<size_t>(k);
-        // The frame framesIn_ - delay_: its own sample (the oldest in the ring) and the points on either
-        // side of it (the newest two).
-        sampleRing_[sampleSlot_] = loudest_[index];
-        betweenRing_[framesIn_ & 1] = between_[index];
-        if (++sampleSlot_ == sampleRing_.size()) sampleSlot_ = 0;
-        const float peak = std::max({sampleRing_[sampleSlot_], betweenRing_[0], betweenRing_[1]});
+        const double peak = scale * peaks[index];
         const double required = peak > threshold_ ? threshold_ / peak : 1.0;
-        const double gain = NextGain(required);
+        const double gain = NextGain(required) * scale;
         ++framesIn_;
         // The delay line: the frame written now and, one slot on, the frame latency_ back.
         const size_t inSlot = delaySlot_ * channels;
@@ -123,16 +135,27 @@ void TruePeakLimiter::Process(const float* in, float* out, std::int64_t frames) 
         const std::int64_t leaving = framesIn_ - 1 - latency_;
         if (leaving >= 0 && leaving < realFrames_) {
             ++framesOut_;
-            smallestGain_ = std::min(smallestGain_, gain);
-            if (gain < kLimitingGain) ++limitedFrames_;
+            smallestGain_ = std::min(smallestGain_, gain_);
+            if (gain_ < kLimitingGain) ++limitedFrames_;
         }
     }
 }
 
+TruePeakLimiter::TruePeakLimiter(int channels, double rate, const LimiterSettings& settings)
+    : channels_(std::clamp(channels, 1, 2)),
+      detector_(channels_, rate),
+      gain_(channels_, rate, detector_.Delay(), settings) {}
+
+void TruePeakLimiter::Process(const float* in, float* out, std::int64_t frames) {
+    peaks_.resize(static_cast<size_t>(frames));
+    detector_.Process(in, peaks_.data(), frames);
+    gain_.Process(in, peaks_.data(), 1.0, out, frames);
+}
+
 void TruePeakLimiter::Flush(float* out) {
-    realFrames_ = std::min(realFrames_, framesIn_);
-    const std::vector<float> silence(static_cast<size_t>(latency_ * channels_), 0.0f);
-    Process(silence.data(), out, latency_);
+    gain_.EndInput();
+    const std::vector<float> silence(static_cast<size_t>(Latency() * channels_), 0.0f);
+    Process(silence.data(), out, Latency());
 }
 
 }  // namespace vorn

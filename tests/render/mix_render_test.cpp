@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,60 @@ TEST(MixRender, ReachesTheTargetUnderTheCeiling) {
     meter.AddFrames(out.data(), info.frames);
     EXPECT_DOUBLE_EQ(*meter.IntegratedLoudness(), *result.outputLoudness);
     EXPECT_DOUBLE_EQ(std::max(*meter.TruePeak(0), *meter.TruePeak(1)), *result.outputTruePeak);
+}
+
+size_t FilesIn(const testing::TempFolder& folder) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder.Path()), {}));
+}
+
+// The loudness loop after the limiter: a target that needs several dB of limiting is reached in a few
+// passes over the kept equalized mix (one through the mix), and the working file is gone afterwards; a
+// tone loop that never stops asking is stopped at the bound with the last pass written; a render stopped
+// from the progress callback leaves nothing behind.
+TEST(MixRender, LoopsAfterTheLimiterReachTheTargetWithinTheirBound) {
+    testing::TempFolder folder;
+    const std::string mix = WriteMix(folder, "mix.wav", 44100 * 20);
+    const auto loopJob = [&] {
+        RenderJob job = Job(mix, folder.File("out.wav"), SampleDepth::kInt24);
+        job.targetLufs = -6.5;
+        job.maxLimitingDb = 12;
+        job.measureTone = true;
+        return job;
+    };
+    const RenderResult reached = RenderMix(loopJob());
+    ASSERT_TRUE(reached.ok) << reached.error;
+    ASSERT_TRUE(reached.outputLoudness);
+    EXPECT_NEAR(*reached.outputLoudness, -6.5, 0.2);
+    EXPECT_GT(reached.largestReductionDb, 1);
+    EXPECT_LE(reached.writePasses, 3);
+    EXPECT_EQ(reached.mixPasses, 1);
+    EXPECT_TRUE(reached.outputProfile && reached.outputProfile->Measured());
+    EXPECT_EQ(FilesIn(folder), 2u);
+
+    RenderJob endless = loopJob();
+    int asked = 0;
+    endless.retune = [&asked](const TonalProfile&, int, int channels) -> std::optional<RenderFilters> {
+        ++asked;
+        RenderFilters filters;
+        filters.taps.assign(static_cast<size_t>(channels), std::vector<double>{1.0});
+        return filters;
+    };
+    const RenderResult bounded = RenderMix(endless);
+    ASSERT_TRUE(bounded.ok) << bounded.error;
+    EXPECT_EQ(bounded.writePasses, 6);
+    EXPECT_EQ(bounded.toneCorrections, 5);
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(bounded.mixPasses, 6);
+    EXPECT_NEAR(*bounded.outputLoudness, -6.5, 0.2);
+    EXPECT_EQ(FilesIn(folder), 2u);
+
+    std::filesystem::remove(folder.File("out.wav"));
+    RenderJob stopped = loopJob();
+    stopped.progress = [](double part) { return part < 0.6; };
+    const RenderResult stop = RenderMix(stopped);
+    EXPECT_FALSE(stop.ok);
+    EXPECT_EQ(stop.error, "the render was stopped");
+    EXPECT_EQ(FilesIn(folder), 1u);
 }
 
 TEST(MixRender, FailuresLeaveNoFile) {

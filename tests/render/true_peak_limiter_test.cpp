@@ -134,5 +134,34 @@ TEST(TruePeakLimiter, ReportsItsReductionOnASteadyTone) {
     }
 }
 
+// The loudness loop finds the peaks once and limits at each gain it tries: the gain and the peaks
+// scaled inside the limiter's gain give what the whole limiter gives for the scaled input.
+TEST(TruePeakLimiter, PeaksFoundOnceServeEveryGain) {
+    const double rate = 44100;
+    const std::vector<float> in = Stereo(
+        30000,
+        [&](std::int64_t p) {
+            return 0.8 * std::sin(2 * kPi * 997 * p / rate) * (p % 9000 < 3000 ? 1 : 0.3);
+        },
+        [&](std::int64_t p) { return 0.7 * std::sin(2 * kPi * 3001 * p / rate + 1); });
+    LimiterSettings settings;
+    TruePeakDetector detector(2, rate);
+    std::vector<float> peaks(in.size() / 2);
+    detector.Process(in.data(), peaks.data(), static_cast<std::int64_t>(peaks.size()));
+    for (const double gainDb : {-6.0, 3.0, 9.0}) {
+        const double scale = std::pow(10.0, gainDb / 20);
+        std::vector<float> scaled(in.size());
+        for (size_t i = 0; i < in.size(); ++i) scaled[i] = static_cast<float>(in[i] * scale);
+        TruePeakLimiter whole(2, rate, settings);
+        std::vector<float> expected(in.size()), got(in.size());
+        whole.Process(scaled.data(), expected.data(), static_cast<std::int64_t>(peaks.size()));
+        LimiterGain gain(2, rate, detector.Delay(), settings);
+        gain.Process(in.data(), peaks.data(), scale, got.data(), static_cast<std::int64_t>(peaks.size()));
+        for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(got[i], expected[i], 2e-6) << gainDb << " " << i;
+        EXPECT_NEAR(gain.LargestReductionDb(), whole.LargestReductionDb(), 1e-4) << gainDb;
+        EXPECT_EQ(gain.LargestReductionDb() > 0, gainDb > 0) << gainDb;
+    }
+}
+
 }  // namespace
 }  // namespace vorn

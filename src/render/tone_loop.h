@@ -1,0 +1,50 @@
+#pragma once
+// The preview's closed loop on tone: the Match EQ corrected by what the chain after it (the limiter above
+// all, which turns the music down when its loudest parts play) does to the tone. The output is measured
+// after the limiter (its tonal profile, the import's measure) and compared with the tone the EQ means to
+// give: the profile of the mix as it enters the EQ plus the open-loop EQ's curves, Mid and Side, both
+// smoothed as the Match EQ smooths (at 100 % amount and width, the reference's tone). The residual, its
+// Mid's mean over 100 Hz .. 8 kHz removed, held flat where the output lacks the energy to be raised and
+// outside 20 Hz .. 20 kHz, is added to the EQ's curves, limited as the Match EQ is.
+
+#include <optional>
+
+#include "analysis/tonal_profile.h"
+#include "eq/match_eq.h"
+
+namespace vorn {
+
+struct ToneLoopSettings {
+    double smoothingOctaves = kDefaultMatchSmoothing;
+    double limitDb = kDefaultMatchLimitDb;
+    int mostCorrections = 3;
+    double closeEnoughDb = 0.05;  // no correction under this mean absolute 1/3-octave residual
+};
+
+class ToneLoop {
+  public:
+    // `openLoop`: the Match EQ as matched to `mix`, the profile of the mix that enters the EQ.
+    ToneLoop(const MatchEq& openLoop, const TonalProfile& mix, const ToneLoopSettings& settings);
+
+    // Takes the profile of an output rendered with Eq(): true when Eq() was corrected by its residual and
+    // is to be rendered; false when the residual is under closeEnoughDb, the corrections are used up, or
+    // the profile is not measured on the mix's bands.
+    bool Correct(const TonalProfile& output);
+
+    const MatchEq& Eq() const { return eq_; }
+    int Corrections() const { return corrections_; }
+    // The mean absolute 1/3-octave residual of the last output taken, the larger of Mid and Side (dB).
+    std::optional<double> ResidualDb() const { return residual_; }
+    // The corrected curves' largest change from the open loop's, 20 Hz .. 20 kHz, Mid and Side (dB).
+    double LargestChangeDb() const;
+
+  private:
+    MatchEq open_, eq_;
+    ToneLoopSettings settings_;
+    std::vector<double> targetMid_, targetSide_;  // smoothed dB
+    bool stereo_ = false;
+    int corrections_ = 0;
+    std::optional<double> residual_;
+};
+
+}  // namespace vorn
