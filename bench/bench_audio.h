@@ -61,8 +61,9 @@ inline RenderJob MatchedRenderJob(const MatchEq& eq, const std::string& in, cons
 // Match EQ corrected by it. `loop` must outlive the render.
 inline void AddToneLoop(RenderJob& job, ToneLoop& loop) {
     job.measureTone = true;
-    job.retune = [&loop](const TonalProfile& output, int rate, int) -> std::optional<RenderFilters> {
-        if (!loop.Correct(output)) return std::nullopt;
+    job.retune = [&loop](const TonalProfile& output, const TonalProfile& equalized, int rate,
+                         int) -> std::optional<RenderFilters> {
+        if (!loop.Correct(output, equalized)) return std::nullopt;
         return MatchFilters(loop.Eq(), rate);
     };
 }

@@ -125,7 +125,7 @@ int ChildRender(const std::string& in, const std::string& out, RenderKind kind) 
         if (!calibrated) return 1;
         job.mixPath = compressed;
         job.design = [&eq](int rate, int) { return MatchFilters(eq, rate); };
-        loop.emplace(eq, calibrated->compressed.profile, ToneLoopSettings{});
+        loop.emplace(eq, ToneLoopSettings{});
         AddToneLoop(job, *loop);
         if (kind == RenderKind::kLoudPreview) job.targetLufs = kLoudTargetLufs;
     }

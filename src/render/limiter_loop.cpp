@@ -118,6 +118,7 @@ class LoopRun {
 
     int Channels() const { return channels_; }
     int Rate() const { return rate_; }
+    const TonalProfile& Equalized() const { return equalizedProfile_; }
 
   private:
     bool Progress(double from, double to, std::int64_t done) {
@@ -135,7 +136,8 @@ class LoopRun {
     FloatSpill spill_;
     std::vector<float> interleaved_, peaks_, framesIn_;
     int channels_ = 0, rate_ = 0, detectorDelay_ = 0, latency_ = 0;
-    std::int64_t frames_ = 0;  // of the mix
+    std::int64_t frames_ = 0;        // of the mix
+    TonalProfile equalizedProfile_;  // of the mix through its first EQ (with job.retune)
 };
 
 bool LoopRun::Keep(const float* frames, const float* peaks, std::int64_t count) {
@@ -175,6 +177,8 @@ bool LoopRun::MixPass(const RenderJob& job, LimitStage* stage, double from, doub
     LoudnessMeter equalized(channels_, rate_);
     std::unique_ptr<LoudnessMeter> original;
     if (first && job.measureMix) original = std::make_unique<LoudnessMeter>(channels_, rate_);
+    std::unique_ptr<TonalProfileMeter> profile;
+    if (first && job.retune) profile = std::make_unique<TonalProfileMeter>(channels_, rate_);
     for (;;) {
         const float* frames = nullptr;
         const std::int64_t count = mix.Next(frames, result_.error);
@@ -184,6 +188,7 @@ bool LoopRun::MixPass(const RenderJob& job, LimitStage* stage, double from, doub
         peaks_.resize(static_cast<size_t>(count));
         detector.Process(frames, peaks_.data(), count);
         if (first) equalized.AddFrames(frames, count);
+        if (profile) profile->AddFrames(frames, count);
         if (!Keep(frames, peaks_.data(), count)) return false;
         if (stage && !stage->Take(frames, peaks_.data(), count)) return false;
         if (!Progress(from, to, mix.FramesDecoded())) return false;
@@ -212,6 +217,7 @@ bool LoopRun::MixPass(const RenderJob& job, LimitStage* stage, double from, doub
     if (first) {
         result_.equalizedLoudness = equalized.IntegratedLoudness();
         if (original) result_.mixLoudness = original->IntegratedLoudness();
+        if (profile) equalizedProfile_ = profile->Result();
     }
     return true;
 }
@@ -301,7 +307,7 @@ bool RunLimiterLoop(const RenderJob& job, RenderResult& result) {
         const bool last = pass >= kMostLimiterPasses;
         corrected.reset();
         if (!last && job.retune && figures.profile)
-            corrected = job.retune(*figures.profile, run.Rate(), run.Channels());
+            corrected = job.retune(*figures.profile, run.Equalized(), run.Rate(), run.Channels());
         if (last || (loudnessDone && !corrected)) {
             if (writer.Commit()) return true;
             result.error = writer.Error();

@@ -56,10 +56,13 @@ struct RenderJob {
     // Called now and then with the part done (0 .. 1); returns false to stop the render.
     std::function<bool(double)> progress;
     bool measureTone = false;  // also measure the tonal profile of what is written
-    // With the loudness loop: called with the tonal profile of each output the loop measured (and the
-    // mix's rate and channels); returns the filters of a corrected EQ to render again, or none when the
-    // tone is close enough or no correction is left. Needs measureTone.
-    std::function<std::optional<RenderFilters>(const TonalProfile& output, int rate, int channels)> retune;
+    // With the loudness loop: called with the tonal profile of each output the loop measured, the profile
+    // of the mix through its first EQ before the gain and the limiter (what the output would be without
+    // them), and the mix's rate and channels; returns the filters of a corrected EQ to render again, or
+    // none when the tone is close enough or no correction is left. Needs measureTone.
+    std::function<std::optional<RenderFilters>(const TonalProfile& output, const TonalProfile& equalized,
+                                               int rate, int channels)>
+        retune;
 };
 
 struct RenderResult {

@@ -198,13 +198,10 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     if (match) {
         outcome.monoReference = match->monoReference;
         if (match->monoReference && !match->Empty()) outcome.monoWidthDb = match->sideDb[0] - match->midDb[0];
-        const TonalProfile& mixProfile = calibrated && calibrated->compressed.profile.Measured()
-                                             ? calibrated->compressed.profile
-                                             : ws.profile.source;
-        tone.emplace(*match, mixProfile, ToneSettings(ws));
-        job.retune = [&tone](const TonalProfile& output, int rate,
+        tone.emplace(*match, ToneSettings(ws));
+        job.retune = [&tone](const TonalProfile& output, const TonalProfile& equalized, int rate,
                              int channels) -> std::optional<RenderFilters> {
-            if (!tone->Correct(output)) return std::nullopt;
+            if (!tone->Correct(output, equalized)) return std::nullopt;
             int taps = 0;
             return DesignMatchFilters(tone->Eq(), rate, channels, taps);
         };

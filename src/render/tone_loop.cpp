@@ -29,23 +29,18 @@ void Guard(std::vector<double>& residual, const std::vector<double>& freqHz,
 
 }  // namespace
 
-ToneLoop::ToneLoop(const MatchEq& openLoop, const TonalProfile& mix, const ToneLoopSettings& settings)
-    : open_(openLoop), eq_(openLoop), settings_(settings) {
-    if (!mix.Measured() || mix.freqHz.size() != open_.freqHz.size()) return;
-    const std::vector<double> mid =
-        SmoothedProfile(mix.freqHz, mix.powerDb[kProfileMid], settings.smoothingOctaves);
-    const std::vector<double> side =
-        SmoothedProfile(mix.freqHz, mix.powerDb[kProfileSide], settings.smoothingOctaves);
-    stereo_ = std::any_of(side.begin(), side.end(), [](double v) { return v > kProfileFloorDb; });
-    targetMid_.resize(mid.size());
-    targetSide_.resize(side.size());
-    for (size_t k = 0; k < mid.size(); ++k) {
-        targetMid_[k] = mid[k] + open_.midDb[k];
-        targetSide_[k] = side[k] + open_.sideDb[k];
-    }
-}
+ToneLoop::ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings)
+    : open_(openLoop), eq_(openLoop), settings_(settings) {}
 
-bool ToneLoop::Correct(const TonalProfile& output) {
+bool ToneLoop::Correct(const TonalProfile& output, const TonalProfile& equalized) {
+    if (targetMid_.empty() && equalized.Measured() && equalized.freqHz.size() == open_.freqHz.size()) {
+        targetMid_ =
+            SmoothedProfile(equalized.freqHz, equalized.powerDb[kProfileMid], settings_.smoothingOctaves);
+        targetSide_ =
+            SmoothedProfile(equalized.freqHz, equalized.powerDb[kProfileSide], settings_.smoothingOctaves);
+        stereo_ =
+            std::any_of(targetSide_.begin(), targetSide_.end(), [](double v) { return v > kProfileFloorDb; });
+    }
     if (targetMid_.empty() || !output.Measured() || output.freqHz.size() != targetMid_.size()) return false;
     const std::vector<double>& f = output.freqHz;
     const double octaves = settings_.smoothingOctaves;

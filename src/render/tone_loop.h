@@ -1,9 +1,9 @@
 #pragma once
 // The preview's closed loop on tone: the Match EQ corrected by what the chain after it (the limiter above
 // all, which turns the music down when its loudest parts play) does to the tone. The output is measured
-// after the limiter (its tonal profile, the import's measure) and compared with the tone the EQ means to
-// give: the profile of the mix as it enters the EQ plus the open-loop EQ's curves, Mid and Side, both
-// smoothed as the Match EQ smooths (at 100 % amount and width, the reference's tone). The residual, its
+// after the limiter (its tonal profile, the import's measure) and compared with the tone the open-loop EQ
+// gives before the gain and the limiter: the profile of the mix through it, Mid and Side, both smoothed
+// as the Match EQ smooths, so that only what the chain after the EQ did is corrected. The residual, its
 // Mid's mean over 100 Hz .. 8 kHz removed, held flat where the output lacks the energy to be raised and
 // outside 20 Hz .. 20 kHz, is added to the EQ's curves, limited as the Match EQ is.
 
@@ -23,13 +23,14 @@ struct ToneLoopSettings {
 
 class ToneLoop {
   public:
-    // `openLoop`: the Match EQ as matched to `mix`, the profile of the mix that enters the EQ.
-    ToneLoop(const MatchEq& openLoop, const TonalProfile& mix, const ToneLoopSettings& settings);
+    // `openLoop`: the Match EQ of the first render.
+    ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings);
 
-    // Takes the profile of an output rendered with Eq(): true when Eq() was corrected by its residual and
-    // is to be rendered; false when the residual is under closeEnoughDb, the corrections are used up, or
-    // the profile is not measured on the mix's bands.
-    bool Correct(const TonalProfile& output);
+    // Takes the profile of an output rendered with Eq() and that of the mix through the open-loop EQ
+    // before the gain and the limiter (the same every time): true when Eq() was corrected by the residual
+    // and is to be rendered; false when the residual is under closeEnoughDb, the corrections are used up,
+    // or a profile is not measured on the EQ's bands.
+    bool Correct(const TonalProfile& output, const TonalProfile& equalized);
 
     const MatchEq& Eq() const { return eq_; }
     int Corrections() const { return corrections_; }

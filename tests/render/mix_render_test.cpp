@@ -151,7 +151,8 @@ TEST(MixRender, LoopsAfterTheLimiterReachTheTargetWithinTheirBound) {
 
     RenderJob endless = loopJob();
     int asked = 0;
-    endless.retune = [&asked](const TonalProfile&, int, int channels) -> std::optional<RenderFilters> {
+    endless.retune = [&asked](const TonalProfile&, const TonalProfile&, int,
+                              int channels) -> std::optional<RenderFilters> {
         ++asked;
         RenderFilters filters;
         filters.taps.assign(static_cast<size_t>(channels), std::vector<double>{1.0});
