@@ -6,6 +6,8 @@
 #include "charts/chart_names.h"
 #include "core/canvas.h"
 #include "core/workspace.h"
+#include "eq/eq_amount.h"
+#include "eq/match_eq_choice.h"
 
 namespace vorn {
 namespace {
@@ -68,8 +70,8 @@ std::vector<Candidate> CandidatesOf(const Workspace& ws, const std::string& char
         return {{kRed, "Left"},
                 {kBlue, "Right"},
                 {kBlack, "Mono (mean of left and right)", CurveSegment},
-                {chart::kMatchMidColor, "Match EQ Mid"},
-                {chart::kMatchSideColor, "Match EQ Side"}};
+                {chart::kMatchMidColor, "Match EQ Mid (applied, amount " + TextOf(ws, kAmountBox) + " %)"},
+                {chart::kMatchSideColor, "Match EQ Side (applied, width " + TextOf(ws, kWidthBox) + " %)"}};
     if (chart == chart::kEqSuggestion || chart == chart::kEqSuggestionDisplay)
         return {{kRed, "Left"}, {kBlue, "Right"}, {kBlack, "Mono (mean of left and right)", CurveSegment}};
     if (chart == chart::kGraphicEq)

@@ -4,6 +4,7 @@
 
 #include "charts/chart_geometry.h"
 #include "charts/chart_names.h"
+#include "charts/eq_charts.h"
 #include "charts/pipeline_steps.h"
 #include "core/workspace.h"
 
@@ -37,7 +38,7 @@ void CalcChartScales(Workspace& ws, Host&) {
     charts.spectrumScale = SpectrumScaleNow(ws);
     charts.eqSuggScale = BipolarScaleOf(ws, kEQS);
     charts.eqSuggDisplayScale = charts.eqSuggScale;
-    charts.eqFinalScale = ws.ui.Checked("EQFinalRef") ? charts.eqSuggDisplayScale : BipolarScaleOf(ws, kEQF);
+    charts.eqFinalScale = EqFinalChartScale(ws, ChartedMatchEq(ws));
     charts.eqPresetRealScale = BipolarScaleOf(ws, kPreset);
     charts.multibandScale = BipolarScaleOf(ws, kMulti);
     charts.graphicEqScale = GraphicEqScaleNow(ws);

@@ -1,6 +1,10 @@
 // The EQ charts: the suggestion on PicEQ and PicEQ1, EQ Final on PicEQ2, and the preset's real response.
 #include "charts/eq_charts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "charts/chart_geometry.h"
 #include "charts/chart_names.h"
 #include "charts/chart_scales.h"
@@ -21,6 +25,7 @@ constexpr Rgb kBlue = MakeRgb(0, 0, 255);
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 constexpr Rgb kMatchMid = chart::kMatchMidColor;
 constexpr Rgb kMatchSide = chart::kMatchSideColor;
+constexpr int kInUsePen = 2;  // the EQ in use stands out from the EQ Final's curves
 
 struct Channels {
     bool left, right, mono;
@@ -54,20 +59,28 @@ void DrawBipolarCurves(Workspace& ws, Canvas& canvas, int column, double scale, 
     }
 }
 
-// The Match EQ at the amount (Mid and Side) over the rows' frequencies, with its legend at the top right;
-// nothing without both tonal profiles.
-void DrawMatchTrace(Workspace& ws, Canvas& canvas, int column, double scale) {
-    const std::optional<MatchEq> eq = MatchEqOfProfiles(ws, ReadAmountBox(ws) / 100);
-    if (!eq) return;
+// Whether `hz` lies on or next to a band held flat (either band it lies between is held): the gain there
+// is no longer the measured correction alone.
+bool HeldAt(const std::vector<double>& freqHz, const std::vector<bool>& held, double hz) {
+    if (held.empty()) return false;
+    const auto above = std::lower_bound(freqHz.begin(), freqHz.end(), hz);
+    const size_t k = std::min(static_cast<size_t>(above - freqHz.begin()), freqHz.size() - 1);
+    return held[k] || (k > 0 && held[k - 1]);
+}
+
+// The Match EQ (Mid and Side) over the rows' frequencies where it is measured, with its legend at the top
+// right: the traces end where the correction ends instead of falling to the held bands.
+void DrawMatchTrace(Workspace& ws, Canvas& canvas, int column, double scale, const MatchEq& eq) {
     const double w = canvas.width, h = canvas.height;
-    for (const auto& [curve, color] :
-         {std::pair{&eq->midDb, kMatchMid}, std::pair{&eq->sideDb, kMatchSide}}) {
+    for (const auto& [curve, held, color] :
+         {std::tuple{&eq.midDb, &eq.midHeld, kMatchMid}, std::tuple{&eq.sideDb, &eq.sideHeld, kMatchSide}}) {
         for (int n = 1; n < 1000; ++n) {
             const double f0 = ws.spectrum.Value(n, kFrequency, column),
                          f1 = ws.spectrum.Value(n + 1, kFrequency, column);
             if (!(f0 > 0) || !(f1 > 0)) continue;
-            canvas.Line(RowX(n, w), BipolarY(GainAt(eq->freqHz, *curve, f0), h, scale), RowX(n + 1, w),
-                        BipolarY(GainAt(eq->freqHz, *curve, f1), h, scale), color);
+            if (HeldAt(eq.freqHz, *held, f0) || HeldAt(eq.freqHz, *held, f1)) continue;
+            canvas.Line(RowX(n, w), BipolarY(GainAt(eq.freqHz, *curve, f0), h, scale), RowX(n + 1, w),
+                        BipolarY(GainAt(eq.freqHz, *curve, f1), h, scale), color, kInUsePen);
         }
     }
     // The legend only where the chart is wide enough for it (a narrow pane shows the curves alone).
@@ -95,6 +108,21 @@ Canvas* BeginEqChart(Workspace& ws, Host& host, const EqChart& chart, double* sc
 }
 
 }  // namespace
+
+std::optional<MatchEq> ChartedMatchEq(Workspace& ws) {
+    if (!MatchChosen(ws)) return std::nullopt;
+    return MatchEqOfProfiles(ws, ReadAmountBox(ws) / 100);
+}
+
+double EqFinalChartScale(Workspace& ws, const std::optional<MatchEq>& match) {
+    double scale = ws.ui.Checked("EQFinalRef") ? ws.charts.eqSuggDisplayScale : BipolarScaleOf(ws, kEQF);
+    if (!match) return scale;
+    double largest = 0;
+    for (const std::vector<double>* curve : {&match->midDb, &match->sideDb})
+        for (const double gain : *curve)
+            if (std::isfinite(gain)) largest = std::max(largest, std::fabs(gain));
+    return std::max(scale, std::floor(largest + 2));
+}
 
 double DrawEqTicks(Canvas& canvas, double labelScale, double boundShift, TickLabelPlace place) {
     const double span = 2 * labelScale;
@@ -139,17 +167,19 @@ void DrawEqSuggestionDisplay(Workspace& ws, Host& host) {
 }
 
 // With "Reference dB" on, the curves, labels and readout all use the suggestion display's scale, so the
-// axis and the curve agree; with "Free dB" the chart has its own scale.
+// axis and the curve agree; with "Free dB" the chart has its own scale. A charted Match EQ widens either to
+// hold its traces whole.
 void DrawEqFinal(Workspace& ws, Host& host) {
     double scale = 0;
     Canvas* canvas = BeginEqChart(
         ws, host, {"Chart7label", chart::kEqFinalNotLoaded, "EQ Final Display", chart::kEqFinal, kEQF},
         &scale);
     if (!canvas) return;
-    if (ws.ui.Checked("EQFinalRef")) scale = ws.charts.eqSuggDisplayScale;
+    const std::optional<MatchEq> match = ChartedMatchEq(ws);
+    scale = EqFinalChartScale(ws, match);
     ws.charts.eqFinalScale = scale;
     if (scale != 0) DrawBipolarCurves(ws, *canvas, kEQF, scale, DisplayChannels(ws));
-    if (scale != 0) DrawMatchTrace(ws, *canvas, kEQF, scale);
+    if (scale != 0 && match) DrawMatchTrace(ws, *canvas, kEQF, scale, *match);
     ws.charts.tickStep = DrawEqTicks(*canvas, scale, 0, {15, 6});
     host.Yield();
 }

@@ -32,6 +32,12 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws) {
     ws.ui.Value(kDynamicsChosen) = options.dynamics ? 1 : 0;
 }
 
+std::string AmountComplaint(const std::string& value) {
+    if (InRange(kAmountRange, value)) return "";
+    return "--amount needs a percentage from " + PlainText(kAmountRange.low) + " to " +
+           PlainText(kAmountRange.high) + ", not '" + value + "'";
+}
+
 bool IsRenderOnlyOption(const std::string& name) {
     return name == "--max-limiting" || name == "--dynamics";
 }

@@ -30,6 +30,10 @@ void ApplyAdviceOptions(const AdviceOptions& options, Workspace& ws);
 std::optional<std::string> TakeMatchOption(const std::string& name, const std::string& value,
                                            AdviceOptions& options);
 
+// "" when `value` is an EQ amount (`--amount`) within the Amount box's range, else the complaint that
+// names the range.
+std::string AmountComplaint(const std::string& value);
+
 // Whether `name` is an option only `render` takes (the preview's loudness correction and dynamics).
 bool IsRenderOnlyOption(const std::string& name);
 

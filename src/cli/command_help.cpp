@@ -69,20 +69,23 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--report", "FILE", "save the mastering report as a PDF file (charts, tables, loudness)"},
           {"--firium", "FILE", "save the Firium 50 band preset"},
           {"--ceiling", "DBTP", "the true peak ceiling of the delivery, -20 to 0 dBTP"},
-          {"--amount", "PERCENT", "how much of the EQ Final to apply, -100 to 200 (default 100)"},
-          {"--export-eq", "FORMAT=FILE", "export the EQ Final at the amount (may be given again)"},
+          {"--amount", "PERCENT", "how much of the EQ in use to apply, -100 to 200 (default 100)"},
+          {"--export-eq", "FORMAT=FILE",
+           "export the EQ in use (see --eq) at the amount (may be given again)"},
           {"--export-dynamics", "FILE", "write the multiband compression advice as text"},
           {"--dynamics-amount", "PERCENT", "the compression advice's amount, 0 to 100 (default 100)"},
           {"--filters", "N", "filters of the parametric export, 1 to 31 (default 10)"},
           {"--taps", "N", "taps of the FIR exports, a power of two (default 16384)"},
           {"--outside-range", "", "correct only where the source leaves the range of an averaged reference"},
           {"--eq", "match|final",
-           "the EQ of the exports and the report: the Match EQ (default) or the EQ Final"},
+           "the EQ of the advice, the exports and the report: the Match EQ (default) or the EQ Final"},
           {"--width", "PERCENT", "how much of the Match EQ's Side correction, 0 to 200 (default 100)"}},
          "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals\n"
          "EQ export formats: csv json graphiceq parametric fir fir-min (impulse responses: 32-bit float "
          "WAV,\n"
          "44100 Hz, stereo; fir is linear phase, fir-min minimum phase)\n"
+         "csv and json carry Left, Right, Mid and Side; with the Match EQ, fir and fir-min\n"
+         "are a Mid/Side pair (channel 1 Mid, channel 2 Side), graphiceq and parametric its Mid.\n"
          "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
          "         lowmids49 highmids41 highs41 full100\n"},
         {"render",

@@ -154,7 +154,7 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
                 return "--ceiling needs a true peak from -20 to 0 dBTP, not '" + value + "'";
             options.ceiling = value;
         } else if (arg == "--amount") {
-            if (!StrictNumber(value)) return "--amount needs a percentage, not '" + value + "'";
+            if (const std::string complaint = AmountComplaint(value); !complaint.empty()) return complaint;
             options.amount = value;
         } else if (arg == "--export-dynamics") {
             options.dynamicsExport = value;
@@ -280,7 +280,9 @@ void WriteRequestedOutputs(const CompareOptions& options, const CommandMap& comm
     if (options.report) WriteMasteringReport(session.ws, session.host, *options.report);
     if (options.firium) SaveFiriumPresetFile(commands, session, *options.firium);
     for (const auto& [format, file] : options.eqExports)
-        ExportEqFinal(session.ws, format, file, options.eqExportSettings);
+        if (ExportEqFinal(session.ws, format, file, options.eqExportSettings))
+            if (const std::string note = EqExportNote(session.ws, format); !note.empty())
+                std::cerr << "vorn compare: " << file << ": " << note << '\n';
     if (options.dynamicsExport) ExportDynamicsAdvice(session.ws, *options.dynamicsExport);
     const bool advised = options.report || !options.eqExports.empty();
     if (const std::string note = MatchFallbackNote(session.ws); advised && !note.empty())

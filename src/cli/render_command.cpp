@@ -55,6 +55,7 @@ std::string TakeOption(const std::string& name, const std::string& value, Render
         options.out = value;
     } else if (name == "--amount" || name == "--qfinal" || name == "--ceiling") {
         if (!StrictNumber(value)) return name + " needs a number, not '" + value + "'";
+        if (name == "--amount" && !AmountComplaint(value).empty()) return AmountComplaint(value);
         (name == "--amount" ? options.amount : name == "--qfinal" ? options.qFinal : options.ceiling) = value;
     } else if (name == "--bits") {
         if (value == "16")

@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/program_folders.h"
 #include "core/program_log.h"
+#include "core/range_box.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
 #include "dynamics/dynamics_texts.h"
@@ -35,15 +36,7 @@ void ShowRows(Grid& grid, const std::vector<std::vector<std::string>>& rows) {
 }  // namespace
 
 double ReadDynamicsAmount(Workspace& ws) {
-    std::string& text = ws.ui.Text(kDynamicsAmountBox);
-    double& inForce = ws.ui.Value(kDynamicsAmountBox);
-    if (text.empty()) {
-        inForce = kDefaultAmount;
-    } else if (const std::optional<double> typed = StrictNumber(text)) {
-        inForce = std::clamp(*typed, 0.0, 100.0);
-    }
-    text = PlainText(inForce);
-    return inForce;
+    return ReadRangeBox(ws, kDynamicsAmountRange);
 }
 
 std::optional<DynamicsAdvice> LoadedDynamicsAdvice(Workspace& ws) {
@@ -89,7 +82,8 @@ void LoadDynamicsSettings(Workspace& ws) {
     const ExtraSettings settings = ReadExtraSettings(ws.folders.program);
     const auto amount = settings.find(kDynamicsAmountBox);
     ws.ui.Value(kDynamicsAmountBox) = kDefaultAmount;
-    ws.ui.Text(kDynamicsAmountBox) = amount == settings.end() ? "100" : amount->second;
+    ws.ui.Text(kDynamicsAmountBox) =
+        amount != settings.end() && InRange(kDynamicsAmountRange, amount->second) ? amount->second : "100";
     ReadDynamicsAmount(ws);
     const auto toggle = settings.find(kDynamicsToggle);
     // On unless turned off: the preview compresses as advised whenever both files carry band dynamics.

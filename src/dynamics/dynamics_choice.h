@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/range_box.h"
 #include "dynamics/dynamics_advice.h"
 
 namespace vorn {
@@ -20,9 +21,11 @@ inline constexpr const char* kDynamicsToggle = "DynamicsOn";
 // they are on by default, when files without band dynamics quietly get none.
 inline constexpr const char* kDynamicsChosen = "DynamicsChosen";
 inline constexpr const char* kDynamicsGrid = "DynamicsGrid";
+inline constexpr RangeBox kDynamicsAmountRange = {
+    kDynamicsAmountBox, "Dynamics %", "the amount", 0, 100, 100};
 
-// The amount the box holds: a number limited to 0 .. 100; an empty box reads as 100. A text that is not a
-// number leaves the amount in force (the box shows it again).
+// The amount in force: what the box holds when it is a number from 0 to 100, 100 for an empty box;
+// anything else is refused (an error naming the range) and the box shows the amount in force again.
 double ReadDynamicsAmount(Workspace& ws);
 
 // The advice at the amount; nothing unless both the source and the reference carry band dynamics.

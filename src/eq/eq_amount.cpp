@@ -1,13 +1,13 @@
 #include "eq/eq_amount.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "charts/refresh_charts.h"
 #include "core/extra_settings_file.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
+#include "core/range_box.h"
 #include "core/workspace.h"
 
 namespace vorn {
@@ -18,21 +18,7 @@ constexpr const char* kAmountSetting = "EQAmount";
 }  // namespace
 
 double ReadAmountBox(Workspace& ws) {
-    std::string& text = ws.ui.Text(kAmountBox);
-    if (text.empty()) text = "100";
-    double& inForce = ws.ui.Value(kAmountBox);
-    const std::optional<double> typed = StrictNumber(text);
-    if (!typed) {
-        RaiseError(
-            ws, "Amount %: '" + text + "' is not a number; the amount stays " + PlainText(inForce) + " %.");
-        text = PlainText(inForce);
-        return inForce;
-    }
-    const double amount = std::clamp(*typed, kMinAmount, kMaxAmount);
-    // What applies is shown: a limited value is written back.
-    if (amount != *typed) text = ShortNumberText(amount);
-    inForce = amount;
-    return amount;
+    return ReadRangeBox(ws, kAmountRange);
 }
 
 double AmountFactor(Workspace& ws) {
@@ -52,7 +38,9 @@ void ApplyAmountToBandGains(Workspace& ws, int bands) {
 void LoadAmountSetting(Workspace& ws) {
     const ExtraSettings settings = ReadExtraSettings(ws.folders.program);
     const auto it = settings.find(kAmountSetting);
-    ws.ui.Text(kAmountBox) = it == settings.end() ? "100" : it->second;
+    // A kept amount outside the range (a hand-edited file) gives way to the default without a word.
+    ws.ui.Value(kAmountBox) = kAmountRange.empty;
+    ws.ui.Text(kAmountBox) = it != settings.end() && InRange(kAmountRange, it->second) ? it->second : "100";
     ReadAmountBox(ws);
 }
 

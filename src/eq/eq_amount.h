@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/range_box.h"
+
 namespace vorn {
 
 struct Workspace;
@@ -14,9 +16,10 @@ class Host;
 inline constexpr const char* kAmountBox = "EQAmount";
 inline constexpr double kMinAmount = -100;
 inline constexpr double kMaxAmount = 200;
+inline constexpr RangeBox kAmountRange = {kAmountBox, "Amount %", "the amount", kMinAmount, kMaxAmount, 100};
 
-// Val of the box limited to -100..200. An empty box reads as 100; a limited value or a text that is not
-// a number is replaced by the value that applies.
+// The amount in force: what the box holds when it is a number from -100 to 200, 100 for an empty box;
+// anything else is refused (an error naming the range) and the box shows the amount in force again.
 double ReadAmountBox(Workspace& ws);
 
 // The factor the EQ Final is multiplied by: ReadAmountBox / 100.

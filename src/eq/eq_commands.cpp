@@ -26,6 +26,7 @@ void InitEqControls(Workspace& ws) {
     ui.Text(kEqExportFormatBox) = "csv";
     ui.Text(kEqChoiceBox) = "match";
     ui.Text(kWidthBox) = "100";
+    ui.Value(kWidthBox) = 100;
     ui.Text("ExportEQ") = "Export EQ";
     ui.Text("PluginBandsLabel") = "Graphic Equalizer ";
     ui.Text("LabelEQpreset") = "EQ Preset - Graphic Equalizer";

@@ -113,7 +113,12 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
     eq.freqHz = f;
     eq.midDb.resize(f.size());
     eq.sideDb.resize(f.size());
+    eq.midHeld.resize(f.size());
+    eq.sideHeld.resize(f.size());
     for (size_t k = 0; k < f.size(); ++k) {
+        // With a mono reference the Side follows the Mid, so it is held exactly where the Mid is.
+        eq.midHeld[k] = !midUsable[k];
+        eq.sideHeld[k] = !midUsable[k] || (!eq.monoReference && !sideUsable[k]);
         const double midGain = std::clamp(mid[k], -limit, limit);
         const double sideGain = std::clamp(side[k], -limit, limit);
         eq.midDb[k] = settings.amount * midGain;

@@ -37,6 +37,10 @@ struct MatchEq {
     std::vector<double> midDb;
     std::vector<double> sideDb;
     bool monoReference = false;  // the reference is (nearly) mono: the Side's correction was left out
+    // Bands held flat (outside 20 Hz .. 20 kHz, or where the mix has nothing to raise): the correction
+    // measured ends before them.
+    std::vector<bool> midHeld;
+    std::vector<bool> sideHeld;
 
     bool Empty() const { return freqHz.empty(); }
 };

@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
+#include "core/range_box.h"
 #include "core/workspace.h"
 #include "eq/eq_amount.h"
 
@@ -60,12 +61,7 @@ bool MatchChosen(Workspace& ws) {
 }
 
 double ReadWidthBox(Workspace& ws) {
-    std::string& text = ws.ui.Text(kWidthBox);
-    if (text.empty()) text = "100";
-    const double typed = Val(text);
-    const double width = std::clamp(typed, 0.0, 200.0);
-    if (width != typed || !StrictNumber(text)) text = ShortNumberText(width);
-    return width;
+    return ReadRangeBox(ws, kWidthRange);
 }
 
 std::optional<MatchEq> MatchEqOfProfiles(Workspace& ws, double amount) {
@@ -98,12 +94,14 @@ std::optional<MatchEq> MatchEqAtAmountFor(Workspace& ws, const TonalProfile& mix
     return eq;
 }
 
-std::optional<EqCurve> AdviceCurve(Workspace& ws) {
-    if (const std::optional<MatchEq> match = MatchEqAtAmount(ws)) {
-        if (!EqFinalAtAmount(ws)) return std::nullopt;  // nothing is compared
-        return EqCurve{match->freqHz, match->midDb, match->midDb};
-    }
-    return EqFinalAtAmount(ws);
+std::optional<AdviceEq> AdviceEqCurves(Workspace& ws) {
+    const std::optional<EqCurve> final = EqFinalAtAmount(ws);
+    if (!final) return std::nullopt;  // nothing is compared
+    if (const std::optional<MatchEq> match = MatchEqAtAmount(ws))
+        return AdviceEq{EqCurve{match->freqHz, match->midDb, match->midDb}, match->midDb, match->sideDb,
+                        true};
+    const std::vector<double> mono = final->Mono();
+    return AdviceEq{*final, mono, mono, false};
 }
 
 std::string MatchFallbackNote(Workspace& ws) {
@@ -128,7 +126,9 @@ void LoadMatchSettings(Workspace& ws) {
     const auto choice = settings.find(kEqChoiceBox);
     ws.ui.Text(kEqChoiceBox) = choice != settings.end() && choice->second == "final" ? "final" : "match";
     const auto width = settings.find(kWidthBox);
-    ws.ui.Text(kWidthBox) = width == settings.end() ? "100" : width->second;
+    ws.ui.Value(kWidthBox) = kWidthRange.empty;
+    ws.ui.Text(kWidthBox) =
+        width != settings.end() && InRange(kWidthRange, width->second) ? width->second : "100";
     ReadWidthBox(ws);
 }
 

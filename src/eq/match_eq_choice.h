@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/range_box.h"
 #include "eq/eq_final_curve.h"
 #include "eq/match_eq.h"
 
@@ -20,6 +21,7 @@ class Host;
 
 inline constexpr const char* kEqChoiceBox = "EQChoice";
 inline constexpr const char* kWidthBox = "MatchWidth";
+inline constexpr RangeBox kWidthRange = {kWidthBox, "Width %", "the width", 0, 200, 100};
 
 // The choices of the chooser box, in its order: "match", "final".
 const std::vector<std::string>& EqChoiceNames();
@@ -31,7 +33,8 @@ std::optional<double> SmoothingNamed(const std::string& text);
 // True when the chooser says "match" (or is empty).
 bool MatchChosen(Workspace& ws);
 
-// Val of the Width box limited to 0 .. 200; an empty box reads as 100; the box shows what applies.
+// The width in force: what the box holds when it is a number from 0 to 200, 100 for an empty box; anything
+// else is refused (an error naming the range) and the box shows the width in force again.
 double ReadWidthBox(Workspace& ws);
 
 // The Match EQ at the amount and the width; nothing when "final" is chosen or a profile is missing.
@@ -49,9 +52,19 @@ std::optional<MatchEq> MatchEqOfProfiles(Workspace& ws, double amount = 1);
 // only read the workspace); empty without both profiles.
 MatchEq MatchEqAsShown(const Workspace& ws);
 
-// The curve of the exports that take Left and Right: the Match EQ's Mid on both sides when it applies,
-// else the EQ Final at the amount; nothing when neither is loaded.
-std::optional<EqCurve> AdviceCurve(Workspace& ws);
+// The EQ the exports carry. `curve` is what formats of Left and Right (or one curve) take: the Match EQ's
+// Mid on both sides when it applies, else the EQ Final at the amount. `mid` and `side` (on curve.freqHz)
+// are the Match EQ's Mid and Side, the Side at the width; with the EQ Final both are its Mono curve (the
+// same EQ on Left and Right filters Mid and Side alike).
+struct AdviceEq {
+    EqCurve curve;
+    std::vector<double> mid;
+    std::vector<double> side;
+    bool match = false;  // the Match EQ applies: the Side carries a correction of its own
+};
+
+// The advice's EQ at the amount and width; nothing when no EQ Final is loaded.
+std::optional<AdviceEq> AdviceEqCurves(Workspace& ws);
 
 // "" when the Match EQ applies or the EQ Final is chosen; else why the EQ Final stands in:
 // "The EQ Final is used: the source carries no tonal profile (re-import for the measured match)."

@@ -27,19 +27,23 @@ std::string AmountText(double amount) {
 
 }  // namespace
 
-std::string EqCurveCsv(const EqCurve& curve) {
+std::string EqCurveCsv(const AdviceEq& eq) {
+    const EqCurve& curve = eq.curve;
     const std::vector<double> mono = curve.Mono();
-    std::string text = "Freq,Mono,Left,Right\n";
+    std::string text = "Freq,Mono,Left,Right,Mid,Side\n";
     for (size_t i = 0; i < curve.freqHz.size(); ++i)
         text += FixedText(curve.freqHz[i], 2) + "," + FixedText(mono[i], 2) + "," +
-                FixedText(curve.left[i], 2) + "," + FixedText(curve.right[i], 2) + "\n";
+                FixedText(curve.left[i], 2) + "," + FixedText(curve.right[i], 2) + "," +
+                FixedText(eq.mid[i], 2) + "," + FixedText(eq.side[i], 2) + "\n";
     return text;
 }
 
-std::string EqCurveJson(const EqCurve& curve, double amountPercent) {
+std::string EqCurveJson(const AdviceEq& eq, double amountPercent) {
+    const EqCurve& curve = eq.curve;
     return "{\"Amount\": " + AmountText(amountPercent) + ", \"Freq\": " + JsonArray(curve.freqHz) +
            ", \"Mono\": " + JsonArray(curve.Mono()) + ", \"Left\": " + JsonArray(curve.left) +
-           ", \"Right\": " + JsonArray(curve.right) + "}\n";
+           ", \"Right\": " + JsonArray(curve.right) + ", \"Mid\": " + JsonArray(eq.mid) +
+           ", \"Side\": " + JsonArray(eq.side) + "}\n";
 }
 
 std::string EqCurveGraphicEq(const EqCurve& curve) {

@@ -41,14 +41,35 @@ FormatFile FileOf(EqExportFormat format) {
     }
 }
 
-std::string FirBytes(const EqCurve& curve, bool minimumPhase, int taps) {
-    std::vector<double> left = DesignLinearPhaseFir(curve.freqHz, curve.left, kFirSampleRate, taps);
-    std::vector<double> right = DesignLinearPhaseFir(curve.freqHz, curve.right, kFirSampleRate, taps);
+constexpr const char* kMidSideComment =
+    "VORN Match EQ as a Mid/Side pair: channel 1 filters Mid (L+R)/2, channel 2 filters Side (L-R)/2; "
+    "then Left = Mid + Side, Right = Mid - Side";
+
+// Left and Right, or with the Match EQ its Mid and Side as channels 1 and 2 (the header says which).
+std::string FirBytes(const AdviceEq& eq, bool minimumPhase, int taps) {
+    const std::vector<double>& first = eq.match ? eq.mid : eq.curve.left;
+    const std::vector<double>& second = eq.match ? eq.side : eq.curve.right;
+    std::vector<double> one = DesignLinearPhaseFir(eq.curve.freqHz, first, kFirSampleRate, taps);
+    std::vector<double> two = DesignLinearPhaseFir(eq.curve.freqHz, second, kFirSampleRate, taps);
     if (minimumPhase) {
-        left = MinimumPhaseFir(left);
-        right = MinimumPhaseFir(right);
+        one = MinimumPhaseFir(one);
+        two = MinimumPhaseFir(two);
     }
-    return StereoFloatWavBytes(left, right, kFirSampleRate);
+    return StereoFloatWavBytes(one, two, kFirSampleRate, eq.match ? kMidSideComment : "");
+}
+
+// The Mid alone, in a format of one curve: a comment line says the Side is not in it.
+std::string MidOnly(const AdviceEq& eq, std::string text) {
+    if (!eq.match) return text;
+    return std::string("# VORN Match EQ, Mid: ") + kNoSideNote + "\n" + text;
+}
+
+bool OneCurve(EqExportFormat format) {
+    return format == EqExportFormat::kGraphicEq || format == EqExportFormat::kParametric;
+}
+
+bool FirFormat(EqExportFormat format) {
+    return format == EqExportFormat::kFir || format == EqExportFormat::kFirMin;
 }
 
 }  // namespace
@@ -66,24 +87,42 @@ std::optional<EqExportFormat> EqExportFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string EqExportNote(Workspace& ws, EqExportFormat format) {
+    const std::optional<AdviceEq> eq = AdviceEqCurves(ws);
+    if (!eq || !eq->match) return "";
+    if (OneCurve(format)) return std::string("Mid only: ") + kNoSideNote;
+    if (FirFormat(format)) return "a Mid/Side pair: channel 1 Mid, channel 2 Side";
+    return "";
+}
+
+std::string EqExportFileName(Workspace& ws, EqExportFormat format) {
+    const std::optional<AdviceEq> eq = AdviceEqCurves(ws);
+    const bool match = eq && eq->match;
+    return std::string(match ? "Match EQ " : "EQ Final ") +
+           EqExportFormatNames()[static_cast<size_t>(format)] +
+           (match && FirFormat(format) ? " Mid-Side" : "") + FileOf(format).extension;
+}
+
 std::optional<std::string> EqExportBytes(Workspace& ws, EqExportFormat format,
                                          const EqExportSettings& settings) {
-    const std::optional<EqCurve> curve = AdviceCurve(ws);
-    if (!curve) return std::nullopt;
+    const std::optional<AdviceEq> eq = AdviceEqCurves(ws);
+    if (!eq) return std::nullopt;
+    const EqCurve& curve = eq->curve;
     switch (format) {
         case EqExportFormat::kCsv:
-            return EqCurveCsv(*curve);
+            return EqCurveCsv(*eq);
         case EqExportFormat::kJson:
-            return EqCurveJson(*curve, ReadAmountBox(ws));
+            return EqCurveJson(*eq, ReadAmountBox(ws));
         case EqExportFormat::kGraphicEq:
-            return EqCurveGraphicEq(*curve);
+            return MidOnly(*eq, EqCurveGraphicEq(curve));
         case EqExportFormat::kParametric:
-            return ParametricText(FitParametricFilters(curve->freqHz, curve->Mono(), settings.filters));
+            return MidOnly(
+                *eq, ParametricText(FitParametricFilters(curve.freqHz, curve.Mono(), settings.filters)));
         case EqExportFormat::kFir:
-            return FirBytes(*curve, false, settings.taps);
+            return FirBytes(*eq, false, settings.taps);
         case EqExportFormat::kFirMin:
         default:
-            return FirBytes(*curve, true, settings.taps);
+            return FirBytes(*eq, true, settings.taps);
     }
 }
 
@@ -113,14 +152,14 @@ void ExportEqClicked(Workspace& ws, Host& host) {
     request.title = "Export EQ";
     const std::string& database = ws.ui.Text("Dir2");
     request.startFolder = database.empty() ? ws.folders.sources : database;
-    request.fileName =
-        std::string("EQ Final ") + EqExportFormatNames()[static_cast<size_t>(chosen)] + file.extension;
+    request.fileName = EqExportFileName(ws, chosen);
     request.filter = file.filter;
     const std::optional<std::string> path = ChooseSaveFile(ws, host, request, "EQ Export");
     if (path) {
         SetStatus(ws, host, "Exporting EQ");
+        const std::string note = EqExportNote(ws, chosen);
         if (ExportEqFinal(ws, chosen, *path, EqExportSettings{}))
-            SetStatus(ws, host, "EQ exported to " + *path);
+            SetStatus(ws, host, "EQ exported to " + *path + (note.empty() ? "" : " (" + note + ")"));
     }
     host.Yield();
 }

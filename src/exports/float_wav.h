@@ -7,8 +7,9 @@
 
 namespace vorn {
 
-// Both channels as long as the longer one (the shorter padded with zeros).
+// Both channels as long as the longer one (the shorter padded with zeros). A `comment` that is not empty
+// goes into a "LIST" "INFO" chunk as its "ICMT" (what players and editors show as the file's comment).
 std::string StereoFloatWavBytes(const std::vector<double>& left, const std::vector<double>& right,
-                                int sampleRate);
+                                int sampleRate, const std::string& comment = "");
 
 }  // namespace vorn

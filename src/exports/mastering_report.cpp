@@ -135,7 +135,7 @@ void AddFiles(std::vector<ReportBlock>& blocks, const Workspace& ws) {
 }
 
 // The advice in a few plain lines, before the tables.
-void AddAdvice(std::vector<ReportBlock>& blocks, const Workspace& ws) {
+void AddAdvice(std::vector<ReportBlock>& blocks, Workspace& ws) {
     const std::vector<std::string> lines = AdviceSummaryLines(ws);
     if (lines.empty()) return;
     blocks.push_back(Block(ReportBlock::Kind::kHeading, kAdviceHeading));
@@ -197,9 +197,12 @@ void AddMultiband(std::vector<ReportBlock>& blocks, const Workspace& ws) {
     AddDynamicsAdvice(blocks, ws);
 }
 
-// The Match EQ page: what the preview and the exports apply, at the nominal 1/3 octaves; only when both
-// files carry a tonal profile.
+// The Match EQ page: what the preview and the exports apply, at the nominal 1/3 octaves from 20 Hz to
+// 20 kHz; only when both files carry a tonal profile.
 void AddMatchEq(std::vector<ReportBlock>& blocks, const Workspace& ws) {
+    static constexpr std::array<double, 31> kThirdOctaves = {
+        20,  25,   31.5, 40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+        800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
     const MatchEq eq = MatchEqAsShown(ws);
     if (eq.Empty()) return;
     blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
@@ -210,18 +213,15 @@ void AddMatchEq(std::vector<ReportBlock>& blocks, const Workspace& ws) {
         std::string(chosen ? "Applied by the preview and the EQ exports" : "Not applied (EQ Final chosen)") +
             ": amount " + TextOf(ws, kAmountBox) + " %, width " + TextOf(ws, kWidthBox) + " %"));
     Rows rows = {{"Hz", "Mid dB", "Side dB"}};
-    for (int k = -15; k <= 4; ++k) {
-        const double hz = 1000 * std::pow(2.0, k / 3.0);
-        rows.push_back({ShortNumberText(std::round(hz * 10) / 10),
-                        FixedText(GainAt(eq.freqHz, eq.midDb, hz), 2),
+    for (const double hz : kThirdOctaves)
+        rows.push_back({ShortNumberText(hz), FixedText(GainAt(eq.freqHz, eq.midDb, hz), 2),
                         FixedText(GainAt(eq.freqHz, eq.sideDb, hz), 2)});
-    }
     blocks.push_back(TableBlock(std::move(rows)));
 }
 
 }  // namespace
 
-std::vector<ReportBlock> MasteringReportBlocks(const Workspace& ws, const LocalDateTime& made) {
+std::vector<ReportBlock> MasteringReportBlocks(Workspace& ws, const LocalDateTime& made) {
     std::vector<ReportBlock> blocks;
     blocks.push_back(Block(ReportBlock::Kind::kTitle, kReportTitle));
     blocks.push_back(Block(ReportBlock::Kind::kLine, "Made " + DateText(made) + " " + TimeText(made)));

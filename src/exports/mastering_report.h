@@ -23,7 +23,7 @@ inline constexpr const char* kReportNothingLoaded =
 inline constexpr const char* kReportNoEqFinal = "No Final EQ Loaded, can't make a report.";
 
 // The content in reading order; `made` is the time printed under the title.
-std::vector<ReportBlock> MasteringReportBlocks(const Workspace& ws, const LocalDateTime& made);
+std::vector<ReportBlock> MasteringReportBlocks(Workspace& ws, const LocalDateTime& made);
 
 // The planned report, or nothing (with the refusal raised) when nothing is loaded or there is no EQ Final.
 std::optional<MasteringReport> BuildMasteringReport(Workspace& ws, Host& host);

@@ -25,7 +25,7 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
     auto* lowerTitle = new QHBoxLayout;
     lowerTitle->addWidget(view.Label("Chart7label"), 1);
     lowerTitle->addWidget(view.Label("PicEQ2freqlabel"));
-    // The EQ Final's exports sit by its title.
+    // The exports of the EQ in use sit by the EQ Final's title.
     QComboBox* format = view.ChoiceList(kEqExportFormatBox, EqExportFormatNames());
     format->setToolTip(
         "The format of \"Export EQ\": CSV, JSON, GraphicEQ text, parametric filters, "
@@ -33,7 +33,8 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
     lowerTitle->addWidget(format);
     QPushButton* exportEq = view.Button("ExportEQ", "Export EQ");
     exportEq->setToolTip(
-        "Save the EQ Final at the amount for another equalizer: CSV, JSON, GraphicEQ, "
+        "Save the EQ in use at the amount for another equalizer: the Match EQ (Mid and Side) when \"match\" "
+        "is chosen and both files carry a tonal profile, else the EQ Final; CSV, JSON, GraphicEQ, "
         "parametric bands or a FIR filter");
     lowerTitle->addWidget(exportEq);
     layout->addLayout(lowerTitle);
@@ -68,8 +69,8 @@ EqSuggestionTab::EqSuggestionTab(ViewBinder& view) {
     QLineEdit* amount = view.TextBox(kAmountBox);
     amount->setMaximumWidth(60);
     amount->setToolTip(
-        "How much of the EQ Final the band gains, presets, exports and preview apply "
-        "(-100 to 200 %)");
+        "How much of the EQ is applied: of the EQ in use (\"match\" or \"final\") by the exports and the "
+        "preview, of the EQ Final by the band gains and presets (-100 to 200 %)");
     QComboBox* choice = view.ChoiceList(kEqChoiceBox, EqChoiceNames());
     choice->setToolTip(
         "The EQ the exports and the preview apply: \"match\", the Match EQ of the two files' measured tonal "

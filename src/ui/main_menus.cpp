@@ -32,7 +32,8 @@ QString ItemTip(const QString& menu, const QString& item) {
             "Convert audio files (MP3, FLAC, Ogg, Opus, AIFF, WAV) to 16-bit 44100 Hz WAV files");
     if (item == "Render Preview")
         return QStringLiteral(
-            "Render your mix with the advice (EQ Final, gain to the reference's loudness, limiter)");
+            "Render your mix with the advice (compression, the EQ in use, gain to the reference's loudness, "
+            "limiter)");
     if (item == "Save Report as PDF")
         return QStringLiteral("Save the mastering report with its charts as a PDF file");
     return {};

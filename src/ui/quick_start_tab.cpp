@@ -23,7 +23,9 @@ QuickStartTab::QuickStartTab(ViewBinder& view) {
         {"SaveVORNfullData2axcd", "Save Full Data", "Save the whole comparison."},
         {"Decodemp3", "Decode MP3", "Decode an MP3 file to a WAV file with LAME."},
         {"RenderPreview", "Render Preview",
-         "Hear the advice: your mix with the EQ Final, the reference's loudness and a true-peak limiter."},
+         "Hear the advice: your mix with the compression advice, the EQ chosen (the Match EQ unless "
+         "\"final\"), "
+         "the reference's loudness and a true-peak limiter."},
     };
     int row = 0;
     for (const auto& command : commands) {

@@ -69,8 +69,8 @@ TEST(CompareExports, AmountAndEqExportsFromTheCommandLine) {
                             " --export-eq parametric=" + folder.File("eq.txt") + " --filters 3");
     ASSERT_EQ(flat.status, 0) << flat.err;
     const std::string csv = folder.Read("eq.csv");
-    EXPECT_EQ(csv.rfind("Freq,Mono,Left,Right\n", 0), 0u);
-    EXPECT_NE(csv.find(",0.00,0.00,0.00\n"), std::string::npos);
+    EXPECT_EQ(csv.rfind("Freq,Mono,Left,Right,Mid,Side\n", 0), 0u);
+    EXPECT_NE(csv.find(",0.00,0.00,0.00,0.00,0.00\n"), std::string::npos);
     EXPECT_EQ(csv.find(",-"), std::string::npos) << "amount 0 leaves no gain";
     EXPECT_EQ(folder.Read("eq.txt"), "Preamp: 0.00 dB\n# RMS error 0.00 dB\n");
     const std::string key = "\"MSFlexGrid7\":[[\"Freq\",\"Mono\",\"Left\",\"Right\"],[";
@@ -80,10 +80,15 @@ TEST(CompareExports, AmountAndEqExportsFromTheCommandLine) {
     EXPECT_NE(firstBand.find("\",\" 0\",\" 0\",\" 0\""), std::string::npos) << firstBand;
 
     for (const char* bad :
-         {" --export-eq png=x.png", " --export-eq csv=", " --taps 1000", " --filters 32", " --amount x"}) {
+         {" --export-eq png=x.png", " --export-eq csv=", " --taps 1000", " --filters 32", " --amount x",
+          " --amount 500", " --amount -100.5", " --width 201", " --dynamics-amount 101"}) {
         const VornRun run = RunVorn(folder, pair + bad);
         EXPECT_EQ(WEXITSTATUS(run.status), 2) << bad;
     }
+    const VornRun tooMuch = RunVorn(folder, pair + " --amount 500");
+    EXPECT_NE(tooMuch.err.find("--amount needs a percentage from -100 to 200, not '500'"), std::string::npos)
+        << tooMuch.err;
+    EXPECT_EQ(tooMuch.out, "");
 }
 
 }  // namespace

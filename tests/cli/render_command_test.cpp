@@ -106,6 +106,8 @@ TEST_F(RenderCommand, BadInputLeavesNothing) {
         {mixWav + files + " --out " + folder.File("out.mp3"), 2, "--out must end in .wav or .flac"},
         {mixWav + files + " --out " + folder.File("out.flac") + " --bits 32f", 2, "FLAC holds 16 or 24 bits"},
         {mixWav + files + out + " --bits 8", 2, "--bits is 16, 24 or 32f"},
+        {mixWav + files + out + " --amount 500", 2,
+         "--amount needs a percentage from -100 to 200, not '500'"},
         {mixWav + " --source " + mix + out, 2, "needs --reference"},
     };
     for (const Case& c : cases) {

@@ -162,9 +162,11 @@ TEST(ProfileBlock, TheMatchNeedsBothProfilesAndFullDataKeepsThem) {
     EXPECT_EQ(
         MatchFallbackNote(fallback.ws),
         "The EQ Final is used: the reference carries no tonal profile (re-import for the measured match).");
-    const std::optional<EqCurve> curve = AdviceCurve(fallback.ws), final = EqFinalAtAmount(fallback.ws);
-    ASSERT_TRUE(curve && final);
-    EXPECT_EQ(curve->left, final->left);
+    const std::optional<AdviceEq> advice = AdviceEqCurves(fallback.ws);
+    const std::optional<EqCurve> final = EqFinalAtAmount(fallback.ws);
+    ASSERT_TRUE(advice && final);
+    EXPECT_FALSE(advice->match);
+    EXPECT_EQ(advice->curve.left, final->left);
     const std::string content = FullDataFileContent(both.ws, both.host);
     EXPECT_NE(content.find("\r\nSOURCE PROFILE!\r\n"), std::string::npos);
     EXPECT_NE(content.find("\r\nREFERENCE PROFILE!\r\n"), std::string::npos);

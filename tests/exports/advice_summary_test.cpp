@@ -1,15 +1,22 @@
-// The advice in a few lines: the largest EQ moves, the loudness gain with its limiting, the stereo
-// balance; the same lines in `vorn compare`'s text, the report's first page and the Process tab.
+// The advice in a few lines, in the order the preview applies it: the compression, the largest moves of
+// the EQ chosen (and the width), the loudness gain, its limiting, then the stereo balance; the same lines
+// in `vorn compare`'s text, the report's first page and the Process tab.
 #include "exports/advice_summary.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "core/workspace.h"
+#include "dynamics/dynamics_choice.h"
 #include "dynamics/loudness_figures_standard.h"
+#include "eq/match_eq_choice.h"
+#include "support/audio_maker.h"
+#include "support/music_maker.h"
 #include "support/reference_sets.h"
 #include "support/run_vorn.h"
 #include "support/temp_folder.h"
@@ -71,6 +78,13 @@ TEST(AdviceSummary, LargestEqMovesArePeaksAnOctaveApartInsideTheAudibleRange) {
     EXPECT_NEAR(top[0].frequency, 20000, 1);
 }
 
+// The line that starts with `start` ("" when there is none).
+std::string LineOf(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& line : lines)
+        if (line.rfind(start, 0) == 0) return line;
+    return "";
+}
+
 StandardLoudness Figures(double integrated, double truePeak) {
     StandardLoudness f;
     f.measured = true;
@@ -101,49 +115,56 @@ struct Pair {
     }
 };
 
-TEST(AdviceSummary, LinesSayTheMovesTheLoudnessGainItsLimitingAndTheBalance) {
+TEST(AdviceSummary, LinesSayTheOrderTheMovesTheLoudnessGainItsLimitingAndTheBalance) {
     Pair files(Figures(-16, -2.5), Figures(-9.5, -0.3));
     LoadedPair loaded(files.source, files.reference);
     const std::vector<std::string> lines = AdviceSummaryLines(loaded.ws);
-    ASSERT_EQ(lines.size(), 3u);
+    // Files without tonal profiles or band dynamics: no compression, the EQ Final, no width line.
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], kAdviceOrder);
+    EXPECT_EQ(lines[1], "Compression: none (\"Dynamics in the preview\" is off)");
     // The reference lies 4 dB above everywhere and 6 dB more around 1 kHz.
-    EXPECT_EQ(lines[0].rfind("EQ: +", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find(" at 1.0 kHz"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("amount 100 %"), std::string::npos) << lines[0];
-    // -9.5 - (-16) = 6.5 dB of gain lifts the true peak from -2.5 to +4.0 dBTP: 5.0 dB over the -1 ceiling.
-    EXPECT_EQ(
-        lines[1],
-        "Loudness: raise the source by 6.5 dB to the reference's -9.5 LUFS; its true peak would reach 4.0 "
-        "dBTP, so the limiter must take 5.0 dB to keep under -1.0 dBTP");
-    EXPECT_EQ(
-        lines[2].rfind("Stereo balance: as the reference's, left and right alike (RMS gains: left +", 0), 0u)
+    EXPECT_EQ(lines[2].rfind("EQ: +", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find(" at 1.0 kHz (EQ Final, both channels, amount 100 %)"), std::string::npos)
         << lines[2];
+    // -9.5 - (-16) = 6.5 dB of gain lifts the true peak from -2.5 to +4.0 dBTP: 5.0 dB over the -1 ceiling.
+    EXPECT_EQ(lines[3], "Loudness: raise the source by 6.5 dB to the reference's -9.5 LUFS");
+    EXPECT_EQ(lines[4],
+              "Limiting: the true peak would reach 4.0 dBTP, so the limiter must take 5.0 dB to keep under "
+              "-1.0 dBTP");
+    EXPECT_EQ(
+        lines[5].rfind("Stereo balance: as the reference's, left and right alike (RMS gains: left +", 0), 0u)
+        << lines[5];
 
     // The same lines on the Process tab.
     std::string joined;
     for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
     EXPECT_EQ(loaded.ws.ui.Text(kAdviceSummaryLabel), joined);
 
+    // With the compressors on, files without band dynamics get none and are told why.
+    loaded.ws.ui.Value(kDynamicsToggle) = 1;
+    EXPECT_EQ(AdviceSummaryLines(loaded.ws)[1],
+              "Compression: none (neither file carries band dynamics; re-import for the measured dynamics)");
+
     // A ceiling the gain stays under asks no limiting; a louder source is lowered.
     Pair quiet(Figures(-12, -6), Figures(-11, -0.3));
     LoadedPair gentle(quiet.source, quiet.reference);
-    EXPECT_EQ(
-        AdviceSummaryLines(gentle.ws)[1],
-        "Loudness: raise the source by 1.0 dB to the reference's -11.0 LUFS; its true peak would reach -5.0 "
-        "dBTP, under the -1.0 dBTP ceiling: no limiting needed");
+    EXPECT_EQ(LineOf(AdviceSummaryLines(gentle.ws), "Limiting: "),
+              "Limiting: none needed; the true peak would reach -5.0 dBTP, under the -1.0 dBTP ceiling");
     Pair loud(Figures(-8, -0.1), Figures(-11, -0.3));
     LoadedPair lower(loud.source, loud.reference);
-    EXPECT_EQ(AdviceSummaryLines(lower.ws)[1].rfind("Loudness: lower the source by 3.0 dB to", 0), 0u);
+    EXPECT_EQ(LineOf(AdviceSummaryLines(lower.ws), "Loudness: "),
+              "Loudness: lower the source by 3.0 dB to the reference's -11.0 LUFS");
 }
 
 TEST(AdviceSummary, WithoutFiguresByTheStandardTheTimeLinesGiveTheGain) {
     Pair files({}, {});
     LoadedPair loaded(files.source, files.reference);
     const std::vector<std::string> lines = AdviceSummaryLines(loaded.ws);
-    ASSERT_EQ(lines.size(), 3u);
     const Grid& gains = loaded.ws.ui.GridOf("MSFlexGrid9");
     const double rms = Val(gains.Text(1, 1));
-    EXPECT_EQ(lines[1],
+    EXPECT_EQ(LineOf(lines, "Limiting: "), "Limiting: not known (no true peak by the standard was measured)");
+    EXPECT_EQ(LineOf(lines, "Loudness: "),
               std::string("Loudness: ") + (rms < 0 ? "lower" : "raise") + " the source by " +
                   FixedText(std::fabs(RoundToDecimals(rms, 1)), 1) +
                   " dB (mean RMS level of the time lines; no loudness by the standard was measured)");
@@ -170,7 +191,7 @@ TEST(AdviceSummary, TheBalanceLineSaysWhichChannelNeedsMore) {
         Grid& gains = loaded.ws.ui.GridOf("MSFlexGrid9");
         gains.SetText(1, 2, c.left);
         gains.SetText(1, 3, c.right);
-        EXPECT_EQ(AdviceSummaryLines(loaded.ws)[2], c.line);
+        EXPECT_EQ(LineOf(AdviceSummaryLines(loaded.ws), "Stereo balance: "), c.line);
     }
 }
 
@@ -186,7 +207,8 @@ TEST(AdviceSummary, TheLinesOpenCompareAndTheRestFollowsAsBefore) {
     Pair files(Figures(-16, -2.5), Figures(-9.5, -0.3));
     const VornRun run = RunVorn(files.folder, "compare " + files.source + " " + files.reference);
     ASSERT_EQ(run.status, 0) << run.err;
-    LoadedPair loaded(files.source, files.reference);
+    // The command line runs the compressors by default, as the preview does.
+    LoadedPair loaded(files.source, files.reference, [](Workspace& ws) { ws.ui.Value(kDynamicsToggle) = 1; });
     const std::vector<std::string> lines = AdviceSummaryLines(loaded.ws);
     std::string opening;
     for (const std::string& line : lines) opening += line + "\n";
@@ -203,6 +225,114 @@ TEST(AdviceSummary, TheLinesOpenCompareAndTheRestFollowsAsBefore) {
     EXPECT_EQ(RunVorn(files.folder, "compare " + files.source + " " + files.reference + " --json")
                   .out.find("Stereo balance"),
               std::string::npos);
+}
+
+// The moves a summary line names ("+4.9 dB at 8.0 kHz, -3.1 dB at 250 Hz (...)"): dB and Hz.
+std::vector<EqMove> MovesNamed(const std::string& line) {
+    std::vector<EqMove> moves;
+    const std::regex move(R"(([+-][0-9.]+) dB at ([0-9.]+) (k?)Hz)");
+    for (std::sregex_iterator m(line.begin(), line.end(), move), end; m != end; ++m)
+        moves.push_back({std::stod((*m)[1]), std::stod((*m)[2]) * ((*m)[3].length() ? 1000 : 1)});
+    return moves;
+}
+
+// An independent measure of what the reference has over the mix: 1/3-octave levels (31.5 Hz .. 16 kHz)
+// of reference minus mix, the Mid's mean over 100 Hz .. 8 kHz taken from Mid and Side alike, read at `hz`
+// between the band centres on a logarithmic axis.
+struct ThirdOctaveTruth {
+    std::vector<double> mid, side;
+    ThirdOctaveTruth(const std::vector<float>& mix, const std::vector<float>& reference) {
+        const ThirdOctaves a = MeasureThirdOctaves(mix), b = MeasureThirdOctaves(reference);
+        double mean = 0;
+        int count = 0;
+        for (size_t k = 0; k < a.mid.size(); ++k) {
+            mid.push_back(b.mid[k] - a.mid[k]);
+            side.push_back(b.side[k] - a.side[k]);
+            if (Centre(k) >= 100 && Centre(k) <= 8000) mean += mid.back(), ++count;
+        }
+        for (size_t k = 0; k < mid.size(); ++k) mid[k] -= mean / count, side[k] -= mean / count;
+    }
+    static double Centre(size_t k) { return 1000 * std::pow(2.0, (static_cast<double>(k) - 15) / 3); }
+    static double At(const std::vector<double>& bands, double hz) {
+        const double k =
+            std::clamp(3 * std::log2(hz / 1000) + 15, 0.0, static_cast<double>(bands.size() - 1));
+        const auto below = static_cast<size_t>(std::floor(k));
+        const size_t above = std::min(below + 1, bands.size() - 1);
+        return bands[below] + (k - static_cast<double>(below)) * (bands[above] - bands[below]);
+    }
+};
+
+// A clip and copies of it under known EQs, imported with their tonal profiles: the summary names the Match
+// EQ's moves, and they agree with an independent 1/3-octave measure within 1 dB; a Side-only change is
+// told as width; with "final" chosen the EQ Final speaks instead.
+TEST(AdviceSummary, TheMovesOfTheChosenEqAgreeWithAnIndependentMeasure) {
+    using K = Biquad::Kind;
+    TempFolder folder;
+    const auto import = [&folder](const std::string& name, const std::vector<float>& frames) {
+        const std::string wav = folder.File(name + ".wav"), vrn = folder.File(name + ".vrn");
+        EXPECT_TRUE(WriteAudio(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 2, frames));
+        const VornRun run = RunVorn(folder, "import --accuracy fast --out " + vrn + " " + wav);
+        EXPECT_EQ(ExitStatus(run), 0) << run.err;
+        return vrn;
+    };
+    const std::vector<float> clip = MusicTrack({}, 6);
+    const std::string mix = import("mix", clip);
+    struct Case {
+        KnownEq eq;
+        bool width;  // a Side-only change: told as width, the EQ line stays small
+    };
+    const Case cases[] = {
+        {{"brighter", {{K::kHighShelf, 6000, 6, 0.7}}, {{K::kHighShelf, 6000, 6, 0.7}}, 0}, false},
+        {{"scooped and bright",
+          {{K::kPeak, 400, -5, 1}, {K::kHighShelf, 8000, 4, 0.7}},
+          {{K::kPeak, 400, -5, 1}, {K::kHighShelf, 8000, 4, 0.7}},
+          0},
+         false},
+        {{"wider highs", {}, {{K::kHighShelf, 3000, 5, 0.7}}, 0}, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> mastered = ApplyKnownEq(clip, c.eq);
+        const std::string reference = import("ref" + std::to_string(&c - cases), mastered);
+        const ThirdOctaveTruth truth(clip, mastered);
+        LoadedPair loaded(mix, reference);
+        const std::vector<std::string> lines = AdviceSummaryLines(loaded.ws);
+        const std::string eq = LineOf(lines, "EQ: "), width = LineOf(lines, "Width: ");
+        EXPECT_NE(eq.find("(Match EQ, Mid and Side alike, amount 100 %)"), std::string::npos) << eq;
+        const std::vector<EqMove> moves = MovesNamed(eq);
+        ASSERT_EQ(moves.empty(), c.width) << c.eq.name << ": " << eq;
+        double largest = 0;
+        std::string figures;  // kept in the test's XML output (--gtest_output=xml)
+        for (const EqMove& move : moves) {
+            largest = std::max(largest, std::fabs(move.gain));
+            const double measured = ThirdOctaveTruth::At(truth.mid, move.frequency);
+            EXPECT_NEAR(move.gain, measured, 1) << c.eq.name << ": " << eq;
+            figures += FixedText(move.gain, 1) + " dB at " + FixedText(move.frequency, 0) + " Hz, measured " +
+                       FixedText(measured, 2) + "; ";
+        }
+        ::testing::Test::RecordProperty(c.eq.name, figures + width);
+        if (!c.width) {
+            EXPECT_GE(largest, 3.5) << c.eq.name << ": " << eq;
+            EXPECT_EQ(width, "") << c.eq.name;
+            continue;
+        }
+        const std::vector<EqMove> sideMoves = MovesNamed(width);
+        ASSERT_FALSE(sideMoves.empty()) << width;
+        EXPECT_GE(sideMoves[0].gain, 3.5) << width;
+        for (const EqMove& move : sideMoves)
+            EXPECT_NEAR(move.gain,
+                        ThirdOctaveTruth::At(truth.side, move.frequency) -
+                            ThirdOctaveTruth::At(truth.mid, move.frequency),
+                        1)
+                << width;
+        EXPECT_NE(width.find("(wider where raised; Width 100 %)"), std::string::npos) << width;
+    }
+
+    // "final" chosen: the EQ Final's moves, no width line.
+    const std::string reference = import("ref-final", ApplyKnownEq(clip, cases[0].eq));
+    LoadedPair loaded(mix, reference, [](Workspace& ws) { ws.ui.Text(kEqChoiceBox) = "final"; });
+    const std::vector<std::string> lines = AdviceSummaryLines(loaded.ws);
+    EXPECT_NE(LineOf(lines, "EQ: ").find("(EQ Final, both channels, amount 100 %)"), std::string::npos);
+    EXPECT_EQ(LineOf(lines, "Width: "), "");
 }
 
 }  // namespace

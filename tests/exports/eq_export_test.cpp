@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <vector>
@@ -12,12 +15,15 @@
 #include "audio/audio_decoder.h"
 #include "core/extra_settings_file.h"
 #include "core/number_text.h"
+#include "dynamics/dynamics_choice.h"
 #include "eq/comparison_fixture.h"
 #include "eq/eq_amount.h"
 #include "eq/eq_final.h"
 #include "eq/eq_final_curve.h"
 #include "eq/eq_suggestion.h"
+#include "eq/match_eq_choice.h"
 #include "eq/plugin_preset.h"
+#include "support/profile_maker.h"
 #include "support/temp_folder.h"
 
 namespace vorn {
@@ -160,19 +166,23 @@ TEST_F(EqExportTest, CsvAndJsonAgreeWithTheEqFinalGrid) {
     const Grid& grid = ws.ui.GridOf("MSFlexGrid8");
     const std::vector<std::string> csv = Lines(Export(EqExportFormat::kCsv));
     ASSERT_EQ(csv.size(), 1001u);
-    EXPECT_EQ(csv[0], "Freq,Mono,Left,Right");
+    EXPECT_EQ(csv[0], "Freq,Mono,Left,Right,Mid,Side");
     const std::string json = Export(EqExportFormat::kJson);
     EXPECT_EQ(json.rfind("{\"Amount\": 100, \"Freq\": [", 0), 0u);
     std::vector<std::string> jsonColumns;
-    for (const char* key : {"\"Freq\": [", "\"Mono\": [", "\"Left\": [", "\"Right\": ["}) {
+    for (const char* key :
+         {"\"Freq\": [", "\"Mono\": [", "\"Left\": [", "\"Right\": [", "\"Mid\": [", "\"Side\": ["}) {
         const size_t start = json.find(key) + std::string(key).size();
         jsonColumns.push_back(json.substr(start, json.find(']', start) - start));
     }
     for (int row = 1; row <= 1000; ++row) {
         const std::vector<std::string> fields = Fields(csv[static_cast<size_t>(row)], ',');
-        ASSERT_EQ(fields.size(), 4u);
-        for (int c = 0; c < 4; ++c) {
-            ASSERT_EQ(fields[static_cast<size_t>(c)], FixedText(Val(grid.Text(row, c)), 2)) << "row " << row;
+        ASSERT_EQ(fields.size(), 6u);
+        for (int c = 0; c < 6; ++c) {
+            // The EQ Final filters Mid and Side alike: both columns carry its Mono curve.
+            const int gridColumn = c < 4 ? c : 1;
+            ASSERT_EQ(fields[static_cast<size_t>(c)], FixedText(Val(grid.Text(row, gridColumn)), 2))
+                << "row " << row;
             const std::vector<std::string> column = Fields(jsonColumns[static_cast<size_t>(c)], ',');
             ASSERT_EQ(column.size(), 1000u);
             std::string cell = column[static_cast<size_t>(row - 1)];
@@ -277,7 +287,7 @@ TEST_F(EqExportTest, AmountScalesBandGainsAndExportsAndZeroIsFlat) {
             ASSERT_EQ(fields[0], before[0]);
             ASSERT_NEAR(Val(fields[2]), Val(before[2]) * amount / 100, 0.011) << csv[row];
             if (amount == 0) {
-                ASSERT_EQ(csv[row].substr(csv[row].find(',')), ",0.00,0.00,0.00");
+                ASSERT_EQ(csv[row].substr(csv[row].find(',')), ",0.00,0.00,0.00,0.00,0.00");
             }
         }
     }
@@ -289,18 +299,47 @@ TEST_F(EqExportTest, AmountScalesBandGainsAndExportsAndZeroIsFlat) {
         ASSERT_NE(point.find(" 0.00"), std::string::npos);
 }
 
-TEST_F(EqExportTest, AmountBoxIsLimitedAndKeptBetweenRuns) {
+TEST_F(EqExportTest, AmountWidthAndDynamicsBoxesRefuseWhatLiesOutsideTheirRange) {
     struct Case {
+        const RangeBox& box;
         const char* typed;
-        double amount;
-        const char* shown;
+        double inForce;
+        const char* error;  // "" when the value is taken
     };
-    for (const Case& c : {Case{"250", 200, " 200"}, Case{"-101", -100, "-100"}, Case{"", 100, "100"},
-                          Case{"75", 75, "75"}, Case{"abc", 75, "75"}}) {
-        ws.ui.Text(kAmountBox) = c.typed;
-        EXPECT_EQ(ReadAmountBox(ws), c.amount) << c.typed;
-        EXPECT_EQ(ws.ui.Text(kAmountBox), c.shown) << c.typed;
+    const Case cases[] = {
+        {kAmountRange, "250", 100, "Amount %: '250' is outside -100 to 200; the amount stays 100 %."},
+        {kAmountRange, "75", 75, ""},
+        {kAmountRange, "-101", 75, "Amount %: '-101' is outside -100 to 200; the amount stays 75 %."},
+        {kAmountRange, "abc", 75, "Amount %: 'abc' is not a number; the amount stays 75 %."},
+        {kAmountRange, "-100", -100, ""},
+        {kAmountRange, "", 100, ""},
+        {kWidthRange, "500", 100, "Width %: '500' is outside 0 to 200; the width stays 100 %."},
+        {kWidthRange, "0", 0, ""},
+        {kWidthRange, "-1", 0, "Width %: '-1' is outside 0 to 200; the width stays 0 %."},
+        {kWidthRange, "200", 200, ""},
+        {kDynamicsAmountRange, "150", 100, "Dynamics %: '150' is outside 0 to 100; the amount stays 100 %."},
+        {kDynamicsAmountRange, "25", 25, ""},
+    };
+    const std::map<std::string, std::function<double()>> readers = {
+        {kAmountBox, [this] { return ReadAmountBox(ws); }},
+        {kWidthBox, [this] { return ReadWidthBox(ws); }},
+        {kDynamicsAmountBox, [this] { return ReadDynamicsAmount(ws); }}};
+    for (const Case& c : cases) {
+        const size_t errors = ws.run.errorsRaised.size();
+        ws.ui.Text(c.box.control) = c.typed;
+        EXPECT_EQ(readers.at(c.box.control)(), c.inForce) << c.box.label << " " << c.typed;
+        EXPECT_EQ(ws.ui.Text(c.box.control), PlainText(c.inForce)) << c.typed;
+        EXPECT_EQ(ws.run.errorsRaised.size(), errors + (*c.error ? 1 : 0)) << c.typed;
+        if (*c.error) {
+            EXPECT_EQ(ws.run.errorMessage, c.error);
+        }
+        // Once refused, the box reads as the value in force without a second complaint.
+        EXPECT_EQ(readers.at(c.box.control)(), c.inForce);
+        EXPECT_EQ(ws.run.errorsRaised.size(), errors + (*c.error ? 1 : 0)) << c.typed;
     }
+}
+
+TEST_F(EqExportTest, AmountIsKeptBetweenRuns) {
     testing::TempFolder folder;
     ws.folders.program = folder.Path();
     ws.ui.Text(kAmountBox) = "60";
@@ -310,6 +349,101 @@ TEST_F(EqExportTest, AmountBoxIsLimitedAndKeptBetweenRuns) {
     next.folders.program = folder.Path();
     LoadAmountSetting(next);
     EXPECT_EQ(ReadAmountBox(next), 60);
+    // A kept amount outside the range (a hand-edited file) gives way to the default without a word.
+    std::string error;
+    ASSERT_TRUE(WriteExtraSetting(folder.Path(), "EQAmount", "500", &error)) << error;
+    Workspace edited;
+    edited.folders.program = folder.Path();
+    LoadAmountSetting(edited);
+    EXPECT_EQ(ReadAmountBox(edited), 100);
+    EXPECT_TRUE(edited.run.errorsRaised.empty());
+}
+
+// The samples of one channel of a stereo float WAV in memory (after its "data" chunk header).
+std::vector<float> WavChannel(const std::string& bytes, int channel) {
+    const size_t data = bytes.find("data") + 8;
+    std::vector<float> samples;
+    for (size_t at = data + 4 * static_cast<size_t>(channel); at + 4 <= bytes.size(); at += 8) {
+        float sample = 0;
+        std::memcpy(&sample, bytes.data() + at, 4);
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+// With the Match EQ the exports carry Mid and Side: Width 0 / 100 / 200 moves the Side columns and the
+// Side filter, never the Mid; the formats of one curve carry the Mid and say the Side is not in them.
+TEST_F(EqExportTest, WidthChangesTheSideOfEveryExportThatCarriesItAndNeverTheMid) {
+    using testing::Shelf;
+    ws.profile.source = testing::ShapedProfile([](double) { return -30.0; }, [](double) { return -40.0; });
+    ws.profile.reference =
+        testing::ShapedProfile([](double f) { return -30 + Shelf(f, 4, 3000); },
+                               [](double f) { return -40 + Shelf(f, 4, 3000) + Shelf(f, 3, 1000); });
+    const EqExportSettings shortFir{10, 1024};
+    struct Exported {
+        std::vector<std::vector<std::string>> csv;  // rows of fields
+        std::string json, graphic, parametric;
+        std::vector<float> firMid, firSide;
+    };
+    std::map<int, Exported> byWidth;
+    for (const int width : {0, 100, 200}) {
+        ws.ui.Text(kWidthBox) = std::to_string(width);
+        Exported& e = byWidth[width];
+        for (const std::string& line : Lines(Export(EqExportFormat::kCsv)))
+            e.csv.push_back(Fields(line, ','));
+        e.json = Export(EqExportFormat::kJson);
+        e.graphic = Export(EqExportFormat::kGraphicEq);
+        e.parametric = Export(EqExportFormat::kParametric);
+        const std::string fir = Export(EqExportFormat::kFir, shortFir);
+        EXPECT_NE(fir.find("LIST"), std::string::npos);
+        EXPECT_NE(fir.find("channel 1 filters Mid (L+R)/2, channel 2 filters Side (L-R)/2"),
+                  std::string::npos);
+        e.firMid = WavChannel(fir, 0);
+        e.firSide = WavChannel(fir, 1);
+    }
+    const std::vector<std::vector<std::string>>& at100 = byWidth[100].csv;
+    ASSERT_EQ(at100[0], (std::vector<std::string>{"Freq", "Mono", "Left", "Right", "Mid", "Side"}));
+    ASSERT_EQ(at100.size(), ProfileBandCentres().size() + 1);
+    double widest = 0;
+    for (size_t row = 1; row < at100.size(); ++row) {
+        const double mid = Val(at100[row][4]), side = Val(at100[row][5]);
+        for (const int width : {0, 200}) {
+            const std::vector<std::string>& other = byWidth[width].csv[row];
+            for (int c = 0; c < 5; ++c)
+                ASSERT_EQ(other[static_cast<size_t>(c)], at100[row][static_cast<size_t>(c)]);
+            // The Side's difference from the Mid scales with the width: none at 0, twice at 200.
+            ASSERT_NEAR(Val(other[5]) - mid, (side - mid) * width / 100, 0.011 * 3) << at100[row][0];
+        }
+        widest = std::max(widest, side - mid);
+    }
+    EXPECT_GT(widest, 2.5);
+    EXPECT_NE(byWidth[0].json, byWidth[200].json);
+    EXPECT_EQ(byWidth[0].json.substr(0, byWidth[0].json.find("\"Side\"")),
+              byWidth[200].json.substr(0, byWidth[200].json.find("\"Side\"")));
+    EXPECT_EQ(byWidth[0].firMid, byWidth[200].firMid);
+    EXPECT_NE(byWidth[0].firSide, byWidth[200].firSide);
+    // At width 0 the Side is filtered as the Mid.
+    EXPECT_EQ(byWidth[0].firMid, byWidth[0].firSide);
+    for (const int width : {0, 200}) {
+        EXPECT_EQ(byWidth[width].graphic, byWidth[100].graphic);
+        EXPECT_EQ(byWidth[width].parametric, byWidth[100].parametric);
+    }
+    const std::string note = "# VORN Match EQ, Mid: the Side correction is not in this format\n";
+    EXPECT_EQ(byWidth[100].graphic.rfind(note + "GraphicEQ: 20 ", 0), 0u);
+    EXPECT_EQ(byWidth[100].parametric.rfind(note + "Preamp: ", 0), 0u);
+    EXPECT_EQ(EqExportNote(ws, EqExportFormat::kGraphicEq),
+              "Mid only: the Side correction is not in this format");
+    EXPECT_EQ(EqExportNote(ws, EqExportFormat::kFirMin), "a Mid/Side pair: channel 1 Mid, channel 2 Side");
+    EXPECT_EQ(EqExportNote(ws, EqExportFormat::kCsv), "");
+    EXPECT_EQ(EqExportFileName(ws, EqExportFormat::kFir), "Match EQ fir Mid-Side.wav");
+    EXPECT_EQ(EqExportFileName(ws, EqExportFormat::kCsv), "Match EQ csv.csv");
+
+    // "final" chosen: the EQ Final on Left and Right, no note, the name says so.
+    ws.ui.Text(kEqChoiceBox) = "final";
+    EXPECT_EQ(Export(EqExportFormat::kGraphicEq).rfind("GraphicEQ: 20 ", 0), 0u);
+    EXPECT_EQ(Export(EqExportFormat::kFir, shortFir).find("LIST"), std::string::npos);
+    EXPECT_EQ(EqExportNote(ws, EqExportFormat::kGraphicEq), "");
+    EXPECT_EQ(EqExportFileName(ws, EqExportFormat::kCsv), "EQ Final csv.csv");
 }
 
 TEST_F(EqExportTest, NothingLoadedOrAnUnwritablePathIsAnErrorAndWritesNothing) {

@@ -11,9 +11,13 @@
 #include "charts/snapshots.h"
 #include "cli/headless_session.h"
 #include "core/command_map.h"
+#include "core/number_text.h"
 #include "dynamics/loudness_figures_standard.h"
 #include "eq/comparison_files.h"
+#include "eq/eq_final_curve.h"
+#include "eq/match_eq_choice.h"
 #include "support/fake_host.h"
+#include "support/profile_maker.h"
 #include "support/temp_folder.h"
 
 namespace vorn {
@@ -150,6 +154,34 @@ TEST(MasteringReport, PagesHoldTheFilesTheWindowsChartsAndTheBandGains) {
     EXPECT_EQ(TableAfter(*report, "Multiband analysis"), GridTexts(ws.ui.GridOf("MSFlexGrid4"), 6));
     EXPECT_FALSE(TableAfter(*report, "Effectiveness").empty());
     EXPECT_FALSE(TableAfter(*report, "Loudness, Gain").empty());
+}
+
+// The Match EQ page lists the nominal 1/3 octaves from 20 Hz to 20 kHz: the corrections of the highs are on
+// it, as the exports and the preview apply them.
+TEST(MasteringReport, TheMatchEqTableReachesTwentyKilohertz) {
+    LoadedComparison loaded;
+    Workspace& ws = loaded.session.ws;
+    using testing::Shelf;
+    ws.profile.source = testing::ShapedProfile([](double) { return -30.0; }, [](double) { return -40.0; });
+    ws.profile.reference = testing::ShapedProfile([](double f) { return -30 + Shelf(f, 6, 8000); },
+                                                  [](double f) { return -40 + Shelf(f, 6, 8000); });
+    FakeHost clock;
+    const std::optional<MasteringReport> report = BuildMasteringReport(ws, clock);
+    ASSERT_TRUE(report);
+    const auto rows = TableAfter(*report, "Match EQ");
+    ASSERT_EQ(rows.size(), 32u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Hz", "Mid dB", "Side dB"}));
+    const std::vector<std::string> expected = {
+        "20",   "25",   "31.5", "40",   "50",   "63",    "80",    "100",   "125",  "160",  "200",
+        "250",  "315",  "400",  "500",  "630",  "800",   "1000",  "1250",  "1600", "2000", "2500",
+        "3150", "4000", "5000", "6300", "8000", "10000", "12500", "16000", "20000"};
+    const MatchEq eq = MatchEqAsShown(ws);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(Val(rows[r][0]), Val(expected[r - 1]));
+        EXPECT_EQ(rows[r][1], FixedText(GainAt(eq.freqHz, eq.midDb, Val(expected[r - 1])), 2));
+    }
+    // The shelf's top is in the table.
+    EXPECT_GT(Val(rows[30][1]), 4) << rows[30][1];
 }
 
 TEST(MasteringReport, StandardLoudnessOnlyWhereAFileCarriesIt) {

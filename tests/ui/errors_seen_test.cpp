@@ -59,8 +59,8 @@ TEST(ErrorsSeen, AnErrorStaysInTheStatusLineUntilTheNextActionAndIsCounted) {
     EXPECT_EQ(run.Find<QLabel>("Errorscount1")->text(), "1");
 }
 
-// The Amount, Ceiling and Weight boxes take a number; any other text is refused with an error and the box
-// shows the value in force again.
+// The Amount, Width, Dynamics, Ceiling and Weight boxes take a number (the amounts within their range);
+// any other text is refused with an error and the box shows the value in force again.
 TEST(ErrorsSeen, BoxesBeyondTheSpecifiedOnesRefuseTextThatIsNotANumber) {
     TempFolder home, audio;
     WindowRun run(home.Path());
@@ -75,17 +75,23 @@ TEST(ErrorsSeen, BoxesBeyondTheSpecifiedOnesRefuseTextThatIsNotANumber) {
         std::string box;
         std::string good;     // a value taken as it is
         std::string command;  // what takes the box's text ("" for its own edit end)
+        std::string outside;  // a number outside the box's range ("" when it has none to test)
     };
-    const Case cases[] = {
-        {"EQAmount", "50", ""}, {"txtCeiling", "-2", ""}, {"AverageWeight1", "2", "SetWeight1"}};
+    const Case cases[] = {{"EQAmount", "50", "", "500"},
+                          {"MatchWidth", "150", "", "201"},
+                          {"DynamicsAmount", "25", "", "101"},
+                          {"txtCeiling", "-2", "", ""},
+                          {"AverageWeight1", "2", "SetWeight1", ""}};
     for (const Case& c : cases) {
         Enter(run, c.box, c.good);
         if (!c.command.empty()) run.Click(c.command);
         const QString inForce = run.Find<QLineEdit>(c.box)->text();
         EXPECT_EQ(inForce.trimmed().toStdString(), c.good) << c.box;
         const size_t errors = run.ws.run.errorsRaised.size();
-        for (const std::string bad : {"abc", "", "5 dB"}) {
-            if (bad.empty() && c.box == "EQAmount") continue;  // an empty Amount box reads as 100
+        for (const std::string& bad : {std::string("abc"), std::string(), std::string("5 dB"), c.outside}) {
+            // An empty amount box reads as its default.
+            if (bad.empty() && (c.box == "EQAmount" || c.box == "MatchWidth" || c.box == "DynamicsAmount"))
+                continue;
             Enter(run, c.box, bad);
             if (!c.command.empty()) run.Click(c.command);
             EXPECT_EQ(run.Find<QLineEdit>(c.box)->text(), inForce) << c.box << " '" << bad << "'";
@@ -94,6 +100,7 @@ TEST(ErrorsSeen, BoxesBeyondTheSpecifiedOnesRefuseTextThatIsNotANumber) {
         EXPECT_GT(run.ws.run.errorsRaised.size(), errors) << c.box;
     }
     EXPECT_EQ(run.ws.ui.Value("EQAmount"), 50) << "the amount in force";
+    EXPECT_EQ(run.ws.ui.Value("MatchWidth"), 150) << "the width in force";
     EXPECT_EQ(run.ws.loudness.ceiling, -2);
 }
 
