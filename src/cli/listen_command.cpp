@@ -32,8 +32,10 @@ namespace {
 
 // The buffer the fill thread keeps ahead of the device and the device's own: together they are the delay
 // from a key to the sound server.
-constexpr int kEngineBufferMs = 20;
-constexpr int kSinkBufferMs = 20;
+constexpr int kEngineBufferMs = 10;
+// Qt's PulseAudio sink writes in periods of 20 ms, and only when a whole period is free: its buffer holds
+// two.
+constexpr int kSinkBufferMs = 40;
 
 struct ListenOptions {
     std::vector<std::string> files;

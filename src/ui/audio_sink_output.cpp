@@ -3,6 +3,7 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,12 @@
 #include "playback/playback_engine.h"
 
 namespace vorn {
+namespace {
+
+// How often the sink's thread tops up the sink.
+constexpr int kFeedMs = 5;
+
+}  // namespace
 
 EngineReader::EngineReader(PlaybackEngine& engine, const QAudioFormat& format)
     : engine_(engine), format_(format) {}
@@ -69,8 +76,19 @@ bool AudioSinkOutput::Start(PlaybackEngine& engine, int bufferMs, std::string& e
         sink_->setBufferSize(format_.bytesForDuration(static_cast<qint64>(bufferMs) * 1000));
         reader_ = std::make_unique<EngineReader>(engine, format_);
         reader_->open(QIODevice::ReadOnly);
-        sink_->start(reader_.get());
-        started = sink_->error() == QAudio::NoError;
+        // The sink is fed by a timer of its own thread: whatever room it has is filled from the engine.
+        QIODevice* device = sink_->start();
+        started = device && sink_->error() == QAudio::NoError;
+        if (!started) return;
+        feeder_ = std::make_unique<QTimer>();
+        feeder_->setTimerType(Qt::PreciseTimer);
+        // Only frames the engine has ready: silence written for want of them would delay everything after.
+        QObject::connect(feeder_.get(), &QTimer::timeout, [this, device, &engine] {
+            const qint64 frames = std::min<qint64>(
+                format_.framesForBytes(static_cast<qint32>(sink_->bytesFree())), engine.BufferedFrames());
+            if (frames > 0) device->write(reader_->read(format_.bytesForFrames(static_cast<qint32>(frames))));
+        });
+        feeder_->start(kFeedMs);
     });
     if (!started) {
         error = "the output device " + DeviceName() + " could not be opened";
@@ -82,6 +100,7 @@ bool AudioSinkOutput::Start(PlaybackEngine& engine, int bufferMs, std::string& e
 void AudioSinkOutput::Stop() {
     if (!thread_) return;
     OnSinkThread([this] {
+        feeder_.reset();
         if (sink_) sink_->stop();
         sink_.reset();
         reader_.reset();

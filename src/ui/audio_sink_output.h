@@ -15,6 +15,7 @@
 
 class QAudioSink;
 class QThread;
+class QTimer;
 
 namespace vorn {
 
@@ -64,6 +65,7 @@ class AudioSinkOutput {
     QAudioFormat format_;
     std::unique_ptr<EngineReader> reader_;
     std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QTimer> feeder_;  // on thread_: tops the sink up from the engine
     std::unique_ptr<QThread> thread_;
     std::unique_ptr<QObject> threadContext_;  // lives on thread_: what OnSinkThread runs through
 };

@@ -27,8 +27,10 @@ namespace vorn {
 namespace {
 
 // The fill thread's buffer and the sink's: together the delay from a key to the sound server.
-constexpr int kEngineBufferMs = 20;
-constexpr int kSinkBufferMs = 20;
+constexpr int kEngineBufferMs = 10;
+// Qt's PulseAudio sink writes in periods of 20 ms, and only when a whole period is free: its buffer holds
+// two.
+constexpr int kSinkBufferMs = 40;
 // The rate the player runs at when there is no output device.
 constexpr int kRateWithoutOutput = 48000;
 

@@ -24,11 +24,12 @@ namespace {
 using testing::TempFolder;
 using testing::WindowRun;
 
-// A mix and a louder, brighter reference in the Sources folder, imported and loaded in the window.
+// A mix and a reference about 6 dB louder in the Sources folder, imported and loaded in the window.
 void LoadMixAndReference(WindowRun& run) {
-    const std::vector<float> mix = testing::MusicTrack(testing::TrackStyle{}, 6);
-    std::vector<float> reference = testing::MusicTrack(testing::TrackStyle{.seed = 3, .brightness = 0.9}, 6);
-    for (float& v : reference) v *= 1.3f;
+    std::vector<float> mix = testing::MusicTrack(testing::TrackStyle{}, 6);
+    for (float& v : mix) v *= 0.5f;
+    const std::vector<float> reference =
+        testing::MusicTrack(testing::TrackStyle{.seed = 3, .brightness = 0.9}, 6);
     const std::string folder = run.ws.folders.sources;
     ASSERT_TRUE(testing::WriteAudio(folder + "song.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, mix));
     ASSERT_TRUE(
