@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages VORN needs to build, test and run. Safe to run again.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsndfile1-dev libsoxr-dev libfftw3-dev libebur128-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev libsndfile1-dev libsoxr-dev libfftw3-dev libebur128-dev libgtest-dev libgmock-dev
           libbenchmark-dev ccache lld lame sox clang clang-format libclang-rt-14-dev xvfb xauth
           dpkg-dev file poppler-utils appstream xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils)
 missing=()

@@ -151,6 +151,16 @@ std::int64_t AudioDecoder::Read(float* out, std::int64_t frames) {
     return got > 0 ? static_cast<std::int64_t>(got) : 0;
 }
 
+bool AudioDecoder::Seek(std::int64_t frame) {
+    if (!file_) return false;
+    SNDFILE* file = static_cast<SNDFILE*>(file_);
+    if (sf_seek(file, static_cast<sf_count_t>(frame), SEEK_SET) < 0) {
+        error_ = "cannot move to frame " + std::to_string(frame) + ": " + sf_strerror(file);
+        return false;
+    }
+    return true;
+}
+
 bool ProbeAudioFile(const std::string& path, AudioFileInfo& info, std::string& error) {
     AudioDecoder decoder;
     const bool ok = decoder.Open(path);

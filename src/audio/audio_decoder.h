@@ -40,6 +40,10 @@ class AudioDecoder {
     // 0 at the end of the file. A read error returns what was read before it and sets Error().
     std::int64_t Read(float* out, std::int64_t frames);
 
+    // Moves to frame `frame` (0 .. the declared frames) so that the next Read starts there. False with the
+    // reason in Error() when the file cannot seek there.
+    bool Seek(std::int64_t frame);
+
   private:
     void* file_ = nullptr;  // SNDFILE*
     AudioFileInfo info_;

@@ -146,6 +146,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     if (line.word == "convert") return RunConvertCommand(line.context, line.rest);
     if (line.word == "album") return RunAlbumCommand(line.context, line.rest);
     if (line.word == "render") return RunRenderCommand(line.context, line.rest);
+    if (line.word == "listen") return RunListenCommand(line.context, line.rest);
     std::vector<std::string> files = {line.word};
     files.insert(files.end(), line.rest.begin(), line.rest.end());
     return OpenFilesInWindow(line.context.home, files, true);

@@ -20,6 +20,7 @@ int RunAverageCommand(const CommandContext& context, const std::vector<std::stri
 int RunConvertCommand(const CommandContext& context, const std::vector<std::string>& args);
 int RunAlbumCommand(const CommandContext& context, const std::vector<std::string>& args);
 int RunRenderCommand(const CommandContext& context, const std::vector<std::string>& args);
+int RunListenCommand(const CommandContext& context, const std::vector<std::string>& args);
 
 // Parses and runs a whole command line (argv[0] excluded from `args`).
 int RunCommandLine(const std::vector<std::string>& args);

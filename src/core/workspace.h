@@ -22,6 +22,7 @@
 #include "dynamics/loudness_figures_standard.h"
 #include "eq/eq_state.h"
 #include "eq/reference_range.h"
+#include "playback/listening_state.h"
 
 namespace vorn {
 
@@ -48,6 +49,7 @@ struct Workspace {
     ReferenceRangeState range;
     ChartsState charts;
     BatchState batch;
+    ListeningState listening;
 };
 
 // The caption test of the loaded-state labels: true when `label` no longer shows `notLoadedCaption`.

@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
+#include "core/resource_folders.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
 
@@ -17,23 +18,6 @@ constexpr size_t kRecordTail = 22;  // a record starts no later than 22 bytes be
 
 bool IsRecordStart(const std::string& bytes, size_t i) {
     return bytes[i] == 'p' && bytes[i + 1] == 'p' && bytes[i + 2] == ' ' && bytes[i + 3] == 'n';
-}
-
-// Folders that may hold the shipped resources: the source tree of this build, then the program's own
-// folder and its parent, then the installed share/vorn beside the program's bin folder.
-std::vector<std::filesystem::path> ResourceFolders() {
-    std::vector<std::filesystem::path> folders;
-#ifdef VORN_SOURCE_DIR
-    folders.emplace_back(std::filesystem::path(VORN_SOURCE_DIR) / "resources");
-#endif
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        folders.push_back(exe.parent_path() / "resources");
-        folders.push_back(exe.parent_path().parent_path() / "resources");
-        folders.push_back(exe.parent_path().parent_path() / "share" / "vorn" / "resources");
-    }
-    return folders;
 }
 
 int CountRecords(const std::string& bytes) {

@@ -95,7 +95,11 @@ void RenderPreviewFromDialogs(Workspace& ws, Host& host) {
     request.outPath = out.path;
     request.checkSource = false;  // checked above
     const PreviewOutcome outcome = RenderPreview(ws, host, request);
-    if (outcome.ok) host.ShowMessage(ReportText(outcome, out.path));
+    if (!outcome.ok) return;
+    // The player's preview slot plays what was just written, on the mix's timeline.
+    ws.listening.renderedMix = mix.path;
+    ws.listening.renderedPreview = out.path;
+    host.ShowMessage(ReportText(outcome, out.path));
 }
 
 }  // namespace vorn

@@ -19,6 +19,7 @@
 #include "core/workspace.h"
 #include "ui/app_icon.h"
 #include "ui/qt_host.h"
+#include "ui/transport_bar.h"
 #include "ui/queued_answer_host.h"
 #include "ui/tab_pages.h"
 #include "ui/view_binder.h"
@@ -108,6 +109,8 @@ void MainWindow::BuildStatusArea() {
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_, 1);
+    transport_ = new TransportBar(ws_, *host_);
+    layout->addWidget(transport_);
     status_ = new QLabel;
     status_->setObjectName("Progress1");
     status_->setTextFormat(Qt::PlainText);
@@ -161,6 +164,7 @@ void MainWindow::ShowProgress() {
 
 void MainWindow::ShowState(bool withData) {
     view_->Refresh(withData);
+    if (withData) transport_->TakeWorkspaceFiles();
     for (const MenuCommand& item : menuCommands_)
         item.action->setEnabled(!busy_ && (item.command == kExitCommand || commands_.Has(item.command)));
     ShowProgress();

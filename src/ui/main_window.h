@@ -23,6 +23,7 @@ class Host;
 class QtHost;
 class QueuedAnswerHost;
 class ViewBinder;
+class TransportBar;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -53,6 +54,7 @@ class MainWindow : public QMainWindow {
     Host& host() { return *host_; }
     ViewBinder& view() { return *view_; }
     bool Busy() const { return busy_; }
+    TransportBar& Transport() { return *transport_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +84,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<ViewBinder> view_;
     QTabWidget* tabs_ = nullptr;
     QLabel* status_ = nullptr;
+    TransportBar* transport_ = nullptr;  // the player's bar, on every tab
     QProgressBar* progress_ = nullptr;
     QTimer* timer_ = nullptr;
     QTimer* closeRetry_ = nullptr;  // tries a deferred close again until it is carried out

@@ -1,0 +1,73 @@
+#pragma once
+// The sound server's default output (PipeWire or PulseAudio) through Qt's audio sink, opened at the
+// device's own rate and fed from a playback engine's buffer: the sink's thread only copies frames out of
+// that buffer. The sink lives on a thread of its own, so a busy window thread never starves it. Used by
+// the window's transport bar and by `vorn listen`.
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QIODevice>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAudioSink;
+class QThread;
+class QTimer;
+
+namespace vorn {
+
+class PlaybackEngine;
+
+// What the sink reads: the engine's frames in the sink's sample format.
+class EngineReader : public QIODevice {
+  public:
+    EngineReader(PlaybackEngine& engine, const QAudioFormat& format);
+    qint64 bytesAvailable() const override;
+    bool isSequential() const override { return true; }
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    PlaybackEngine& engine_;
+    QAudioFormat format_;
+    std::vector<float> frames_;
+};
+
+class AudioSinkOutput {
+  public:
+    AudioSinkOutput();
+    ~AudioSinkOutput();
+    AudioSinkOutput(const AudioSinkOutput&) = delete;
+    AudioSinkOutput& operator=(const AudioSinkOutput&) = delete;
+
+    // Finds the default output device. False with a sentence for the user when there is none.
+    bool Open(std::string& error);
+    // The device's rate, Hz (valid after Open).
+    int Rate() const { return format_.sampleRate(); }
+    // Starts pulling from `engine`, which must outlive the output or be stopped first; `bufferMs` is the
+    // sink's own buffer. False with the reason when the device refuses.
+    bool Start(PlaybackEngine& engine, int bufferMs, std::string& error);
+    void Stop();
+    // Frames the sink holds that the server has not taken yet.
+    qint64 QueuedFrames();
+    std::string DeviceName() const;
+
+  private:
+    // Runs `work` on the sink's thread and waits for it.
+    void OnSinkThread(const std::function<void()>& work);
+
+    QAudioDevice device_;
+    QAudioFormat format_;
+    std::unique_ptr<EngineReader> reader_;
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QTimer> feeder_;  // on thread_: tops the sink up from the engine
+    std::unique_ptr<QThread> thread_;
+    std::unique_ptr<QObject> threadContext_;  // lives on thread_: what OnSinkThread runs through
+};
+
+}  // namespace vorn

@@ -1,0 +1,137 @@
+// The player's bar of the main window: its buttons, keys and position bar drive the player of the core,
+// the mix and reference slots fill from the loaded source and reference, and the preview slot after a
+// render. Works with or without an output device (offscreen there may be none).
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "analysis/import_commands.h"
+#include "playback/playback_engine.h"
+#include "playback/transport_keys.h"
+#include "support/audio_maker.h"
+#include "support/music_maker.h"
+#include "ui/transport_bar.h"
+#include "window_fixture.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+using testing::WindowRun;
+
+// A mix and a reference about 6 dB louder in the Sources folder, imported and loaded in the window.
+void LoadMixAndReference(WindowRun& run) {
+    std::vector<float> mix = testing::MusicTrack(testing::TrackStyle{}, 6);
+    for (float& v : mix) v *= 0.5f;
+    const std::vector<float> reference =
+        testing::MusicTrack(testing::TrackStyle{.seed = 3, .brightness = 0.9}, 6);
+    const std::string folder = run.ws.folders.sources;
+    ASSERT_TRUE(testing::WriteAudio(folder + "song.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, mix));
+    ASSERT_TRUE(
+        testing::WriteAudio(folder + "goal.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, reference));
+    for (const char* name : {"song", "goal"}) {
+        Workspace ws;
+        testing::FakeHost host;
+        ASSERT_TRUE(ImportWavFile(ws, host, folder + name + ".wav", folder + name + ".vrn"));
+    }
+    run.host.AnswerDialog(folder + "song.vrn");
+    run.window->RunCommand("File|Load Source");
+    run.host.AnswerDialog(folder + "goal.vrn");
+    run.window->RunCommand("File|Load Reference");
+    ASSERT_TRUE(run.ws.run.errorsRaised.empty()) << run.ws.run.errorsRaised.front();
+}
+
+template <class Result, class Query>
+Result Ask(TransportBar& bar, Query query) {
+    return bar.Engine().With([&](Player& player) -> Result { return query(player); });
+}
+
+TEST(TransportBar, ButtonsKeysAndPositionBarDriveThePlayer) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    auto* bar = run.Find<TransportBar>("TransportBar");
+    ASSERT_NE(bar, nullptr);
+    LoadMixAndReference(run);
+    const auto slots = Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); });
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[0].path, run.ws.folders.sources + "song.wav");
+    EXPECT_EQ(slots[2].path, run.ws.folders.sources + "goal.wav");
+    EXPECT_TRUE(slots[1].path.empty()) << "no preview before a render";
+    // The loudness blocks of the loaded files give the gains: the louder reference is turned down.
+    EXPECT_EQ(slots[0].gainDb, 0.0);
+    EXPECT_LT(slots[2].gainDb, -1.0);
+    QTest::qWait(100);
+    EXPECT_EQ(run.Find<QPushButton>("PlaySlot3")->text().toStdString(),
+              "3 Ref  " + GainText(slots[2].gainDb));
+
+    QWidget* window = run.window.get();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(Ask<bool>(*bar, [](Player& p) { return p.Playing(); }));
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), 0);
+    QTest::keyClick(window, Qt::Key_3);
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), 2);
+    run.Click("PlaySlot1");
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), 0);
+    run.Click("PlayPause");
+    EXPECT_FALSE(Ask<bool>(*bar, [](Player& p) { return p.Playing(); }));
+
+    // Paused, the position moves only by the keys and the bar.
+    const auto position = [&] { return Ask<std::int64_t>(*bar, [](Player& p) { return p.Position(); }); };
+    const auto rate = Ask<int>(*bar, [](Player& p) { return p.OutputRate(); });
+    const std::int64_t at = position();
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(position(), at + 5 * rate);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(position(), at);
+    QTest::keyClick(window, Qt::Key_L);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_L);
+    const auto loop =
+        Ask<std::optional<std::pair<std::int64_t, std::int64_t>>>(*bar, [](Player& p) { return p.Loop(); });
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->first, at);
+    EXPECT_EQ(loop->second, at + 5 * rate);
+    QTest::keyClick(window, Qt::Key_S);
+    EXPECT_TRUE(Ask<bool>(*bar, [](Player& p) { return p.Sync(); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(run.Find<QCheckBox>("PlaySync")->isChecked());
+
+    auto* positionBar = run.Find<PositionBar>("PlayPosition");
+    ASSERT_NE(positionBar, nullptr);
+    const auto length = Ask<std::int64_t>(*bar, [](Player& p) { return p.Length(); });
+    QTest::mouseClick(positionBar, Qt::LeftButton, {},
+                      QPoint((positionBar->width() - 1) / 4, positionBar->height() / 2));
+    EXPECT_NEAR(static_cast<double>(position()), static_cast<double>(length) / 4,
+                0.01 * static_cast<double>(length));
+
+    // The state line: the output device's state, or nothing wrong.
+    const std::string state = run.Find<QLabel>("PlayState")->text().toStdString();
+    EXPECT_TRUE(bar->HasOutput() ? state.empty() : state == "No output device") << state;
+}
+
+TEST(TransportBar, PreviewSlotFillsAfterRenderPreview) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    LoadMixAndReference(run);
+    auto* bar = run.Find<TransportBar>("TransportBar");
+    const std::string preview = home.File("song-preview.wav");
+    run.host.AnswerDialog(run.ws.folders.sources + "song.wav");
+    run.host.AnswerDialog(preview);
+    ASSERT_TRUE(run.window->RunCommand("RenderPreview_Click"));
+    ASSERT_TRUE(std::filesystem::exists(preview));
+    const auto slots = Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); });
+    EXPECT_EQ(slots[1].path, preview);
+    EXPECT_TRUE(slots[1].level.integrated) << "the preview's loudness is measured from its file";
+    QTest::keyClick(run.window.get(), Qt::Key_2);
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), 1);
+    EXPECT_EQ(Ask<std::int64_t>(*bar, [](Player& p) { return p.Length(); }),
+              6 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }));
+}
+
+}  // namespace
+}  // namespace vorn
