@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "analysis/analysis_state.h"
@@ -25,6 +26,14 @@
 
 namespace vorn {
 namespace {
+
+// The path the analyzer file records for its audio: absolute, so that it still leads there from
+// another working folder; as given when it cannot be made so.
+std::string FullPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
 
 constexpr double kSliderMaximum = 1000;
 
@@ -155,6 +164,7 @@ void LoadWavFile(Workspace& ws, Host& host) {
             AnalyseAudio(ws, host, file);
             ws.loudness.buffer = loudness.Finish();
             ws.profile.buffer = loudness.Profile();
+            ws.profile.buffer.audioPath = FullPath(chosen);
             ws.range.buffer = {};  // one file: no spread
         }
         ws.currentPath = chosen;

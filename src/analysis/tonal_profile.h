@@ -5,6 +5,7 @@
 // "not measured": files imported before the profile was measured carry none.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "dynamics/band_dynamics.h"
@@ -18,6 +19,9 @@ struct TonalProfile {
     std::array<std::vector<double>, 4> powerDb;  // by ProfileChannel: mean power density, dB (floor -200)
     double seconds = 0;                          // the length of audio the average is made of
     BandDynamics dynamics;                       // measured with the profile; may be "not measured"
+    // The full path of the audio file the profile was measured on, as the import was given it; "" when not
+    // known (files imported before it was recorded, averages of several files).
+    std::string audioPath;
 
     bool Measured() const { return !freqHz.empty(); }
 };

@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "dynamics/dynamics_choice.h"
 #include "exports/advice_summary.h"
+#include "render/loaded_dynamics_calibration.h"
 
 namespace vorn {
 
@@ -43,6 +44,7 @@ void RefreshCharts(Workspace& ws, Host& host) {
         CalcPluginPreset(ws, host);
         host.Yield();
     }
+    CalibrateLoadedDynamics(ws, host);
     FillDynamicsGrid(ws);
     RefreshListingForActiveMode(ws, host);
     for (int i = 0; i < 5; ++i) host.Yield();

@@ -74,6 +74,9 @@ const std::vector<CommandHelp>& CommandHelps() {
            "export the EQ in use (see --eq) at the amount (may be given again)"},
           {"--export-dynamics", "FILE", "write the multiband compression advice as text"},
           {"--dynamics-amount", "PERCENT", "the compression advice's amount, 0 to 100 (default 100)"},
+          {"--mix", "AUDIO",
+           "the source's audio, to correct the compression advice on it as the preview does (default: "
+           "the audio the source's analyzer file names)"},
           {"--filters", "N", "filters of the parametric export, 1 to 31 (default 10)"},
           {"--taps", "N", "taps of the FIR exports, a power of two (default 16384)"},
           {"--outside-range", "", "correct only where the source leaves the range of an averaged reference"},

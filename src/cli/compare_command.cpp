@@ -3,6 +3,7 @@
 // then the results as text or JSON and an optional full data file.
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,9 +17,11 @@
 #include "cli/compare_exports.h"
 #include "cli/headless_session.h"
 #include "cli/json_output.h"
+#include "cli/progress_line.h"
 #include "core/command_map.h"
 #include "core/number_text.h"
 #include "core/program_log.h"
+#include "dynamics/dynamics_calibration.h"
 #include "dynamics/dynamics_choice.h"
 #include "dynamics/dynamics_texts.h"
 #include "dynamics/loudness_advice.h"
@@ -53,7 +56,7 @@ constexpr const char* kCompareUsage =
     "                          [--ceiling DBTP] [--amount PERCENT] [--export-eq FORMAT=FILE]...\n"
     "                          [--filters N] [--taps N] [--outside-range] [--eq match|final]\n"
     "                          [--width PERCENT] [--dynamics-amount PERCENT]\n"
-    "                          [--export-dynamics FILE]\n"
+    "                          [--export-dynamics FILE] [--mix AUDIO]\n"
     "EQ export formats: csv json graphiceq parametric fir fir-min\n"
     "Charts: spectrum eqsuggestion eqfinal eqpreset multiband signals (BMP pictures, PNG for *.png)\n"
     "Layouts: standard15 standard31 keys samsung15 alesis24 sonic10 sonic20 firium50 bottom55\n"
@@ -71,6 +74,7 @@ struct CompareOptions {
     std::optional<std::string> document;
     std::optional<std::string> firium;
     std::optional<std::string> dynamicsExport;
+    std::optional<std::string> mix;  // the source's audio, where its analyzer file does not lead to it
     std::optional<std::string> report;
     std::optional<std::string> ceiling;
     std::optional<std::string> amount;
@@ -158,6 +162,11 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             options.amount = value;
         } else if (arg == "--export-dynamics") {
             options.dynamicsExport = value;
+        } else if (arg == "--mix") {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(value, ec))
+                return "--mix needs the mix's audio file, '" + value + "' is not a file";
+            options.mix = value;
         } else if (arg == "--export-eq") {
             const size_t equals = value.find('=');
             const std::optional<EqExportFormat> format =
@@ -227,6 +236,13 @@ std::string ReferenceRangeJson(const Workspace& ws) {
     const int files = std::max(1, ws.range.reference.files);
     return "{\"Files\":" + std::to_string(files) +
            ",\"RowsOutside\":" + std::to_string(ws.range.rowsOutside) + "}";
+}
+
+// ,"DynamicsCalibrated":true when the advice is corrected on the mix's audio, as the preview applies it;
+// else false and the "DynamicsNote" that marks the estimate.
+std::string DynamicsMarkJson(const Workspace& ws) {
+    if (!DynamicsAdviceIsEstimate(ws)) return ",\"DynamicsCalibrated\":true";
+    return std::string(",\"DynamicsCalibrated\":false,\"DynamicsNote\":\"") + kDynamicsEstimateNote + "\"";
 }
 
 // The advice in short, then the figures as the window shows them.
@@ -313,6 +329,13 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
     if (!StartHeadless(session, context.home)) return 1;
     const CommandMap commands = BuildCommandMap();
     ApplyOptions(options, session.ws);
+    if (options.mix) ChooseMixAudio(session.ws, *options.mix, true);
+    // The load corrects the compression advice on the mix's audio: a pass worth showing.
+    ProgressLine progress("vorn compare", 2, !context.quiet);
+    session.host.onYield = [&] {
+        progress.Show(session.ws.ui.Text("Progress1") + "  " +
+                      std::to_string(static_cast<int>(session.ws.run.progress)) + " %");
+    };
     const size_t errorsBeforeLoading = session.ws.run.errorsRaised.size();
     const int damagedBeforeLoading = session.ws.loudness.damagedBlocks;
     session.host.QueueDialogAnswer(options.source);
@@ -323,6 +346,8 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
     // A damaged loudness block is reported but the load itself stands.
     const auto damagedBlocks = static_cast<size_t>(session.ws.loudness.damagedBlocks - damagedBeforeLoading);
     const bool loadFailed = session.ws.run.errorsRaised.size() - errorsBeforeLoading > damagedBlocks;
+    progress.Clear();
+    session.host.onYield = {};
     if (options.layoutButton) commands.Run(*options.layoutButton + "_Click", session.ws, session.host);
     if (options.qMulti) RenderMultibandAgain(commands, session);
     if (options.json) {
@@ -332,8 +357,9 @@ int RunCompareCommand(const CommandContext& context, const std::vector<std::stri
         if (const std::optional<MatchEq> match = MatchEqOfProfiles(session.ws, AmountFactor(session.ws)))
             json.insert(json.rfind(",\"ErrorMessages\":"), ",\"MatchEQ\":" + MatchEqJson(*match));
         if (const std::optional<DynamicsAdvice> dynamics = LoadedDynamicsAdvice(session.ws))
-            json.insert(json.rfind(",\"ErrorMessages\":"),
-                        ",\"DynamicsAdvice\":" + DynamicsAdviceJson(*dynamics));
+            json.insert(
+                json.rfind(",\"ErrorMessages\":"),
+                ",\"DynamicsAdvice\":" + DynamicsAdviceJson(*dynamics) + DynamicsMarkJson(session.ws));
         if (options.outsideRange || session.ws.range.reference.files > 0)
             json.insert(json.rfind(",\"ErrorMessages\":"),
                         ",\"ReferenceRange\":" + ReferenceRangeJson(session.ws));

@@ -188,6 +188,12 @@ int Render(const CommandContext& context, const RenderOptions& options, const st
     if (!StartHeadless(session, context.home)) return 1;
     ApplyOptions(options, session.ws);
     const CommandMap commands = BuildCommandMap();
+    // The load corrects the compression advice on the mix's audio: a pass worth showing.
+    ProgressLine progress("vorn render", 2, !context.quiet);
+    session.host.onYield = [&] {
+        progress.Show(session.ws.ui.Text("Progress1") + "  " +
+                      std::to_string(static_cast<int>(session.ws.run.progress)) + " %");
+    };
     session.host.QueueDialogAnswer(source);
     commands.Run("File|Load Source", session.ws, session.host);
     session.host.QueueDialogAnswer(options.reference);
@@ -197,11 +203,6 @@ int Render(const CommandContext& context, const RenderOptions& options, const st
         std::cerr << "vorn render: not rendered, the source or the reference did not load\n";
         return FinishHeadless(session);
     }
-    ProgressLine progress("vorn render", 2, !context.quiet);
-    session.host.onYield = [&] {
-        progress.Show(session.ws.ui.Text("Progress1") + "  " +
-                      std::to_string(static_cast<int>(session.ws.run.progress)) + " %");
-    };
     PreviewRequest request;
     request.mixPath = options.operands.front();
     request.outPath = options.out;

@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
 #include "database/analyzer_file_format.h"
+#include "database/audio_path_block.h"
 #include "database/end_blocks.h"
 #include "database/loudness_block.h"
 #include "database/profile_block.h"
@@ -129,15 +130,17 @@ bool ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& p
     return true;
 }
 
-// The optional loudness, spread and profile blocks after "END!". Damaged blocks leave the figures "not
-// measured" and the spread unknown, and raise an error naming the file; the rest of the read stands as it
-// is. A damaged profile block, the last one written, leaves only the profile not measured.
+// The optional loudness, spread, profile and audio path blocks after "END!". Damaged blocks leave the
+// figures "not measured" and the spread unknown, and raise an error naming the file; the rest of the read
+// stands as it is. A damaged profile block leaves only the profile not measured, a damaged audio path
+// block (the last one written) only the path unknown.
 void ReadBlocksAfterEnd(Workspace& ws, FieldReader& in, const std::string& path) {
-    const EndBlocks blocks = ReadEndBlocks(in, {kLoudnessMarker}, {kSpreadMarker}, {kProfileMarker});
+    const EndBlocks blocks =
+        ReadEndBlocks(in, {kLoudnessMarker}, {kSpreadMarker}, {kProfileMarker}, {kAudioPathMarker});
     if (!blocks.damage.empty()) {
         ++ws.loudness.damagedBlocks;
         RaiseError(ws, path + EndBlocksComplaint(blocks));
-        if (!blocks.profileDamaged) return;
+        if (!blocks.profileDamaged && !blocks.audioDamaged) return;
     }
     if (const auto found = blocks.profiles.find(kProfileMarker);
         found != blocks.profiles.end() && !blocks.profileDamaged)
@@ -146,6 +149,9 @@ void ReadBlocksAfterEnd(Workspace& ws, FieldReader& in, const std::string& path)
         ws.loudness.buffer = found->second;
     if (const auto found = blocks.spreads.find(kSpreadMarker); found != blocks.spreads.end())
         ws.range.buffer = found->second;
+    if (const auto found = blocks.audioPaths.find(kAudioPathMarker);
+        found != blocks.audioPaths.end() && !blocks.audioDamaged)
+        ws.profile.buffer.audioPath = found->second;
 }
 
 }  // namespace

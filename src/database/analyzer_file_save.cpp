@@ -5,6 +5,7 @@
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
 #include "database/analyzer_file_format.h"
+#include "database/audio_path_block.h"
 #include "database/loudness_block.h"
 #include "database/profile_block.h"
 #include "database/spread_block.h"
@@ -63,6 +64,7 @@ bool SaveAnalyzerFile(Workspace& ws, Host& host, const std::string& path) {
     WriteLoudnessBlock(out, ws.loudness.buffer);
     WriteSpreadBlock(out, ws.range.buffer);
     WriteProfileBlock(out, ws.profile.buffer);
+    WriteAudioPathBlock(out, ws.profile.buffer.audioPath);
     std::string error;
     if (!WriteFileAtomically(path, out.Content(), &error)) {
         RaiseError(ws, path + "  cannot be saved (" + error + ").");

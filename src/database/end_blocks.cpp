@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text_file.h"
+#include "database/audio_path_block.h"
 #include "database/loudness_block.h"
 #include "database/profile_block.h"
 #include "database/spread_block.h"
@@ -18,7 +19,8 @@ bool Holds(const std::vector<std::string>& markers, const std::string& marker) {
 
 EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnessMarkers,
                         const std::vector<std::string>& spreadMarkers,
-                        const std::vector<std::string>& profileMarkers) {
+                        const std::vector<std::string>& profileMarkers,
+                        const std::vector<std::string>& audioMarkers) {
     EndBlocks blocks;
     for (;;) {
         std::string marker;
@@ -29,7 +31,7 @@ EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnes
         }
         if (marker.empty()) return blocks;
         const bool seen = blocks.loudness.count(marker) > 0 || blocks.spreads.count(marker) > 0 ||
-                          blocks.profiles.count(marker) > 0;
+                          blocks.profiles.count(marker) > 0 || blocks.audioPaths.count(marker) > 0;
         if (Holds(loudnessMarkers, marker) && !seen) {
             StandardLoudness figures;
             blocks.damage = ReadLoudnessFigures(in, figures);
@@ -51,6 +53,16 @@ EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnes
             blocks.profileDamaged = !blocks.damage.empty();
             if (blocks.profileDamaged) return blocks;
             blocks.profiles[marker] = std::move(profile);
+        } else if (Holds(audioMarkers, marker) && seen) {
+            blocks.damage = "the audio block stands twice";
+            blocks.audioDamaged = true;
+            return blocks;
+        } else if (Holds(audioMarkers, marker)) {
+            std::string path;
+            blocks.damage = ReadAudioPath(in, path);
+            blocks.audioDamaged = !blocks.damage.empty();
+            if (blocks.audioDamaged) return blocks;
+            blocks.audioPaths[marker] = std::move(path);
         } else {
             blocks.damage = "the lines after the end line are not a loudness block";
             return blocks;
@@ -61,6 +73,7 @@ EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnes
 std::string EndBlocksComplaint(const EndBlocks& blocks) {
     const char* what = blocks.profileDamaged ? "  Tonal profile not read (re-import for the measured match): "
                        : blocks.spreadDamaged ? "  Reference range not read: "
+                       : blocks.audioDamaged  ? "  Audio file's path not read: "
                                               : "  Loudness figures not read: ";
     return what + blocks.damage + ".";
 }

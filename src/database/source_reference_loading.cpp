@@ -68,6 +68,8 @@ void CreateSourceBuffer(Workspace& ws, Host& host) {
     CreateBuffer(ws, host, kSource, kSignalSource, "Creating Source Buffer");
     ws.loudness.source = ws.loudness.buffer;
     ws.profile.source = ws.profile.buffer;
+    // A mix chosen for the last source's preview is not this one's.
+    if (!ws.dynamics.calibration.chosenKept) ws.dynamics.calibration.chosenMix.clear();
 }
 
 void CreateReferenceBuffer(Workspace& ws, Host& host) {

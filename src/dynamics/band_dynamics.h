@@ -14,6 +14,8 @@ namespace vorn {
 struct BandLevels {
     double p10 = 0, p50 = 0, p90 = 0, p95 = 0;  // percentiles of the short-term levels, dB
     double peakToRmsDb = 0;                     // the band's largest sample over its gated power mean, dB
+
+    bool operator==(const BandLevels&) const = default;
 };
 
 inline constexpr int kDynamicsBands = 4;
@@ -24,6 +26,8 @@ struct BandDynamics {
 
     // The spread of the louder moments over the quiet ones: 95th minus 10th percentile of Mid, dB.
     double Spread(int band) const;
+
+    bool operator==(const BandDynamics&) const = default;
 };
 
 // The crossovers of the Multiband tab's defaults.

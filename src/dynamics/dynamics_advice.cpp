@@ -78,24 +78,37 @@ std::string DynamicsBandName(int band) {
 
 DynamicsAdvice AdviseDynamics(const BandDynamics& mix, const BandDynamics& reference, double amountPercent) {
     DynamicsAdvice advice;
-    const double amount = std::clamp(amountPercent, 0.0, 100.0) / 100;
     for (int b = 0; b < kDynamicsBands; ++b) {
         BandAdvice& band = advice[static_cast<size_t>(b)];
         band.mixSpreadDb = mix.Spread(b);
         band.referenceSpreadDb = reference.Spread(b);
         band.settings = BandTimes(b);
         if (band.mixSpreadDb <= band.referenceSpreadDb + kSpreadToleranceDb) continue;
-        const BandLevels& levels = mix.mid[static_cast<size_t>(b)];
         double threshold = 0, ratio = 1;
-        MapSpread(levels, band.referenceSpreadDb, threshold, ratio);
-        ratio = 1 + (ratio - 1) * amount;
+        MapSpread(mix.mid[static_cast<size_t>(b)], band.referenceSpreadDb, threshold, ratio);
         if (ratio <= 1.0 + 1e-9) continue;
         band.compress = true;
         band.settings.thresholdDb = threshold;
         band.settings.ratio = ratio;
-        band.settings.makeupDb = PowerKeepingMakeupDb(band.settings, levels);
     }
-    return advice;
+    return AdviceAtAmount(advice, mix, amountPercent);
+}
+
+DynamicsAdvice AdviceAtAmount(DynamicsAdvice full, const BandDynamics& mix, double amountPercent) {
+    const double amount = std::clamp(amountPercent, 0.0, 100.0) / 100;
+    for (size_t b = 0; b < full.size(); ++b) {
+        BandAdvice& band = full[b];
+        if (!band.compress) continue;
+        const double share = amount * (1 - 1 / band.settings.ratio);
+        band.settings.ratio = 1 / (1 - share);
+        band.compress = band.settings.ratio > 1 + 1e-9;
+        if (!band.compress) {
+            band.settings = BandTimes(static_cast<int>(b));
+            continue;
+        }
+        band.settings.makeupDb = PowerKeepingMakeupDb(band.settings, mix.mid[b]);
+    }
+    return full;
 }
 
 void CalibrateAdvice(DynamicsAdvice& advice, const BandDynamics& mix, const BandDynamics& achieved,

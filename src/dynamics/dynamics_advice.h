@@ -26,10 +26,16 @@ inline constexpr double kLargestRatio = 8;
 // instruments inside the band).
 inline constexpr double kSpreadToleranceDb = 1.0;
 
-// The advice for every band; `amountPercent` (0 .. 100) moves every ratio toward 1:1 (the make-up
-// follows). Both figures must be measured.
+// The advice for every band at `amountPercent` (AdviceAtAmount of the full advice). Both figures must be
+// measured.
 DynamicsAdvice AdviseDynamics(const BandDynamics& mix, const BandDynamics& reference,
                               double amountPercent = 100);
+
+// The full advice (at 100 %) for the mix whose band dynamics are `mix`, at `amountPercent` (0 .. 100): the
+// share of each band's ratio (1 - 1 / ratio, the part of the level above the threshold it takes away) is
+// scaled by the amount, so the spread taken off the band follows the amount and every ratio rises
+// monotonically from 1:1 at 0 % to the full ratio at 100 %. Thresholds stay; the make-up follows the ratio.
+DynamicsAdvice AdviceAtAmount(DynamicsAdvice full, const BandDynamics& mix, double amountPercent);
 
 // Corrects the ratios of `advice` by what its compressors did to the mix: `achieved` is the band dynamics of
 // the mix through them. A band's compressor takes the spread down by a share (1 - 1 / ratio) of what lies

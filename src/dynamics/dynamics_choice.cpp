@@ -11,6 +11,7 @@
 #include "core/range_box.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
+#include "dynamics/dynamics_calibration.h"
 #include "dynamics/dynamics_texts.h"
 
 namespace vorn {
@@ -41,7 +42,14 @@ double ReadDynamicsAmount(Workspace& ws) {
 
 std::optional<DynamicsAdvice> LoadedDynamicsAdvice(Workspace& ws) {
     if (!BothMeasured(ws)) return std::nullopt;
-    return AdviseDynamics(ws.profile.source.dynamics, ws.profile.reference.dynamics, ReadDynamicsAmount(ws));
+    const double amount = ReadDynamicsAmount(ws);
+    if (const std::optional<DynamicsAdvice> full = CalibratedFullAdvice(ws))
+        return AdviceAtAmount(*full, ws.profile.source.dynamics, amount);
+    return AdviseDynamics(ws.profile.source.dynamics, ws.profile.reference.dynamics, amount);
+}
+
+bool DynamicsAdviceIsEstimate(const Workspace& ws) {
+    return BothMeasured(ws) && !CalibratedFullAdvice(ws);
 }
 
 std::string DynamicsFallbackNote(const Workspace& ws) {
@@ -57,7 +65,9 @@ std::string DynamicsFallbackNote(const Workspace& ws) {
 void FillDynamicsGrid(Workspace& ws) {
     Grid& grid = ws.ui.GridOf(kDynamicsGrid);
     if (const std::optional<DynamicsAdvice> advice = LoadedDynamicsAdvice(ws)) {
-        ShowRows(grid, DynamicsAdviceRows(*advice));
+        std::vector<std::vector<std::string>> rows = DynamicsAdviceRows(*advice, ReadDynamicsAmount(ws));
+        if (DynamicsAdviceIsEstimate(ws)) rows.push_back({kDynamicsEstimateNote});
+        ShowRows(grid, rows);
         return;
     }
     ShowRows(grid, {{"Dynamics"}, {DynamicsFallbackNote(ws)}});
@@ -69,9 +79,10 @@ bool ExportDynamicsAdvice(Workspace& ws, const std::string& path) {
         RaiseError(ws, DynamicsFallbackNote(ws));
         return false;
     }
-    const std::string text =
-        DynamicsAdviceText(*advice, FileNamePart(ws.ui.Text("Chart1Label")),
-                           FileNamePart(ws.ui.Text("Chart2Label")), ReadDynamicsAmount(ws));
+    const std::optional<MixAudioFile> audio = FindMixAudio(ws);
+    const std::string text = DynamicsAdviceText(
+        *advice, FileNamePart(ws.ui.Text("Chart1Label")), FileNamePart(ws.ui.Text("Chart2Label")),
+        ReadDynamicsAmount(ws), DynamicsAdviceIsEstimate(ws) || !audio ? "" : audio->path);
     std::string error;
     if (WriteFileAtomically(path, text, &error)) return true;
     RaiseError(ws, path + "  File could not be written. " + error);

@@ -28,15 +28,22 @@ inline constexpr RangeBox kDynamicsAmountRange = {
 // anything else is refused (an error naming the range) and the box shows the amount in force again.
 double ReadDynamicsAmount(Workspace& ws);
 
-// The advice at the amount; nothing unless both the source and the reference carry band dynamics.
+// The advice at the amount, as the preview applies it: corrected on the mix's audio when the last
+// correction pass (loaded_dynamics_calibration.h) fits the loaded files and the audio as it stands; else
+// the estimate from the band dynamics alone (DynamicsAdviceIsEstimate). Nothing unless both the source and
+// the reference carry band dynamics.
 std::optional<DynamicsAdvice> LoadedDynamicsAdvice(Workspace& ws);
+
+// True when LoadedDynamicsAdvice gives advice that is not corrected on the mix's audio: the figures are
+// then marked with kDynamicsEstimateNote.
+bool DynamicsAdviceIsEstimate(const Workspace& ws);
 
 // "" when both files carry band dynamics; else which one does not: "No compression advice: the source
 // carries no band dynamics (re-import for the measured dynamics)."
 std::string DynamicsFallbackNote(const Workspace& ws);
 
-// Fills the Multiband tab's "Dynamics" grid from the loaded files: the advice per band, or one row that
-// says why there is none.
+// Fills the Multiband tab's "Dynamics" grid from the loaded files: the advice per band (and a last row
+// with kDynamicsEstimateNote when it is the estimate), or one row that says why there is none.
 void FillDynamicsGrid(Workspace& ws);
 
 // Writes the advice as text (dynamics_texts.h) to `path`, replaced atomically. Without the advice raises

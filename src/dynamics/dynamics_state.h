@@ -1,6 +1,8 @@
 #pragma once
 // State of this subsystem that is neither a table nor a window control. Part of the Workspace.
 
+#include "dynamics/dynamics_calibration.h"
+
 namespace vorn {
 
 // The eight mean levels of the signals time lines (rows 1..1000), each multiplied by 0.7205, in dB.
@@ -24,6 +26,8 @@ struct DynamicsState {
     double timelineDiffRight = 0.0;
     // Written by CalcLoudnessFigures; the signals chart draws its mean-level lines from the RMS ones.
     ScaledMeanLevels scaledMeans;
+    // The compression advice corrected on the mix's audio, and which audio it was.
+    DynamicsCalibration calibration;
 };
 
 }  // namespace vorn

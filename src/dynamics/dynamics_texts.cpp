@@ -1,6 +1,7 @@
 #include "dynamics/dynamics_texts.h"
 
 #include "core/number_text.h"
+#include "dynamics/dynamics_calibration.h"
 
 namespace vorn {
 namespace {
@@ -13,6 +14,8 @@ std::string Signed(double value, int decimals) {
     const std::string text = FixedText(value, decimals);
     return value > 0 && text != FixedText(0, decimals) ? "+" + text : text;
 }
+
+constexpr const char* kNoneAtZero = "no compression (amount 0 %)";
 
 // Why a band is left alone: how much denser (or how little wider) the mix is than the reference.
 std::string LeftAloneReason(const BandAdvice& band) {
@@ -43,12 +46,15 @@ std::string DynamicsAdviceJson(const DynamicsAdvice& advice) {
 }
 
 std::string DynamicsAdviceText(const DynamicsAdvice& advice, const std::string& mixName,
-                               const std::string& referenceName, double amountPercent) {
+                               const std::string& referenceName, double amountPercent,
+                               const std::string& correctedOn) {
     std::string text = "VORN multiband compression advice\n";
     text += "Mix: " + mixName + "\nReference: " + referenceName + "\n";
     text += "Crossovers: 120 Hz, 2000 Hz, 10000 Hz (linear phase); stereo linked; amount " +
             FixedText(amountPercent, 0) + " %\n";
     text += "Levels are RMS in dB of full scale (a full-scale sine reads -3 dB).\n";
+    text += correctedOn.empty() ? std::string("Ratios: ") + kDynamicsEstimateNote + "\n"
+                                : "Ratios: as the preview applies them, corrected on " + correctedOn + "\n";
     for (int b = 0; b < kDynamicsBands; ++b) {
         const BandAdvice& band = advice[static_cast<size_t>(b)];
         const CompressorSettings& s = band.settings;
@@ -56,7 +62,8 @@ std::string DynamicsAdviceText(const DynamicsAdvice& advice, const std::string& 
         text += "  Spread (95th - 10th percentile): mix " + FixedText(band.mixSpreadDb, 1) +
                 " dB, reference " + FixedText(band.referenceSpreadDb, 1) + " dB\n";
         if (!band.compress) {
-            text += "  No compression (" + LeftAloneReason(band) + ")\n";
+            text += amountPercent <= 0 ? "  No compression (amount 0 %)\n"
+                                       : "  No compression (" + LeftAloneReason(band) + ")\n";
             continue;
         }
         text += "  Threshold: " + FixedText(s.thresholdDb, 1) + " dB\n";
@@ -69,7 +76,7 @@ std::string DynamicsAdviceText(const DynamicsAdvice& advice, const std::string& 
     return text;
 }
 
-std::vector<std::vector<std::string>> DynamicsAdviceRows(const DynamicsAdvice& advice) {
+std::vector<std::vector<std::string>> DynamicsAdviceRows(const DynamicsAdvice& advice, double amountPercent) {
     std::vector<std::vector<std::string>> rows = {{"Band", "Mix Spread dB", "Ref Spread dB", "Threshold dB",
                                                    "Ratio", "Knee dB", "Attack ms", "Release ms",
                                                    "Make-up dB"}};
@@ -83,6 +90,9 @@ std::vector<std::vector<std::string>> DynamicsAdviceRows(const DynamicsAdvice& a
                  {FixedText(s.thresholdDb, 1), FixedText(s.ratio, 2) + ":1", FixedText(s.kneeDb, 0),
                   FixedText(s.attackMs, 0), FixedText(s.releaseMs, 0), Signed(s.makeupDb, 1)})
                 row.push_back(cell);
+        } else if (amountPercent <= 0) {
+            row.push_back(kNoneAtZero);
+            row.insert(row.end(), 5, "");
         } else {
             row.push_back("no compression");
             row.push_back(LeftAloneReason(band));

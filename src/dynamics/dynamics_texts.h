@@ -16,14 +16,18 @@ namespace vorn {
 // left alone has a ratio of 1 and null threshold and make-up.
 std::string DynamicsAdviceJson(const DynamicsAdvice& advice);
 
-// The export: a heading with the two files' names, then one paragraph per band.
+// The export: a heading with the two files' names and where the ratios come from (corrected on the mix's
+// audio at `correctedOn`, or, when that is "", kDynamicsEstimateNote), then one paragraph per band.
 std::string DynamicsAdviceText(const DynamicsAdvice& advice, const std::string& mixName,
-                               const std::string& referenceName, double amountPercent);
+                               const std::string& referenceName, double amountPercent,
+                               const std::string& correctedOn);
 
 // The grid: a heading row ("Band", "Mix Spread dB", "Ref Spread dB", "Threshold dB", "Ratio", "Knee dB",
 // "Attack ms", "Release ms", "Make-up dB") and one row per band; a band left alone reads "no compression"
-// in the threshold column and the figure that says why in the ratio column.
-std::vector<std::vector<std::string>> DynamicsAdviceRows(const DynamicsAdvice& advice);
+// in the threshold column and the figure that says why in the ratio column, or, at an amount of 0 %,
+// "no compression (amount 0 %)" alone.
+std::vector<std::vector<std::string>> DynamicsAdviceRows(const DynamicsAdvice& advice,
+                                                         double amountPercent = 100);
 
 // One line per band of what the preview's compressors did: average and largest gain reduction.
 std::vector<std::string> DynamicsReductionLines(const DynamicsAdvice& advice,

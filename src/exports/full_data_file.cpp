@@ -10,6 +10,7 @@
 #include "core/program_log.h"
 #include "core/text_file.h"
 #include "core/workspace.h"
+#include "database/audio_path_block.h"
 #include "database/end_blocks.h"
 #include "database/file_choice.h"
 #include "database/loudness_block.h"
@@ -190,13 +191,13 @@ bool ReadBands(FullDataReader& in, Workspace& ws, const std::string& path) {
 // The source's and the reference's loudness blocks and the reference's spread after "END"; damaged
 // blocks leave both "not measured" and the range unknown, and raise an error naming the file.
 void ReadLoudness(FullDataReader& in, Workspace& ws, const std::string& path) {
-    const EndBlocks blocks =
-        ReadEndBlocks(in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, {kReferenceSpreadMarker},
-                      {kSourceProfileMarker, kReferenceProfileMarker});
+    const EndBlocks blocks = ReadEndBlocks(
+        in.Rest(), {kSourceLoudnessMarker, kReferenceLoudnessMarker}, {kReferenceSpreadMarker},
+        {kSourceProfileMarker, kReferenceProfileMarker}, {kSourceAudioPathMarker, kReferenceAudioPathMarker});
     if (!blocks.damage.empty()) {
         ++ws.loudness.damagedBlocks;
         RaiseError(ws, path + EndBlocksComplaint(blocks));
-        if (!blocks.profileDamaged) return;
+        if (!blocks.profileDamaged && !blocks.audioDamaged) return;
     }
     if (const auto found = blocks.profiles.find(kSourceProfileMarker);
         found != blocks.profiles.end() && !blocks.profileDamaged)
@@ -210,6 +211,12 @@ void ReadLoudness(FullDataReader& in, Workspace& ws, const std::string& path) {
         ws.loudness.reference = found->second;
     if (const auto found = blocks.spreads.find(kReferenceSpreadMarker); found != blocks.spreads.end())
         ws.range.reference = RangeAroundCurve(found->second, ws.spectrum, kRef);
+    if (const auto found = blocks.audioPaths.find(kSourceAudioPathMarker);
+        found != blocks.audioPaths.end() && !blocks.audioDamaged)
+        ws.profile.source.audioPath = found->second;
+    if (const auto found = blocks.audioPaths.find(kReferenceAudioPathMarker);
+        found != blocks.audioPaths.end() && !blocks.audioDamaged)
+        ws.profile.reference.audioPath = found->second;
 }
 
 void ReadBody(FullDataReader& in, Workspace& ws, Host& host, const std::string& path) {
@@ -245,6 +252,8 @@ std::string FullDataFileContent(Workspace& ws, Host& host) {
                      kReferenceSpreadMarker);
     WriteProfileBlock(writer, ws.profile.source, kSourceProfileMarker);
     WriteProfileBlock(writer, ws.profile.reference, kReferenceProfileMarker);
+    WriteAudioPathBlock(writer, ws.profile.source.audioPath, kSourceAudioPathMarker);
+    WriteAudioPathBlock(writer, ws.profile.reference.audioPath, kReferenceAudioPathMarker);
     return writer.Content();
 }
 

@@ -173,11 +173,18 @@ void AddLoudness(std::vector<ReportBlock>& blocks, const Workspace& ws) {
 }
 
 // The measured dynamics and the compression advice of the Multiband tab's "Dynamics" grid; only when both
-// files carry the measurement (otherwise the grid holds a heading and the note that says why).
+// files carry the measurement (otherwise the grid holds a heading and the note that says why). Figures not
+// corrected on the mix's audio are said to be the estimate.
 void AddDynamicsAdvice(std::vector<ReportBlock>& blocks, const Workspace& ws) {
     Rows rows = GridRows(Named(ws.ui.Grids(), kDynamicsGrid), false);
     if (rows.size() <= 2) return;
     blocks.push_back(Block(ReportBlock::Kind::kHeading, "Dynamics: compression advice"));
+    blocks.push_back(Block(ReportBlock::Kind::kLine,
+                           DynamicsAdviceIsEstimate(ws)
+                               ? std::string("Compression figures: ") + kDynamicsEstimateNote +
+                                     ". The preview corrects them on the mix when it renders."
+                               : std::string("Compression figures: as the preview applies them, corrected on "
+                                             "the mix's audio.")));
     blocks.push_back(TableBlock(std::move(rows)));
 }
 

@@ -158,7 +158,15 @@ std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& 
     return bands;
 }
 
-std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
+std::optional<DynamicsAdvice> CorrectAdviceOnMix(const std::string& mixPath, DynamicsAdvice full,
+                                                 const BandDynamics& mix, const MeasureProgress& progress) {
+    const std::optional<BandDynamics> achieved = CompressedBandDynamics(mixPath, SettingsOf(full), progress);
+    if (!achieved) return std::nullopt;
+    CalibrateAdvice(full, mix, *achieved);
+    return full;
+}
+
+std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice full,
                                                           const BandDynamics& mix, double amountPercent,
                                                           const std::string& writePath,
                                                           const MeasureProgress& progress) {
@@ -168,14 +176,13 @@ std::optional<CalibratedCompression> CalibrateCompression(const std::string& mix
         if (!progress) return {};
         return [&progress, from, share](double done) { progress(from + share * done); };
     };
-    const std::optional<BandDynamics> first =
-        CompressedBandDynamics(mixPath, SettingsOf(advice), part(0, 0.35));
-    if (!first) return std::nullopt;
-    CalibrateAdvice(advice, mix, *first, amountPercent);
-    std::optional<CompressedMix> second =
+    const std::optional<DynamicsAdvice> corrected = CorrectAdviceOnMix(mixPath, full, mix, part(0, 0.35));
+    if (!corrected) return std::nullopt;
+    const DynamicsAdvice advice = AdviceAtAmount(*corrected, mix, amountPercent);
+    std::optional<CompressedMix> compressed =
         MeasureCompressedMix(mixPath, SettingsOf(advice), writePath, part(0.35, 0.65));
-    if (!second) return std::nullopt;
-    return CalibratedCompression{advice, std::move(*second)};
+    if (!compressed) return std::nullopt;
+    return CalibratedCompression{advice, std::move(*compressed)};
 }
 
 }  // namespace vorn

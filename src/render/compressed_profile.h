@@ -1,8 +1,8 @@
 #pragma once
 // The mix as the preview's band compressors leave it, measured in streamed passes (decoded, compressed,
 // measured): its band dynamics, and its tonal profile with the compressed mix written for the render.
-// The preview corrects the advised ratios by the spreads one pass measures (CalibrateAdvice), then
-// matches its EQ to the profile of the mix through the corrected compressors, so that putting them in
+// The advised ratios are corrected by the spreads one pass measures (CorrectAdviceOnMix); the preview
+// then matches its EQ to the profile of the mix through the corrected compressors, so that putting them in
 // front of the EQ does not move the tone the EQ matches.
 #include <array>
 #include <functional>
@@ -42,15 +42,23 @@ std::optional<BandDynamics> CompressedBandDynamics(
     const std::string& mixPath, const std::array<CompressorSettings, kDynamicsBands>& bands,
     const MeasureProgress& progress = {}, bool inHalves = true);
 
+// The one correction pass of the compression advice, run alike for what the user reads and for what the
+// preview applies: `full` (the advice at 100 % for the mix whose band dynamics are `mix`) corrected by the
+// band dynamics its compressors leave on the mix at `mixPath` (CompressedBandDynamics, then
+// CalibrateAdvice). The result is the full corrected advice; AdviceAtAmount takes it to any amount. None as
+// CompressedBandDynamics.
+std::optional<DynamicsAdvice> CorrectAdviceOnMix(const std::string& mixPath, DynamicsAdvice full,
+                                                 const BandDynamics& mix,
+                                                 const MeasureProgress& progress = {});
+
 struct CalibratedCompression {
-    DynamicsAdvice advice;     // the ratios corrected by the first pass
+    DynamicsAdvice advice;     // the corrected ratios at the amount
     CompressedMix compressed;  // the mix through the corrected compressors: its profile
 };
 
-// `advice` for the mix at `mixPath` (whose band dynamics are `mix`) corrected by one measuring pass, and the
-// mix written to `writePath` and measured again through the corrected compressors. None as
-// MeasureCompressedMix.
-std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice advice,
+// `full` corrected on the mix at `mixPath` (CorrectAdviceOnMix), taken to `amountPercent`, and the mix
+// written to `writePath` and measured through those compressors. None as MeasureCompressedMix.
+std::optional<CalibratedCompression> CalibrateCompression(const std::string& mixPath, DynamicsAdvice full,
                                                           const BandDynamics& mix, double amountPercent,
                                                           const std::string& writePath,
                                                           const MeasureProgress& progress = {});

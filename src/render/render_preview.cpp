@@ -12,6 +12,7 @@
 #include "core/program_folders.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
+#include "dynamics/dynamics_calibration.h"
 #include "dynamics/dynamics_choice.h"
 #include "dynamics/dynamics_texts.h"
 #include "eq/eq_amount.h"
@@ -19,6 +20,7 @@
 #include "eq/fir_design.h"
 #include "eq/match_eq_choice.h"
 #include "render/compressed_profile.h"
+#include "render/loaded_dynamics_calibration.h"
 #include "render/tone_loop.h"
 
 namespace vorn {
@@ -111,8 +113,10 @@ int FirTapsForRate(int rate) {
 
 namespace {
 
-// The progress bar's share of the passes that measure the mix through the band compressors.
+// The progress bar's share of the passes that measure the mix through the band compressors, and the
+// correction pass's share of those.
 constexpr double kMeasuringShare = 0.45;
+constexpr double kCorrectionShare = 0.35;
 
 ToneLoopSettings ToneSettings(const Workspace& ws) {
     ToneLoopSettings settings;
@@ -122,9 +126,17 @@ ToneLoopSettings ToneSettings(const Workspace& ws) {
 }
 
 // The band compressors of the advice, when the toggle asks for them and both files carry band dynamics
-// (a warning when they do not and the user chose the compressors).
-void TakeDynamicsAdvice(Workspace& ws, PreviewOutcome& outcome, RenderJob& job) {
+// (a warning when they do not and the user chose the compressors). The advice is corrected on this mix
+// first, unless that was done already, and the window's grid shows it from now on.
+void TakeDynamicsAdvice(Workspace& ws, Host& host, PreviewOutcome& outcome, RenderJob& job,
+                        const std::string& mixPath) {
     if (!ws.ui.Checked(kDynamicsToggle)) return;
+    if (!ws.dynamics.calibration.chosenKept) ChooseMixAudio(ws, mixPath, false);
+    CalibrateLoadedDynamics(ws, host, [&](double part) {
+        ws.run.progress = part * kCorrectionShare * 99.9;
+        host.Yield();
+    });
+    FillDynamicsGrid(ws);
     outcome.dynamics = LoadedDynamicsAdvice(ws);
     outcome.dynamicsAmount = ReadDynamicsAmount(ws);
     if (!outcome.dynamics) {
@@ -132,9 +144,22 @@ void TakeDynamicsAdvice(Workspace& ws, PreviewOutcome& outcome, RenderJob& job) 
         if (ws.ui.Checked(kDynamicsChosen)) Warn(ws, outcome, DynamicsFallbackNote(ws));
         return;
     }
-    std::array<CompressorSettings, kDynamicsBands> bands;
-    for (size_t b = 0; b < bands.size(); ++b) bands[b] = (*outcome.dynamics)[b].settings;
-    job.dynamics = bands;
+    job.dynamics = SettingsOf(*outcome.dynamics);
+}
+
+// The mix through the compressors of the advice, written to `compressedPath` for the render's passes,
+// and measured: the profile the Match EQ follows.
+std::optional<CalibratedCompression> CompressMix(Workspace& ws, Host& host, const PreviewOutcome& outcome,
+                                                 const std::string& mixPath,
+                                                 const std::string& compressedPath) {
+    SetStatus(ws, host, "Compressing " + FileNamePart(mixPath) + " with the band compressors");
+    std::optional<CompressedMix> compressed =
+        MeasureCompressedMix(mixPath, SettingsOf(*outcome.dynamics), compressedPath, [&](double part) {
+            ws.run.progress = (kCorrectionShare + part * (1 - kCorrectionShare)) * kMeasuringShare * 99.9;
+            host.Yield();
+        });
+    if (!compressed) return std::nullopt;
+    return CalibratedCompression{*outcome.dynamics, std::move(*compressed)};
 }
 
 }  // namespace
@@ -170,20 +195,13 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
                      : DesignFilters(*curve, rate, channels, outcome.taps);
     };
     if (match) job.maxLimitingDb = outcome.maxLimitingDb;
-    TakeDynamicsAdvice(ws, outcome, job);
+    TakeDynamicsAdvice(ws, host, outcome, job, request.mixPath);
     // The ratios are corrected by what the compressors do to this mix, the Match EQ follows them (it is
     // matched to the tone they leave), and the compressed mix is kept beside the preview for the render's
     // passes, so that it is compressed once.
     std::optional<CalibratedCompression> calibrated;
     const std::string compressedPath = request.outPath + ".compressed.wav";
-    if (job.dynamics) {
-        SetStatus(ws, host, "Measuring " + FileNamePart(request.mixPath) + " through the band compressors");
-        calibrated = CalibrateCompression(request.mixPath, *outcome.dynamics, ws.profile.source.dynamics,
-                                          outcome.dynamicsAmount, compressedPath, [&](double part) {
-                                              ws.run.progress = part * kMeasuringShare * 99.9;
-                                              host.Yield();
-                                          });
-    }
+    if (job.dynamics) calibrated = CompressMix(ws, host, outcome, request.mixPath, compressedPath);
     if (calibrated) {
         outcome.dynamics = calibrated->advice;
         job.dynamics.reset();

@@ -211,7 +211,11 @@ TEST(ImportCommandConversion, AnImportedFlacIsTheImportOfItsConvertedWav) {
     EXPECT_EQ(converted.out, folder.File("home/VORN Files/Sources/song.vrn") + "\n");
     const std::string a = folder.Read("conv.vrn");
     const std::string b = folder.Read("home/VORN Files/Sources/song.vrn");
-    EXPECT_TRUE(WithoutNameAndDate(a) == WithoutNameAndDate(b));
+    // Each records the audio it was made from; the rest is the same.
+    EXPECT_NE(a.find("\r\nAUDIO!\r\n" + folder.File("conv.wav") + "\r\nEND!\r\n"), std::string::npos);
+    EXPECT_NE(b.find("\r\nAUDIO!\r\n" + folder.File("song.flac") + "\r\nEND!\r\n"), std::string::npos);
+    const auto withoutAudio = [](const std::string& text) { return text.substr(0, text.find("AUDIO!\r\n")); };
+    EXPECT_TRUE(WithoutNameAndDate(withoutAudio(a)) == WithoutNameAndDate(withoutAudio(b)));
     EXPECT_EQ(Line(a, 2), "conv");
     EXPECT_EQ(Line(b, 2), "song.flac");
 }

@@ -2,6 +2,7 @@
 #include <sndfile.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,33 @@ BandDynamics Measure(const std::vector<float>& frames) {
     BandDynamicsMeter meter(2, 44100);
     meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
     return meter.Finish();
+}
+
+// The ratio of each band in an export's text ("  Ratio: 2.50:1" in the band's paragraph; 1 for "No
+// compression").
+std::vector<double> ExportedRatios(const std::string& text) {
+    std::vector<double> ratios;
+    for (int b = 1; b <= 4; ++b) {
+        const size_t at = text.find("\nBand " + std::to_string(b) + ": ");
+        if (at == std::string::npos) return {};
+        const size_t end = text.find("\nBand ", at + 1);
+        const size_t ratio = text.find("  Ratio: ", at);
+        ratios.push_back(ratio < end ? std::stod(text.substr(ratio + 9)) : 1.0);
+    }
+    return ratios;
+}
+
+// The ratio of each band in the render's report ("Compressor Low 20-120 Hz: ratio 1.59:1, ..."; 1 for "no
+// compression").
+std::vector<double> RenderedRatios(const std::string& report) {
+    std::vector<double> ratios;
+    for (size_t at = report.find("Compressor "); at != std::string::npos;
+         at = report.find("Compressor ", at + 1)) {
+        const std::string line = report.substr(at, report.find('\n', at) - at);
+        const size_t ratio = line.find(": ratio ");
+        ratios.push_back(ratio == std::string::npos ? 1.0 : std::stod(line.substr(ratio + 8)));
+    }
+    return ratios;
 }
 
 class DynamicsAdviceCommand : public ::testing::Test {
@@ -136,6 +164,82 @@ TEST_F(DynamicsAdviceCommand, ThePreviewCompressesTheMixTowardsTheReference) {
         // flat, which moves a band's spread by up to about a dB.
         EXPECT_NEAR(off.Spread(b), before.Spread(b), 1.0) << "band " << b;
     }
+}
+
+// What compare exports is what the preview renders, at every amount: the same corrected ratios (the
+// export says they are), 1:1 at 0 % (and the export says why), rising with the amount.
+TEST_F(DynamicsAdviceCommand, ExportedAndRenderedRatiosAgreeAtEveryAmount) {
+    const std::vector<float> music = testing::MusicTrack({}, 8);
+    const std::string reference = Import(music, "ref");
+    const std::string mix = Import(Swung(music), "mix");
+    std::vector<double> previous(4, 1.0);
+    for (const int amount : {0, 25, 50, 75, 100}) {
+        const std::string percent = " --dynamics-amount " + std::to_string(amount);
+        const VornRun compare = RunVorn(folder, "compare " + mix + " " + reference + percent +
+                                                    " --export-dynamics " + folder.File("advice.txt"));
+        ASSERT_EQ(ExitStatus(compare), 0) << compare.err;
+        const std::string text = folder.Read("advice.txt");
+        EXPECT_NE(text.find("Ratios: as the preview applies them, corrected on " + folder.File("mix.wav")),
+                  std::string::npos)
+            << text;
+        const VornRun render =
+            RunVorn(folder, "render " + folder.File("mix.wav") + " --source " + mix + " --reference " +
+                                reference + " --out " + folder.File("out.wav") + " --no-limiter" + percent);
+        ASSERT_EQ(ExitStatus(render), 0) << render.err;
+        const std::vector<double> exported = ExportedRatios(text), rendered = RenderedRatios(render.out);
+        ASSERT_EQ(exported.size(), 4u) << text;
+        ASSERT_EQ(rendered.size(), 4u) << render.out;
+        for (size_t b = 0; b < 4; ++b) {
+            EXPECT_NEAR(exported[b], rendered[b], 0.05) << amount << " % band " << b;
+            EXPECT_GE(exported[b], previous[b]) << amount << " % band " << b;
+            if (amount == 0) {
+                EXPECT_EQ(exported[b], 1.0) << b;
+            }
+        }
+        if (amount == 0) {
+            EXPECT_NE(text.find("No compression (amount 0 %)"), std::string::npos) << text;
+        }
+        if (amount == 100) {
+            EXPECT_GT(*std::max_element(exported.begin(), exported.end()), 1.2) << text;
+        }
+        previous = exported;
+    }
+}
+
+// An analyzer file whose audio has moved gets the estimate, marked in the JSON, the export and the
+// report; `--mix` leads to the audio again and the corrected advice comes back.
+TEST_F(DynamicsAdviceCommand, AMixWhoseAudioMovedGetsTheMarkedEstimate) {
+    const std::vector<float> music = testing::MusicTrack({}, 6);
+    const std::string reference = Import(music, "ref");
+    const std::string mix = Import(Swung(music), "mix");
+    const std::string args =
+        "compare " + mix + " " + reference + " --json --export-dynamics " + folder.File("advice.txt");
+    const VornRun found = RunVorn(folder, args);
+    ASSERT_EQ(ExitStatus(found), 0) << found.err;
+    EXPECT_NE(found.out.find("\"DynamicsCalibrated\":true"), std::string::npos) << found.out;
+    const std::vector<double> corrected = ExportedRatios(folder.Read("advice.txt"));
+
+    std::filesystem::rename(folder.File("mix.wav"), folder.File("moved.wav"));
+    const VornRun moved = RunVorn(folder, args + " --report " + folder.File("r.pdf"));
+    ASSERT_EQ(ExitStatus(moved), 0) << moved.err;
+    EXPECT_NE(moved.out.find("\"DynamicsCalibrated\":false,\"DynamicsNote\":\"estimate: the mix's audio "
+                             "was not found\""),
+              std::string::npos)
+        << moved.out;
+    const std::string text = folder.Read("advice.txt");
+    EXPECT_NE(text.find("Ratios: estimate: the mix's audio was not found\n"), std::string::npos) << text;
+    EXPECT_NE(ExportedRatios(text), corrected) << text;
+    ASSERT_EQ(std::system(("pdftotext " + folder.File("r.pdf") + " " + folder.File("r.txt")).c_str()), 0);
+    EXPECT_NE(folder.Read("r.txt").find("estimate: the mix's audio was not found"), std::string::npos);
+
+    const VornRun led = RunVorn(folder, args + " --mix " + folder.File("moved.wav"));
+    ASSERT_EQ(ExitStatus(led), 0) << led.err;
+    EXPECT_NE(led.out.find("\"DynamicsCalibrated\":true"), std::string::npos) << led.out;
+    EXPECT_EQ(ExportedRatios(folder.Read("advice.txt")), corrected);
+
+    const VornRun missing = RunVorn(folder, args + " --mix " + folder.File("nowhere.wav"));
+    EXPECT_EQ(ExitStatus(missing), 2);
+    EXPECT_NE(missing.err.find("--mix needs the mix's audio file"), std::string::npos) << missing.err;
 }
 
 }  // namespace

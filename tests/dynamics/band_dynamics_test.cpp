@@ -243,9 +243,42 @@ TEST(DynamicsAdvice, DenserMixesAndZeroAmountGetNoCompression) {
             EXPECT_EQ(band.settings.makeupDb, 0);
         }
     }
-    const DynamicsAdvice half = AdviseDynamics(wide, dense, 50);
-    const DynamicsAdvice full = AdviseDynamics(wide, dense, 100);
-    EXPECT_NEAR(half[1].settings.ratio - 1, (full[1].settings.ratio - 1) / 2, 1e-12);
+}
+
+// The amount scales the share of each ratio (1 - 1 / ratio): every ratio rises monotonically from 1:1 at
+// 0 % to the full one at 100 %, the threshold stays and the make-up follows; a corrected full advice is
+// scaled the same way.
+TEST(DynamicsAdvice, TheAmountScalesEveryRatioMonotonically) {
+    const BandDynamics wide = Figures(-40, -28, -20, -16);
+    const BandDynamics dense = Figures(-20, -16, -14, -13);
+    DynamicsAdvice corrected = AdviseDynamics(wide, dense, 100);
+    BandDynamics achieved = wide;
+    for (BandLevels& band : achieved.mid) band.p10 = band.p95 - 16;
+    CalibrateAdvice(corrected, wide, achieved);
+    for (const DynamicsAdvice& full : {AdviseDynamics(wide, dense, 100), corrected}) {
+        for (size_t b = 0; b < full.size(); ++b) {
+            ASSERT_TRUE(full[b].compress);
+            double previous = 1, previousMakeup = 0;
+            for (double amount : {0.0, 25.0, 50.0, 75.0, 100.0}) {
+                const BandAdvice band = AdviceAtAmount(full, wide, amount)[b];
+                const double share = amount / 100 * (1 - 1 / full[b].settings.ratio);
+                EXPECT_NEAR(1 - 1 / band.settings.ratio, share, 1e-12) << amount;
+                EXPECT_EQ(band.compress, amount > 0) << amount;
+                EXPECT_GE(band.settings.ratio, previous) << amount;
+                EXPECT_GE(band.settings.makeupDb, previousMakeup) << amount;
+                if (amount > 0) {
+                    EXPECT_EQ(band.settings.thresholdDb, full[b].settings.thresholdDb);
+                }
+                previous = band.settings.ratio;
+                previousMakeup = band.settings.makeupDb;
+            }
+            EXPECT_DOUBLE_EQ(previous, full[b].settings.ratio);
+            EXPECT_NEAR(previousMakeup, full[b].settings.makeupDb, 1e-9);
+        }
+    }
+    // AdviseDynamics at an amount is its full advice at that amount.
+    EXPECT_EQ(AdviseDynamics(wide, dense, 40)[1].settings.ratio,
+              AdviceAtAmount(AdviseDynamics(wide, dense, 100), wide, 40)[1].settings.ratio);
 }
 
 // A bass that jumps by 12 dB every second over steady chords: the low band's spread shows the jump, the
@@ -302,7 +335,7 @@ TEST(DynamicsTexts, JsonExportAndGridSayTheSameSettings) {
                   "\"MixSpreadDB\":10.00,\"ReferenceSpreadDB\":12.50,\"ThresholdDB\":null,\"Ratio\":1.00,"),
         std::string::npos);
     const std::string ratio = FixedText(advice[0].settings.ratio, 2);
-    const std::string text = DynamicsAdviceText(advice, "mix.vrn", "master.vrn", 100);
+    const std::string text = DynamicsAdviceText(advice, "mix.vrn", "master.vrn", 100, "");
     EXPECT_NE(text.find("Band 1: Low 20-120 Hz\n  Spread (95th - 10th percentile): mix 24.0 dB, reference "
                         "11.0 dB\n  Threshold: "),
               std::string::npos);
@@ -316,6 +349,24 @@ TEST(DynamicsTexts, JsonExportAndGridSayTheSameSettings) {
     EXPECT_EQ(rows[1][4], ratio + ":1");
     EXPECT_EQ(rows[4][3], "no compression");
     EXPECT_EQ(rows[4][4], "mix 2.5 dB denser");
+    EXPECT_NE(text.find("\nRatios: estimate: the mix's audio was not found\n"), std::string::npos) << text;
+    EXPECT_NE(DynamicsAdviceText(advice, "mix.vrn", "master.vrn", 100, "/music/mix.wav")
+                  .find("\nRatios: as the preview applies them, corrected on /music/mix.wav\n"),
+              std::string::npos);
+}
+
+// At 0 % every band says so, not why the music would need none.
+TEST(DynamicsTexts, ZeroAmountSaysSoInEveryBand) {
+    const DynamicsAdvice none = AdviseDynamics(Figures(-40, -28, -20, -16), Figures(-24, -19, -15, -13), 0);
+    const auto rows = DynamicsAdviceRows(none, 0);
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r][3], "no compression (amount 0 %)") << r;
+        EXPECT_EQ(rows[r][4], "") << r;
+    }
+    const std::string text = DynamicsAdviceText(none, "mix.vrn", "master.vrn", 0, "");
+    EXPECT_NE(text.find("reference 11.0 dB\n  No compression (amount 0 %)\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("wider"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The optional block after the end line of analyzer files ("END!") and full data files ("END") that
+// records where the analysed audio file was, so that the compression advice can be corrected on the
+// mix itself later:
+//
+//   AUDIO!
+//   the audio file's full path, as the import was given it
+//   END!
+//
+// A full data file keeps the source's under "SOURCE AUDIO!" and the reference's under "REFERENCE AUDIO!".
+// A file without the block reads as before; a path that cannot stand on one line of a file (a line end in
+// it, or longer than a line may be) is not written.
+
+#include <string>
+
+namespace vorn {
+
+class TextFileWriter;
+class FieldReader;
+
+inline constexpr const char* kAudioPathMarker = "AUDIO!";
+inline constexpr const char* kSourceAudioPathMarker = "SOURCE AUDIO!";
+inline constexpr const char* kReferenceAudioPathMarker = "REFERENCE AUDIO!";
+
+// Writes the block under `marker` when `path` can be written; nothing otherwise (an empty path among them).
+void WriteAudioPathBlock(TextFileWriter& out, const std::string& path, const char* marker = kAudioPathMarker);
+
+// Reads the lines of one block whose marker was read, up to and with its end line. Returns "" or why the
+// block is not whole (no path, or no end line); `path` is left empty unless the block is whole.
+std::string ReadAudioPath(FieldReader& in, std::string& path);
+
+}  // namespace vorn
