@@ -129,9 +129,26 @@ void TakeDynamicsAdvice(Workspace& ws, PreviewOutcome& outcome, RenderJob& job) 
     job.dynamics = bands;
 }
 
+void RemoveQuietly(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// The render stopped at the user's request: nothing of it stays.
+PreviewOutcome& Cancelled(Workspace& ws, Host& host, PreviewOutcome& outcome,
+                          const std::string& compressedPath) {
+    RemoveQuietly(compressedPath);
+    ws.run.progress = 0;
+    outcome.ok = false;
+    outcome.cancelled = true;
+    SetStatus(ws, host, kRenderCancelled);
+    return outcome;
+}
+
 }  // namespace
 
 PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& request) {
+    const CancellableWork cancellable(ws.run);
     PreviewOutcome outcome;
     outcome.limiter = request.limiter;
     outcome.ceilingDbtp = ws.loudness.ceiling;
@@ -174,7 +191,9 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
                                           outcome.dynamicsAmount, compressedPath, [&](double part) {
                                               ws.run.progress = part * kMeasuringShare * 99.9;
                                               host.Yield();
+                                              return !ws.run.cancelRequested;
                                           });
+        if (ws.run.cancelRequested) return Cancelled(ws, host, outcome, compressedPath);
     }
     if (calibrated) {
         outcome.dynamics = calibrated->advice;
@@ -199,10 +218,15 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         const double from = calibrated ? kMeasuringShare : 0;
         ws.run.progress = (from + (1 - from) * part) * 99.9;
         host.Yield();
-        return true;
+        return !ws.run.cancelRequested;
     };
     outcome.render = RenderMix(job);
     ws.run.progress = 0;
+    if (!outcome.render.ok && ws.run.cancelRequested) {
+        // A render written before the gain was corrected is already in place: it goes too.
+        if (outcome.render.writePasses > 1) RemoveQuietly(request.outPath);
+        return Cancelled(ws, host, outcome, compressedPath);
+    }
     if (calibrated) {
         std::error_code ignored;
         std::filesystem::remove(compressedPath, ignored);

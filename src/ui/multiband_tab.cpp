@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextOption>
 
 #include "dynamics/dynamics_choice.h"
 #include "ui/chart_widget.h"
@@ -44,6 +45,8 @@ MultibandTab::MultibandTab(ViewBinder& view) {
 
     QPlainTextEdit* info = view.MultiLineBox("InfoTxt");
     info->setMaximumHeight(60);
+    // A narrow box wraps its lines between words, never inside one.
+    info->setWordWrapMode(QTextOption::WordWrap);
     auto* settings = new QHBoxLayout;
     settings->addWidget(info, 1);
     settings->addWidget(view.Caption("Q-Factor"));

@@ -46,7 +46,10 @@ TEST_F(AudioBatchTest, OnlyRowsMarkedC1AreImportedNextToTheirWavFiles) {
     EXPECT_TRUE(fs::exists(Music() + "one.vrn"));
     EXPECT_FALSE(fs::exists(Music() + "two.vrn"));
     EXPECT_FALSE(fs::exists(Music() + "deep.vrn"));
-    EXPECT_EQ(ws.ui.Text("Progress1"), "Finished Audio Batch");
+    EXPECT_EQ(ws.ui.Text("Progress1"), "Audio Batch: 1 pass, 1 error");
+    EXPECT_EQ(ws.ui.Text("PassLabel"), "1");
+    ASSERT_GE(ws.run.programLog.size(), 2u);
+    EXPECT_NE(ws.run.programLog[1].find("Finished Audio Batch"), std::string::npos) << ws.run.programLog[1];
     EXPECT_EQ(ws.run.importFailed, 0);
 
     Workspace saved;
@@ -116,6 +119,10 @@ TEST_F(AudioBatchTest, TwoFilesOfOneNameKeepBothAnalysesUnderFreeNames) {
     bool logged = false;
     for (const std::string& line : ws.run.programLog) logged |= line.find(notes[1]) != std::string::npos;
     EXPECT_TRUE(logged) << "the status line said it";
+    // The last status line names both renamed files and counts the passes, as the Passes figure does.
+    const std::string renamedA = notes[0].substr(0, notes[0].find(':'));
+    EXPECT_EQ(ws.ui.Text("Progress1"), "Audio Batch: 3 passes; " + renamedA + ", b.wav saved as b (2).vrn");
+    EXPECT_EQ(ws.ui.Text("PassLabel"), "3");
 }
 
 TEST_F(AudioBatchTest, StartBatchListsTheFolderAgainAndRefusesPathNames) {
