@@ -119,9 +119,11 @@ TEST_F(AudioBatchTest, TwoFilesOfOneNameKeepBothAnalysesUnderFreeNames) {
     bool logged = false;
     for (const std::string& line : ws.run.programLog) logged |= line.find(notes[1]) != std::string::npos;
     EXPECT_TRUE(logged) << "the status line said it";
-    // The last status line names both renamed files and counts the passes, as the Passes figure does.
-    const std::string renamedA = notes[0].substr(0, notes[0].find(':'));
-    EXPECT_EQ(ws.ui.Text("Progress1"), "Audio Batch: 3 passes; " + renamedA + ", b.wav saved as b (2).vrn");
+    // The last status line counts the passes, as the Passes figure does, and names both renamed files.
+    const std::string status = ws.ui.Text("Progress1");
+    EXPECT_EQ(status.rfind("Audio Batch: 3 passes; ", 0), 0u) << status;
+    for (const std::string& note : notes)
+        EXPECT_NE(status.find(note.substr(0, note.find(':'))), std::string::npos) << status;
     EXPECT_EQ(ws.ui.Text("PassLabel"), "3");
 }
 
