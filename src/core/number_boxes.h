@@ -1,8 +1,8 @@
 #pragma once
 // The window's number boxes that read numbers leniently (Smooth Q, the crossovers, the offsets, Width, ...)
-// while the user types into them. Each keeps its own reading of numbers once the edit ends; a text in which that reading
-// finds no number at all ("abc") is refused instead of being read as 0: the box gets back the text in
-// force before the typing, and an error names the box and the refused text.
+// while the user types into them. Each keeps its own reading of numbers once the edit ends; a text in which
+// that reading finds no number at all ("abc") is refused instead of being read as 0: the box gets back the
+// text in force before the typing, and an error names the box and the refused text.
 
 #include <string>
 #include <string_view>
