@@ -1,5 +1,8 @@
 #include "analysis/import_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "analysis/import_texts.h"
 #include "analysis/load_wav_file.h"
 #include "analysis/spectrum.h"
@@ -9,9 +12,15 @@
 #include "core/program_log.h"
 #include "core/workspace.h"
 #include "database/analyzer_file.h"
+#include "database/listing.h"
 
 namespace vorn {
 namespace {
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
 
 // The file dialog: the chosen path, or "" when cancelled, failed (message shown) or empty.
 std::string AskForFile(Workspace& ws, Host& host, FileDialogRequest::Mode mode, const std::string& fileName,
@@ -99,7 +108,10 @@ void SaveImportWithDialog(Workspace& ws, Host& host) {
         return;
     }
     ws.currentPath = path;
-    SaveAnalyzerFile(ws, host, path);
+    // The Database listing shows the folder as it is: when the new file went into the listed folder,
+    // the listing takes it at once.
+    if (SaveAnalyzerFile(ws, host, path) && SameFolder(FolderPart(path), ListedFolder(ws)))
+        RefreshDatabaseListing(ws, host);
 }
 
 void SaveImportWithoutDialog(Workspace& ws, Host& host) {

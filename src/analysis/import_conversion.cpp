@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,6 +36,18 @@ std::string LowerExtension(const std::string& path) {
     std::string extension = name.substr(dot);
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
+}
+
+// Whether the file has bytes and does not begin as a RIFF or RF64 file.
+bool HeadlessNonEmptyFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char start[4] = {};
+    const size_t got = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    if (got == 0) return false;
+    const std::string_view magic(start, got);
+    return magic != "RIFF" && magic != "RF64";
 }
 
 ImportRoute Refuse(Workspace& ws, const std::string& path, const std::string& reason) {
@@ -73,8 +87,20 @@ ImportRoute Convert(Workspace& ws, Host& host, TemporaryAudioCopy& copy, const A
 ImportRoute RouteWav(Workspace& ws, Host& host, TemporaryAudioCopy& copy) {
     const std::string& path = ws.currentPath;
     const WavLayout header = WalkWavChunks(path);
-    if (!header.Found() || (header.IsPcm() && header.bits == 16 && header.sampleRate == kAnalysisRate))
+    if (header.IsPcm() && header.bits == 16 && header.sampleRate == kAnalysisRate)
         return ImportRoute::kDirect;
+    if (!header.Found()) {
+        // No WAV header: with conversion on, a file some decoder reads (another format named .wav) is
+        // converted, and one that none reads is refused as not audio, with the decoder's reason. An empty
+        // file or a damaged RIFF file keeps the reader's own refusal, which says what is wrong with it.
+        AudioFileInfo info;
+        std::string error;
+        if (ws.analysis.conversion == AudioConversion::kNever || !HeadlessNonEmptyFile(path))
+            return ImportRoute::kDirect;
+        if (!ProbeAudioFile(path, info, error))
+            return Refuse(ws, path, "The file is not audio that can be read: " + error);
+        return Convert(ws, host, copy, info);
+    }
     if (ws.analysis.conversion == AudioConversion::kNever) {
         if (header.IsPcm() && header.bits == 16)
             ws.run.warningsRaised.push_back(FileNamePart(path) +

@@ -48,6 +48,8 @@ void RegisterBatchCommands(CommandMap& map) {
     map.Add("SaveBatchPreset1a1_Click", SaveBatchPreset);
     map.Add("LoadUserWavBatch11a1_Click", LoadBatchPreset);
     map.Add("SetWeight1_Click", SetAverageWeight);
+    // Return in the Weight box sets the weight as "Set Weight" does.
+    map.Add("AverageWeight1_Change", SetAverageWeight);
     map.Add("AlbumTable1_Click", ShowAlbumOfMarkedSources);
 }
 

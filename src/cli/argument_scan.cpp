@@ -17,7 +17,9 @@ std::string ScanArguments(const std::vector<std::string>& args, const std::map<s
         } else if (const auto flag = flags.find(arg); flag != flags.end()) {
             *flag->second = true;
         } else if (i + 1 >= args.size()) {
-            return arg + " needs a value";
+            // The last argument, without its value: an option the command does not know says so.
+            const std::string probe = option(arg, "0");
+            return probe.rfind("unknown option", 0) == 0 ? probe : arg + " needs a value";
         } else if (std::string complaint = option(arg, args[++i]); !complaint.empty()) {
             return complaint;
         }

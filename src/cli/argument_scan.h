@@ -11,7 +11,9 @@
 
 namespace vorn {
 
-// "" when every argument was taken, else the first complaint ("--out needs a value", or `option`'s).
+// "" when every argument was taken, else the first complaint ("--out needs a value", or `option`'s). An
+// option given last without a value is handed to `option` with the value "0" to learn whether it is
+// known: an "unknown option ..." complaint is returned as it is.
 std::string ScanArguments(const std::vector<std::string>& args, const std::map<std::string, bool*>& flags,
                           const std::function<void(const std::string&)>& operand,
                           const std::function<std::string(const std::string&, const std::string&)>& option);

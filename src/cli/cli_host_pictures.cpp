@@ -6,6 +6,7 @@
 
 #include "ui/canvas_painter.h"
 #include "ui/report_painter.h"
+#include "ui/runtime_folder.h"
 #endif
 
 namespace vorn {
@@ -22,7 +23,9 @@ struct CliHost::OffscreenGui {
 };
 
 void CliHost::EnsureGui() {
-    if (qGuiApp == nullptr && !gui_) gui_ = std::make_shared<OffscreenGui>();
+    if (qGuiApp != nullptr || gui_) return;
+    PrepareRuntimeFolder();
+    gui_ = std::make_shared<OffscreenGui>();
 }
 
 bool CliHost::SaveCanvasPicture(const Canvas& canvas, const std::string& path, PictureFormat format,

@@ -121,7 +121,12 @@ std::string ParseCompareArgs(const std::vector<std::string>& args, CompareOption
             (arg == "--json" ? options.json : options.outsideRange) = true;
             continue;
         }
-        if (i + 1 >= args.size()) return arg + " needs a value";
+        if (i + 1 >= args.size()) {
+            // The last argument, without its value: an option that compare does not know says so.
+            CompareOptions scratch;
+            const std::string alone = ParseCompareArgs({arg, "0"}, scratch);
+            return alone.rfind("unknown option", 0) == 0 ? alone : arg + " needs a value";
+        }
         const std::string& value = args[++i];
         if (!IsRenderOnlyOption(arg))
             if (const std::optional<std::string> taken = TakeMatchOption(arg, value, options.match)) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -100,8 +101,8 @@ std::string ParseArguments(const std::vector<std::string>& args, ImportOptions& 
         [&](const std::string& name, const std::string& value) { return TakeOption(name, value, options); });
     if (!complaint.empty()) return complaint;
     options.convert = !noConvert;
-    if (options.wavs.empty()) return "no WAV file given";
-    if (options.out && options.wavs.size() > 1) return "--out can only be used with a single WAV file";
+    if (options.wavs.empty()) return "no audio file given";
+    if (options.out && options.wavs.size() > 1) return "--out can only be used with a single audio file";
     return "";
 }
 
@@ -191,11 +192,12 @@ int RunImportCommand(const CommandContext& context, const std::vector<std::strin
     const SpectrumPatternsAhead patterns;  // made while the sessions start
     for (std::string& wav : options.wavs) wav = AbsolutePath(wav);
     if (options.out) options.out = AbsolutePath(*options.out);
-    std::set<std::string> names;
+    std::map<std::string, std::string> names;  // analyzer file name -> the audio file saved as it
     for (const std::string& wav : options.wavs) {
-        if (!names.insert(BaseName(wav)).second) {
-            std::cerr << "vorn import: two WAV files would be saved as the same analyzer file "
-                      << BaseName(wav) << ".vrn\n";
+        const auto [first, fresh] = names.emplace(BaseName(wav), wav);
+        if (!fresh) {
+            std::cerr << "vorn import: " << first->second << " and " << wav
+                      << " would be saved as the same analyzer file " << BaseName(wav) << ".vrn\n";
             return 1;
         }
     }

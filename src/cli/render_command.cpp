@@ -5,9 +5,11 @@
 // the true-peak limiter, the gain and the Match EQ corrected after the limiter. Without --source the mix is
 // imported first, as `vorn import` would, into a temporary analyzer file.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -30,6 +32,46 @@
 
 namespace vorn {
 namespace {
+
+// Set by Ctrl+C (SIGINT) or SIGTERM while a render runs; the render looks at it whenever it yields.
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl+C and SIGTERM stop the render instead of the process while this lives, so that the render can
+// remove what it wrote; the former handlers come back after it.
+class InterruptAsCancel {
+  public:
+    InterruptAsCancel() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &formerInt_);
+        sigaction(SIGTERM, &action, &formerTerm_);
+    }
+    ~InterruptAsCancel() {
+        sigaction(SIGINT, &formerInt_, nullptr);
+        sigaction(SIGTERM, &formerTerm_, nullptr);
+    }
+    InterruptAsCancel(const InterruptAsCancel&) = delete;
+    InterruptAsCancel& operator=(const InterruptAsCancel&) = delete;
+    static bool Requested() { return interrupted != 0; }
+
+  private:
+    struct sigaction formerInt_ {};
+    struct sigaction formerTerm_ {};
+};
+
+// The exit status of a render stopped by Ctrl+C, as a shell reports a command ended by SIGINT.
+constexpr int kCancelledStatus = 130;
+
+int SayCancelled() {
+    std::cerr << "vorn render: " << kRenderCancelled << '\n';
+    return kCancelledStatus;
+}
 
 struct RenderOptions {
     std::vector<std::string> operands;
@@ -191,6 +233,7 @@ int Render(const CommandContext& context, const RenderOptions& options, const st
     // The load corrects the compression advice on the mix's audio: a pass worth showing.
     ProgressLine progress("vorn render", 2, !context.quiet);
     session.host.onYield = [&] {
+        if (InterruptAsCancel::Requested()) session.ws.run.cancelRequested = true;
         progress.Show(session.ws.ui.Text("Progress1") + "  " +
                       std::to_string(static_cast<int>(session.ws.run.progress)) + " %");
     };
@@ -211,6 +254,10 @@ int Render(const CommandContext& context, const RenderOptions& options, const st
     request.checkSource = options.source.has_value();
     const PreviewOutcome outcome = RenderPreview(session.ws, session.host, request);
     progress.Clear();
+    if (outcome.cancelled) {
+        FinishHeadless(session);
+        return SayCancelled();
+    }
     for (const std::string& warning : outcome.warnings) std::cerr << "vorn render: " << warning << '\n';
     if (options.json) {
         std::cout << RenderJson(outcome, request.outPath, session.ws) << '\n';
@@ -237,6 +284,7 @@ int RunRenderCommand(const CommandContext& context, const std::vector<std::strin
             return 1;
         }
     }
+    const InterruptAsCancel interrupt;
     if (options.source) return Render(context, options, *options.source);
     TemporaryFolder folder;
     std::string error;
@@ -246,7 +294,9 @@ int RunRenderCommand(const CommandContext& context, const std::vector<std::strin
     }
     const std::string mix = std::filesystem::absolute(options.operands.front()).lexically_normal().string();
     const std::string vrn = folder.Path() + "/mix.vrn";
-    if (!ImportMix(context, mix, vrn)) {
+    const bool imported = ImportMix(context, mix, vrn);
+    if (InterruptAsCancel::Requested()) return SayCancelled();
+    if (!imported) {
         std::cerr << "vorn render: not rendered, " << mix << " could not be analysed\n";
         return 1;
     }

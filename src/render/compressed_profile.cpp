@@ -1,6 +1,7 @@
 #include "render/compressed_profile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <limits>
 #include <vector>
@@ -57,18 +58,21 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     };
     const std::int64_t total = decoder.Info().frames;
     std::int64_t read = 0;
-    for (std::int64_t got; (got = decoder.Read(block.data(), kBlock)) > 0;) {
+    bool stopped = false;
+    for (std::int64_t got; !stopped && (got = decoder.Read(block.data(), kBlock)) > 0;) {
         read += got;
         if (progress && total > 0)
-            progress(std::min(1.0, static_cast<double>(read) / static_cast<double>(total)));
+            stopped = !progress(std::min(1.0, static_cast<double>(read) / static_cast<double>(total)));
         std::vector<float> in(block.begin(), block.begin() + got * channels);
         stage.Process(block.data(), block.data(), got);
         take(got, std::move(in));
     }
-    stage.Flush(block.data());
-    take(stage.Latency(), {});
+    if (!stopped) {
+        stage.Flush(block.data());
+        take(stage.Latency(), {});
+    }
     if (metering.valid()) metering.get();
-    if (!(written && writer.Commit())) return std::nullopt;
+    if (stopped || !(written && writer.Commit())) return std::nullopt;
     CompressedMix mix;
     mix.profile = profile.Result();
     mix.reductions = stage.Reductions();
@@ -112,12 +116,13 @@ bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings
     std::int64_t at = 0;  // frames of the mix read
     // The last frames of the span come out of the stage up to its latency late: the mix goes on that far.
     const std::int64_t end = last == std::numeric_limits<std::int64_t>::max() ? last : last + stage.Latency();
+    // The part done is counted to the end of the span, or of the mix for a span to its end.
+    const double span = static_cast<double>(std::max<std::int64_t>(
+        1, (end == std::numeric_limits<std::int64_t>::max() ? decoder.Info().frames : end) - start));
     for (std::int64_t got; at < end && (got = decoder.Read(block.data(), std::min(kBlock, end - at))) > 0;) {
         const std::int64_t skip = std::clamp<std::int64_t>(start - at, 0, got);
         at += got;
-        if (progress && end > start && end != std::numeric_limits<std::int64_t>::max())
-            progress(
-                std::clamp(static_cast<double>(at - start) / static_cast<double>(end - start), 0.0, 1.0));
+        if (progress && !progress(std::clamp(static_cast<double>(at - start) / span, 0.0, 1.0))) return false;
         if (skip < got)
             stage.Process(block.data() + skip * channels, block.data() + skip * channels, got - skip);
     }
@@ -142,11 +147,15 @@ std::optional<BandDynamics> CompressedBandDynamics(
     }
     const std::int64_t half = info.frames / 2;
     const auto settle = static_cast<std::int64_t>(kSettleSeconds * info.sampleRate);
-    std::future<bool> second = std::async(std::launch::async, [&] {
-        return MeasureSpan(mixPath, bands, half, std::numeric_limits<std::int64_t>::max(), settle, late, {});
-    });
     // The first half reports for both (the second runs beside it, about as long): only this thread may.
+    // When the first stops, the second stops at its next block.
+    std::atomic<bool> stop = false;
+    std::future<bool> second = std::async(std::launch::async, [&] {
+        return MeasureSpan(mixPath, bands, half, std::numeric_limits<std::int64_t>::max(), settle, late,
+                           [&stop](double) { return !stop.load(); });
+    });
     const bool first = MeasureSpan(mixPath, bands, 0, half, 0, early, progress);
+    if (!first) stop = true;
     if (!second.get() || !first) return std::nullopt;
     early.Append(late);
     return early.Finish();
@@ -174,7 +183,7 @@ std::optional<CalibratedCompression> CalibrateCompression(const std::string& mix
     // rest.
     const auto part = [&progress](double from, double share) -> MeasureProgress {
         if (!progress) return {};
-        return [&progress, from, share](double done) { progress(from + share * done); };
+        return [&progress, from, share](double done) { return progress(from + share * done); };
     };
     const std::optional<DynamicsAdvice> corrected = CorrectAdviceOnMix(mixPath, full, mix, part(0, 0.35));
     if (!corrected) return std::nullopt;

@@ -22,8 +22,9 @@ struct CompressedMix {
     std::optional<double> mixLoudness;  // LUFS of the mix as it came in
 };
 
-// Called now and then, on the calling thread, with the part of a measure done (0 .. 1).
-using MeasureProgress = std::function<void(double)>;
+// Called now and then, on the calling thread, with the part of a measure done (0 .. 1); returns false to
+// stop the measure (it then returns none and writes nothing).
+using MeasureProgress = std::function<bool(double)>;
 
 // The mix through the compressors, written to `writePath` as 32-bit float WAV (frame for frame the mix's,
 // so that the render does not compress it again), with its tonal profile. None when the mix cannot be

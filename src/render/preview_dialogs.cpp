@@ -33,7 +33,7 @@ std::optional<double> MixLoudness(Workspace& ws, Host& host, const std::string& 
     constexpr std::int64_t kBlock = 8192;
     std::vector<float> block(static_cast<size_t>(kBlock * info.channels));
     std::int64_t done = 0;
-    for (std::int64_t frames; (frames = decoder.Read(block.data(), kBlock)) > 0;) {
+    for (std::int64_t frames; !ws.run.cancelRequested && (frames = decoder.Read(block.data(), kBlock)) > 0;) {
         meter.AddFrames(block.data(), frames);
         done += frames;
         if (info.frames > 0)
@@ -79,8 +79,13 @@ void RenderPreviewFromDialogs(Workspace& ws, Host& host) {
         return;
     }
     // A mix that is not the source's is asked about once, before the render.
-    const std::vector<std::string> mismatches =
-        SourceMismatches(ws, mix.path, MixLoudness(ws, host, mix.path));
+    const CancellableWork cancellable(ws.run);
+    const std::optional<double> loudness = MixLoudness(ws, host, mix.path);
+    if (ws.run.cancelRequested) {
+        SetStatus(ws, host, kRenderCancelled);
+        return;
+    }
+    const std::vector<std::string> mismatches = SourceMismatches(ws, mix.path, loudness);
     if (!mismatches.empty()) {
         std::string question;
         for (const std::string& mismatch : mismatches) question += mismatch + "\n";

@@ -157,14 +157,32 @@ std::optional<CalibratedCompression> CompressMix(Workspace& ws, Host& host, cons
         MeasureCompressedMix(mixPath, SettingsOf(*outcome.dynamics), compressedPath, [&](double part) {
             ws.run.progress = (kCorrectionShare + part * (1 - kCorrectionShare)) * kMeasuringShare * 99.9;
             host.Yield();
+            return !ws.run.cancelRequested;
         });
     if (!compressed) return std::nullopt;
     return CalibratedCompression{*outcome.dynamics, std::move(*compressed)};
 }
 
+void RemoveQuietly(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// The render stopped at the user's request: nothing of it stays.
+PreviewOutcome& Cancelled(Workspace& ws, Host& host, PreviewOutcome& outcome,
+                          const std::string& compressedPath) {
+    RemoveQuietly(compressedPath);
+    ws.run.progress = 0;
+    outcome.ok = false;
+    outcome.cancelled = true;
+    SetStatus(ws, host, kRenderCancelled);
+    return outcome;
+}
+
 }  // namespace
 
 PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& request) {
+    const CancellableWork cancellable(ws.run);
     PreviewOutcome outcome;
     outcome.limiter = request.limiter;
     outcome.ceilingDbtp = ws.loudness.ceiling;
@@ -201,7 +219,10 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     // passes, so that it is compressed once.
     std::optional<CalibratedCompression> calibrated;
     const std::string compressedPath = request.outPath + ".compressed.wav";
-    if (job.dynamics) calibrated = CompressMix(ws, host, outcome, request.mixPath, compressedPath);
+    if (job.dynamics) {
+        calibrated = CompressMix(ws, host, outcome, request.mixPath, compressedPath);
+        if (ws.run.cancelRequested) return Cancelled(ws, host, outcome, compressedPath);
+    }
     if (calibrated) {
         outcome.dynamics = calibrated->advice;
         job.dynamics.reset();
@@ -240,10 +261,15 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         const double from = calibrated ? kMeasuringShare : 0;
         ws.run.progress = (from + (1 - from) * part) * 99.9;
         host.Yield();
-        return true;
+        return !ws.run.cancelRequested;
     };
     outcome.render = RenderMix(job);
     ws.run.progress = 0;
+    if (!outcome.render.ok && ws.run.cancelRequested) {
+        // A render written before the gain was corrected is already in place: it goes too.
+        if (outcome.render.writePasses > 1) RemoveQuietly(request.outPath);
+        return Cancelled(ws, host, outcome, compressedPath);
+    }
     if (calibrated) {
         std::error_code ignored;
         std::filesystem::remove(compressedPath, ignored);

@@ -32,8 +32,12 @@ struct PreviewRequest {
     bool checkSource = true;
 };
 
+// The status line's text when the user stopped a render.
+inline constexpr const char* kRenderCancelled = "Render cancelled";
+
 struct PreviewOutcome {
     bool ok = false;
+    bool cancelled = false;  // the user stopped it (ws.run.cancelRequested): nothing was written
     RenderResult render;
     double amount = 100;               // the EQ amount used, %
     int taps = 0;                      // the FIR's length (0: the EQ was flat and left out)
@@ -63,7 +67,9 @@ int FirTapsForRate(int rate);
 
 // Renders request.mixPath into request.outPath. Needs a loaded source and reference with an EQ Final.
 // Shows the two passes in the status line and the progress bar; errors (nothing loaded, an unreadable
-// mix, a failed write) are raised through the error protocol and nothing is written.
+// mix, a failed write) are raised through the error protocol and nothing is written. The render can be
+// cancelled (ws.run.cancelRequested, looked at whenever it yields): it then stops within a block, leaves
+// neither the output nor the compressed mix behind and says "Render cancelled" in the status line.
 PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& request);
 
 // What the render did, one line each: the gain, the limiter, the output's measured figures, and a note

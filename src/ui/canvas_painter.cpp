@@ -119,9 +119,12 @@ void PaintShape(QPainter& painter, const DrawOp& op, const CanvasScale& scale) {
 }  // namespace
 
 void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize) {
+    PaintCanvas(painter, canvas, targetSize, ToQColor(canvas.background));
+}
+
+void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize, const QColor& background) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor background = ToQColor(canvas.background);
     painter.fillRect(QRect(QPoint(0, 0), targetSize), background);
     const CanvasScale scale = ScaleOf(canvas, targetSize);
     for (const DrawOp& op : canvas.ops) PaintShape(painter, op, scale);

@@ -19,6 +19,8 @@ class Canvas;
 // The chart's own units map to pixels by the canvas's units per pixel; when the target is not the canvas's
 // pixel size the drawing is stretched to fill it.
 void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize);
+// The same on another background than the canvas's own (the window's charts).
+void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize, const QColor& background);
 
 // Where the texts of a canvas go in a target of `targetSize` pixels: one entry per text operation, in
 // the order of the display list. A text keeps its position unless it would stick out past the right or

@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include "ui/queued_answer_host.h"
 #include "ui/tab_pages.h"
 #include "ui/view_binder.h"
+#include "ui/window_gone_filter.h"
 
 namespace vorn {
 namespace {
@@ -58,6 +62,11 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
         if (resizeTimer_) resizeTimer_->start();
     };
     callbacks.readoutChanged = [this] { view_->Refresh(false); };
+    callbacks.refused = [this] {
+        // The refusal is the user's latest action: its error replaces the one shown.
+        TakeNewErrors();
+        ShowProgress();
+    };
     view_ = std::make_unique<ViewBinder>(ws_, commands_, callbacks);
     BuildTabs();
     BuildStatusArea();
@@ -78,6 +87,15 @@ MainWindow::MainWindow(Workspace& ws, Host* hostOverride) : ws_(ws), commands_(B
     resizeTimer_->setSingleShot(true);
     resizeTimer_->setInterval(120);
     connect(resizeTimer_, &QTimer::timeout, this, &MainWindow::RedrawResizedCharts);
+    // A window destroyed from outside ends the program as a close would, once the events under way are
+    // handled.
+    goneFilter_ = std::make_unique<WindowGoneFilter>(this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+    });
+    goneFilter_->Install();
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &MainWindow::CancelWork);
     resize(1020, 760);
 }
 
@@ -123,7 +141,16 @@ void MainWindow::BuildStatusArea() {
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(14);
-    layout->addWidget(progress_);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"));
+    cancel_->setObjectName("CancelWork");
+    cancel_->setToolTip(QStringLiteral("Stops the render under way (Esc)"));
+    cancel_->setEnabled(false);
+    cancel_->setFocusPolicy(Qt::NoFocus);
+    connect(cancel_, &QPushButton::clicked, this, &MainWindow::CancelWork);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(progress_, 1);
+    progressRow->addWidget(cancel_);
+    layout->addLayout(progressRow);
     setCentralWidget(central);
 }
 
@@ -155,6 +182,8 @@ void MainWindow::ShowProgress() {
         status_->setStyleSheet(statusError_.isEmpty() ? QString()
                                                       : QStringLiteral("QLabel { color: #b00000; }"));
     }
+    const bool cancellable = ws_.run.cancellable && !ws_.run.cancelRequested;
+    if (cancel_->isEnabled() != cancellable) cancel_->setEnabled(cancellable);
     const int value = static_cast<int>(ws_.run.progress * 10 + 0.5);
     if (progress_->value() != value) progress_->setValue(value);
     const std::string& caption = ws_.ui.Text("MAIN");
@@ -236,6 +265,12 @@ void MainWindow::ExitWithoutSaving() {
     close();
 }
 
+void MainWindow::CancelWork() {
+    if (!ws_.run.cancellable) return;
+    ws_.run.cancelRequested = true;
+    cancel_->setEnabled(false);
+}
+
 bool MainWindow::CanCloseNow() const {
     return started_ && !busy_ && !inTick_ && QApplication::activeModalWidget() == nullptr;
 }
@@ -248,6 +283,8 @@ void MainWindow::CloseIfRequested() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!CanCloseNow()) {
+        // A render under way stops: the window closes as soon as it has removed what it wrote.
+        CancelWork();
         closeRequested_ = true;
         closeRetry_->start();
         event->ignore();

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTabWidget;
 class QTimer;
 
@@ -24,6 +25,7 @@ class QtHost;
 class QueuedAnswerHost;
 class ViewBinder;
 class TransportBar;
+class WindowGoneFilter;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -44,6 +46,9 @@ class MainWindow : public QMainWindow {
     void RedrawResizedCharts();
     // File > "Exit VORN": ends at once without writing the settings file.
     void ExitWithoutSaving();
+    // The Cancel button beside the progress bar, and Escape: asks the work under way to stop when it can
+    // be stopped (a render); does nothing otherwise.
+    void CancelWork();
 
     // Opens dropped files (or files named on the command line): audio files are imported, an analyzer
     // file is loaded as source or reference (the user is asked which), a full data file, user EQ file or
@@ -86,6 +91,9 @@ class MainWindow : public QMainWindow {
     QLabel* status_ = nullptr;
     TransportBar* transport_ = nullptr;  // the player's bar, on every tab
     QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    // Closes the window as the close box would when its native window is destroyed from outside.
+    std::unique_ptr<WindowGoneFilter> goneFilter_;
     QTimer* timer_ = nullptr;
     QTimer* closeRetry_ = nullptr;  // tries a deferred close again until it is carried out
     QTimer* resizeTimer_ = nullptr;

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextOption>
 
 #include "dynamics/dynamics_choice.h"
 #include "ui/chart_widget.h"
@@ -37,13 +38,15 @@ MultibandTab::MultibandTab(ViewBinder& view) {
     dynamics->setToolTip(
         "Dynamics: the spread of each band's short-term levels (95th minus 10th percentile) in the mix "
         "and the reference, and the compressor setting that maps the one onto the other");
-    auto* grids = new QHBoxLayout;
-    grids->addWidget(bands, 1);
-    grids->addWidget(dynamics, 1);
-    layout->addLayout(grids);
+    // The band grid and the dynamics grid one under the other: side by side their columns do not fit
+    // a window of 1200 pixels.
+    layout->addWidget(bands);
+    layout->addWidget(dynamics);
 
     QPlainTextEdit* info = view.MultiLineBox("InfoTxt");
     info->setMaximumHeight(60);
+    // A narrow box wraps its lines between words, never inside one.
+    info->setWordWrapMode(QTextOption::WordWrap);
     auto* settings = new QHBoxLayout;
     settings->addWidget(info, 1);
     settings->addWidget(view.Caption("Q-Factor"));

@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "ui/runtime_folder.h"
 
 namespace vorn {
 namespace {
@@ -48,6 +49,7 @@ int RunWindow(const std::optional<std::string>& home, const std::vector<std::str
             << "vorn: no display to open the window on; `vorn --help` lists the commands that need none\n";
         return 1;
     }
+    PrepareRuntimeFolder();
     int argc = 1;
     char name[] = "vorn";
     char* argv[] = {name, nullptr};

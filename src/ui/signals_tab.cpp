@@ -26,7 +26,8 @@ SignalsTab::SignalsTab(ViewBinder& view) {
     auto* standard = new QHBoxLayout;
     GridWidget* figures = view.Grid("LoudnessGrid");
     figures->SetFitRows(true);
-    standard->addWidget(figures, 3, Qt::AlignTop);
+    // The figures take most of the width, so that their last column (PLR) is in view at 1200 pixels.
+    standard->addWidget(figures, 7, Qt::AlignTop);
     auto* goals = new QVBoxLayout;
     QLineEdit* ceiling = view.TextBox("txtCeiling");
     ceiling->setMaximumWidth(70);
@@ -38,7 +39,7 @@ SignalsTab::SignalsTab(ViewBinder& view) {
     targets->SetFitRows(true);
     goals->addWidget(targets);
     goals->addStretch(1);
-    standard->addLayout(goals, 2);
+    standard->addLayout(goals, 3);
     layout->addLayout(standard);
 }
 

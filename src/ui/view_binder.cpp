@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/command_map.h"
+#include "core/number_boxes.h"
 #include "core/program_log.h"
 #include "core/workspace.h"
 #include "database/folder_scan.h"
@@ -165,7 +166,8 @@ QLabel* ViewBinder::Caption(const QString& text) {
 QLineEdit* ViewBinder::TextBox(const std::string& name, bool metadata) {
     auto* box = new QLineEdit;
     box->setObjectName(Q(name));
-    QObject::connect(box, &QLineEdit::textEdited, [this, box, name, metadata](const QString& typed) {
+    const bool numeric = !NumberBoxCaption(name).empty();
+    QObject::connect(box, &QLineEdit::textEdited, [this, box, name, metadata, numeric](const QString& typed) {
         QString text = typed;
         if (metadata) {
             text = CleanMetadataText(typed);
@@ -175,11 +177,20 @@ QLineEdit* ViewBinder::TextBox(const std::string& name, bool metadata) {
                 box->setCursorPosition(std::max(0, cursor));
             }
         }
-        ws_.ui.Text(name) = text.toStdString();
+        if (numeric)
+            TypeIntoNumberBox(ws_, name, text.toStdString());
+        else
+            ws_.ui.Text(name) = text.toStdString();
     });
-    QObject::connect(box, &QLineEdit::editingFinished, [this, box, name] {
+    QObject::connect(box, &QLineEdit::editingFinished, [this, box, name, numeric] {
         // The edit ends here: from now on the box follows the core again.
         box->setModified(false);
+        if (numeric && !FinishNumberBox(ws_, name)) {
+            // Refused: the box shows the value in force again, the status line says why.
+            if (callbacks_.refused) callbacks_.refused();
+            Refresh(false);
+            return;
+        }
         RunIfExists(name + "_Change");
     });
     Bind(box, "", [this, box, name](bool) { SetTextIfChanged(box, Q(ws_.ui.Text(name))); });

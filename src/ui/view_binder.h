@@ -34,6 +34,7 @@ class ViewBinder {
         std::function<void(const std::string&)> runCommand;  // runs a command by name, then refreshes
         std::function<void()> chartResized;                  // a chart took a new size
         std::function<void()> readoutChanged;                // a pointer readout label changed
+        std::function<void()> refused;                       // a typed value was refused (an error raised)
     };
     ViewBinder(Workspace& ws, const CommandMap& commands, Callbacks callbacks);
 

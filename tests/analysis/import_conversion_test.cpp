@@ -142,16 +142,30 @@ TEST(ImportConversion, OtherFilesAreConvertedWithoutAskingAndNamedAfterTheOrigin
     EXPECT_TRUE(converting);
 }
 
+// A truncated FLAC and a text file named .wav alike: refused with the decoder's reason, no conversion box.
 TEST(ImportConversion, UnreadableFilesAreRefusedWithTheDecodersReason) {
+    for (const auto& [name, content] : {std::pair{"broken.flac", "fLaC but nothing after it"},
+                                        std::pair{"broken.wav", "just some notes, not a recording\n"}}) {
+        TempFolder folder;
+        ConversionFixture f(folder, AudioConversion::kAlways);
+        const std::string path = folder.Write(name, content);
+        EXPECT_FALSE(ImportWavFile(f.ws, f.host, path)) << name;
+        ASSERT_EQ(f.ws.run.errorsRaised.size(), 1u) << name;
+        const std::string refusal = path + "   cannot import file.\n";
+        const std::string& error = f.ws.run.errorsRaised[0];
+        EXPECT_EQ(error.rfind(refusal, 0), 0u) << error;
+        EXPECT_GT(error.size(), refusal.size()) << name << ": the decoder's reason follows";
+        EXPECT_EQ(error.find("Please Convert"), std::string::npos) << error;
+        EXPECT_TRUE(f.host.messages.empty()) << name << ": " << f.host.messages[0];
+        EXPECT_EQ(FilesIn(folder.Path()), 1u) << name;
+    }
+    // Audio of another format under a .wav name is converted like any other file.
     TempFolder folder;
     ConversionFixture f(folder, AudioConversion::kAlways);
-    const std::string path = folder.Write("broken.flac", "fLaC but nothing after it");
-    EXPECT_FALSE(ImportWavFile(f.ws, f.host, path));
-    ASSERT_EQ(f.ws.run.errorsRaised.size(), 1u);
-    const std::string refusal = path + "   cannot import file.\n";
-    EXPECT_EQ(f.ws.run.errorsRaised[0].rfind(refusal, 0), 0u);
-    EXPECT_GT(f.ws.run.errorsRaised[0].size(), refusal.size()) << "the decoder's reason follows";
-    EXPECT_EQ(FilesIn(folder.Path()), 1u);
+    ASSERT_TRUE(WriteAudio(folder.File("Song.wav"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1,
+                           std::vector<float>(44100, 0.25f)));
+    EXPECT_TRUE(ImportWavFile(f.ws, f.host, folder.File("Song.wav")));
+    EXPECT_TRUE(f.ws.run.errorsRaised.empty());
 }
 
 TEST(ImportConversion, TheOptionsToggleIsKeptInTheExtraSettingsFile) {

@@ -46,7 +46,10 @@ TEST_F(AudioBatchTest, OnlyRowsMarkedC1AreImportedNextToTheirWavFiles) {
     EXPECT_TRUE(fs::exists(Music() + "one.vrn"));
     EXPECT_FALSE(fs::exists(Music() + "two.vrn"));
     EXPECT_FALSE(fs::exists(Music() + "deep.vrn"));
-    EXPECT_EQ(ws.ui.Text("Progress1"), "Finished Audio Batch");
+    EXPECT_EQ(ws.ui.Text("Progress1"), "Audio Batch: 1 pass, 1 error");
+    EXPECT_EQ(ws.ui.Text("PassLabel"), "1");
+    ASSERT_GE(ws.run.programLog.size(), 2u);
+    EXPECT_NE(ws.run.programLog[1].find("Finished Audio Batch"), std::string::npos) << ws.run.programLog[1];
     EXPECT_EQ(ws.run.importFailed, 0);
 
     Workspace saved;
@@ -116,6 +119,12 @@ TEST_F(AudioBatchTest, TwoFilesOfOneNameKeepBothAnalysesUnderFreeNames) {
     bool logged = false;
     for (const std::string& line : ws.run.programLog) logged |= line.find(notes[1]) != std::string::npos;
     EXPECT_TRUE(logged) << "the status line said it";
+    // The last status line counts the passes, as the Passes figure does, and names both renamed files.
+    const std::string status = ws.ui.Text("Progress1");
+    EXPECT_EQ(status.rfind("Audio Batch: 3 passes; ", 0), 0u) << status;
+    for (const std::string& note : notes)
+        EXPECT_NE(status.find(note.substr(0, note.find(':'))), std::string::npos) << status;
+    EXPECT_EQ(ws.ui.Text("PassLabel"), "3");
 }
 
 TEST_F(AudioBatchTest, StartBatchListsTheFolderAgainAndRefusesPathNames) {

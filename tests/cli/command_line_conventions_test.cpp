@@ -137,6 +137,9 @@ TEST_F(Conventions, HelpForEachCommandAndUsageErrorsExitWithTwo) {
         {".", ".: not a file that can be opened"},
         {"convert a.wav --jobs 0", "--jobs must be a whole number"},
         {"compare b.vrn", "needs a SOURCE and a REFERENCE"},
+        {"compare b.vrn --bogus", "unknown option '--bogus'"},
+        {"compare b.vrn --qfinal", "--qfinal needs a value"},
+        {"render a.wav --bogus", "unknown option --bogus"},
     };
     for (const Case& c : cases) {
         const ShellRun run = Vorn(folder, c.args);

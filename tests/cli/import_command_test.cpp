@@ -76,12 +76,15 @@ TEST(ImportCommand, BadArgumentsAndRefusedFilesExitWithOne) {
         std::string message;
     };
     const Case cases[] = {
-        {"import", "no WAV file given"},
+        {"import", "no audio file given"},
         {"import " + a + " " + folder.File("b.wav") + " --out x.vrn",
-         "--out can only be used with a single WAV file"},
+         "--out can only be used with a single audio file"},
+        {"import " + folder.File("a.flac") + " " + a,
+         folder.File("a.flac") + " and " + a + " would be saved as the same analyzer file a.vrn"},
         {"import " + a + " --accuracy slow", "--accuracy must be fast, average, good or best"},
         {"import " + a + " --manual-step 0", "--manual-step must be a whole number from 1 to 1000"},
         {"import " + a + " --jobs", "--jobs needs a value"},
+        {"import " + a + " --bogus", "unknown option --bogus"},
         {"import " + a + " --frobnicate 1", "unknown option --frobnicate"},
         {"import " + a + " " + folder.File("sub/a.wav"), "same analyzer file a.vrn"},
         {"import " + folder.File("empty.wav"), folder.File("empty.wav") + "  File Length is to short."},

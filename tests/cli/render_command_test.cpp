@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cmath>
 #include <cstdint>
@@ -125,6 +132,40 @@ TEST_F(RenderCommand, BadInputLeavesNothing) {
     EXPECT_NE(folder.Read("stderr.txt").find("File too large"), std::string::npos)
         << folder.Read("stderr.txt");
     EXPECT_EQ(Outputs(folder), std::vector<std::string>{"garbage.flac"});
+}
+
+// Ctrl+C while the preview is written (its temporary file already there): the render stops, removes what
+// it wrote and says so; the exit status is a shell's for a command ended by Ctrl+C.
+TEST_F(RenderCommand, CtrlCStopsTheRenderAndLeavesNothing) {
+    const std::string longMix =
+        folder.Write("mix-long.wav", testing::MakeWav(testing::MusicLikeFrames(44100 * 90)));
+    const std::string binary = VORN_BINARY, home = folder.File("home"), out = folder.File("out.wav");
+    std::vector<std::string> args = {binary, "--home",      home, "render", longMix, "--source",
+                                     mix,    "--reference", ref,  "--out",  out};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, folder.File("stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    // Something of the render in the folder: a temporary file of the preview or of the compressed mix.
+    const auto start = std::chrono::steady_clock::now();
+    while (Outputs(folder).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(Outputs(folder).empty()) << "the render wrote nothing to stop";
+    kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of stopping the render";
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_NE(folder.Read("stderr.txt").find("vorn render: Render cancelled"), std::string::npos)
+        << folder.Read("stderr.txt");
+    EXPECT_EQ(Outputs(folder), std::vector<std::string>{}) << Outputs(folder)[0];
 }
 
 }  // namespace

@@ -115,8 +115,10 @@ TEST(CompressedMix, TwoHalvesMeasureWhatOnePassMeasures) {
     }
     const std::optional<BandDynamics> whole = CompressedBandDynamics(path, bands, {}, false);
     std::vector<double> parts;  // the progress the measure reports, on this thread
-    const std::optional<BandDynamics> halves =
-        CompressedBandDynamics(path, bands, [&parts](double part) { parts.push_back(part); });
+    const std::optional<BandDynamics> halves = CompressedBandDynamics(path, bands, [&parts](double part) {
+        parts.push_back(part);
+        return true;
+    });
     ASSERT_TRUE(whole && halves && whole->measured && halves->measured);
     ASSERT_GT(parts.size(), 10u);
     EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));

@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -253,6 +254,61 @@ TEST(RenderEq, HighShelfIsReproducedOnWhiteNoise) {
         worst = std::max(worst, std::abs(10 * std::log10(sumOut / sumIn) - shelf(centre)));
     }
     EXPECT_LT(worst, 0.5);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The files in `folder`, by name.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// A render cancelled in any of its passes (the band compressors' measure, the loudness measure, the
+// written pass) stops at the next yield, leaves nothing in the output's folder, raises no error and says
+// "Render cancelled"; the next render runs to its end.
+TEST_F(RenderPreviewTest, CancelInAnyPassLeavesNothingBehind) {
+    Loaded loaded(*folder_, mix_, ref_);
+    Workspace& ws = loaded.session.ws;
+    const std::string out = folder_->File("cancel");
+    std::filesystem::create_directory(out);
+    PreviewRequest request;
+    request.mixPath = mixWav_;
+    request.outPath = out + "/preview.wav";
+    // The status at every yield of a whole render.
+    std::vector<std::string> phases;
+    loaded.session.host.onYield = [&] { phases.push_back(ws.ui.Text("Progress1")); };
+    ASSERT_TRUE(RenderPreview(ws, loaded.session.host, request).ok);
+    std::filesystem::remove(request.outPath);
+    for (const std::string phase : {"Measuring mix.wav", "Rendering mix.wav", "Rendering mix.wav: writing"}) {
+        const auto first = std::find_if(phases.begin(), phases.end(),
+                                        [&](const std::string& s) { return s.rfind(phase, 0) == 0; });
+        ASSERT_NE(first, phases.end()) << phase;
+        const auto at = static_cast<int>(first - phases.begin()) + 3;  // a few blocks into the pass
+        int yields = 0, after = 0;
+        loaded.session.host.onYield = [&] {
+            if (++yields == at) ws.run.cancelRequested = true;
+            if (yields > at) ++after;
+        };
+        const size_t errors = ws.run.errorsRaised.size();
+        const PreviewOutcome outcome = RenderPreview(ws, loaded.session.host, request);
+        EXPECT_TRUE(outcome.cancelled) << phase;
+        EXPECT_FALSE(outcome.ok) << phase;
+        EXPECT_LE(after, 2) << phase << ": yields after the request";
+        EXPECT_TRUE(FilesIn(out).empty()) << phase << ": " << FilesIn(out)[0];
+        EXPECT_EQ(ws.run.errorsRaised.size(), errors) << phase;
+        EXPECT_EQ(ws.ui.Text("Progress1"), "Render cancelled") << phase;
+        EXPECT_FALSE(ws.run.cancellable);
+    }
+    loaded.session.host.onYield = {};
+    EXPECT_TRUE(RenderPreview(ws, loaded.session.host, request).ok);
+    EXPECT_TRUE(std::filesystem::exists(request.outPath));
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ void ExpectDrawnForItsWidget(WindowRun& run, const std::string& name, const std:
     ASSERT_TRUE(widget->isVisible()) << name << " " << when;
     EXPECT_EQ(canvas.PixelWidth(), widget->width()) << name << " " << when;
     if (name != "PicEQ1" && name != "PicEQ2") {
-        EXPECT_EQ(canvas.PixelHeight(), widget->height()) << name << " " << when;
+        EXPECT_EQ(canvas.PixelHeight(), widget->height() - widget->LegendRect().height())
+            << name << " " << when;
     }
     for (const auto& [label, row] : {std::pair<std::string, int>{"100", 359}, {"1k", 638}, {"10k", 917}}) {
         const double x = LabelX(canvas, label);

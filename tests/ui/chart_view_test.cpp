@@ -41,12 +41,17 @@ void DrawEveryChartAtItsSize(WindowRun& run) {
         ShowTab(run, tab);
 }
 
+// The part of a chart widget the canvas is painted in: all of it but the legend's strip.
+QSize ChartArea(const ChartWidget* chart) {
+    return chart->size() - QSize(0, chart->LegendRect().height());
+}
+
 // No two drawn labels of `chart` overprint each other; each lies inside the chart; each kept the
 // position of its display list unless it was moved in from the right or bottom edge. Returns how many
 // labels were left out.
 int ExpectLabelsApart(WindowRun& run, const std::string& chart, const std::string& context) {
     const Canvas& canvas = run.ws.ui.CanvasOf(chart);
-    const QSize size = run.Find<ChartWidget>(chart)->size();
+    const QSize size = ChartArea(run.Find<ChartWidget>(chart));
     const std::vector<TextPlacement> texts = PlaceTexts(canvas, size);
     int leftOut = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -91,7 +96,7 @@ TEST(ChartLabels, NoTwoDrawnLabelsOverprintInAnyLayout) {
     run.Click("ComPluginFullBandEQ");
     DrawEveryChartAtItsSize(run);
     const Canvas& bands = run.ws.ui.CanvasOf("PicBD");
-    const QSize size = run.Find<ChartWidget>("PicBD")->size();
+    const QSize size = ChartArea(run.Find<ChartWidget>("PicBD"));
     const auto texts = PlaceTexts(bands, size);
     ASSERT_FALSE(texts.empty());
     double rightmost = 0;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/program_folders.h"
@@ -85,6 +89,46 @@ TEST(CloseRequest, ClosesAndSavesTheSettingsWhateverWorkItCameDuring) {
         EXPECT_TRUE(ClosesSoon(window)) << "close requested at yield " << at << " of " << total;
         EXPECT_EQ(home.Read("VORN.ini").rfind("VORN INI FILE 1.1\r\n", 0), 0u) << "yield " << at;
     }
+}
+
+// The X server's 32-byte DestroyNotify for `window` (event and window fields alike), as Qt's xcb platform
+// hands it to the native event filters.
+std::array<std::uint8_t, 32> DestroyNotify(std::uint32_t window) {
+    std::array<std::uint8_t, 32> event{};
+    event[0] = 17;
+    std::memcpy(&event[4], &window, 4);
+    std::memcpy(&event[8], &window, 4);
+    return event;
+}
+
+bool PassToNativeFilters(std::array<std::uint8_t, 32>& event) {
+    qintptr result = 0;
+    return QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(),
+                                                                   &result);
+}
+
+// A native window destroyed from outside (no close message: the window is simply gone) ends the window as
+// the close box does, with the settings written; the destruction of another window changes nothing.
+TEST(CloseRequest, DestroyedNativeWindowClosesAndSaves) {
+    TempFolder home;
+    Workspace ws;
+    ws.folders = ResolveProgramFolders(home.Path());
+    CreateProgramFolders(ws.folders, nullptr);
+    testing::FakeHost host;
+    MainWindow window(ws, &host);
+    window.show();
+    window.StartUp();
+    const auto native = static_cast<std::uint32_t>(window.winId());
+    ASSERT_NE(native, 0u);
+    auto other = DestroyNotify(native + 1);
+    PassToNativeFilters(other);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_TRUE(home.Read("VORN.ini").empty());
+    auto gone = DestroyNotify(native);
+    PassToNativeFilters(gone);
+    EXPECT_TRUE(ClosesSoon(window));
+    EXPECT_EQ(home.Read("VORN.ini").rfind("VORN INI FILE 1.1\r\n", 0), 0u);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(ErrorsSeen, BoxesBeyondTheSpecifiedOnesRefuseTextThatIsNotANumber) {
                           {"MatchWidth", "150", "", "201"},
                           {"DynamicsAmount", "25", "", "101"},
                           {"txtCeiling", "-2", "", ""},
-                          {"AverageWeight1", "2", "SetWeight1", ""}};
+                          {"AverageWeight1", "2", "", ""}};
     for (const Case& c : cases) {
         Enter(run, c.box, c.good);
         if (!c.command.empty()) run.Click(c.command);
@@ -102,6 +102,56 @@ TEST(ErrorsSeen, BoxesBeyondTheSpecifiedOnesRefuseTextThatIsNotANumber) {
     EXPECT_EQ(run.ws.ui.Value("EQAmount"), 50) << "the amount in force";
     EXPECT_EQ(run.ws.ui.Value("MatchWidth"), 150) << "the width in force";
     EXPECT_EQ(run.ws.loudness.ceiling, -2);
+}
+
+// The boxes that read numbers leniently keep their reading ("12 dB" is 12) but refuse a text without a
+// number: the status line says so in the error colour and the box shows the value in force again.
+TEST(ErrorsSeen, LenientNumberBoxesRefuseTextWithoutANumber) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    struct Case {
+        std::string box;
+        std::string caption;
+    };
+    const Case cases[] = {{"QFinal", "Smooth Q"},
+                          {"Addsubstract1", "Calculate dB"},
+                          {"txtBO", "Offset in bytes to chunk"},
+                          {"Multiband1", "Crossover 1"},
+                          {"Qmulti", "Multiband Q"},
+                          {"MatchWidth", "Width"},
+                          {"DFG", "Corrected Diviation"}};
+    for (const Case& c : cases) {
+        const QString inForce = run.Find<QLineEdit>(c.box)->text();
+        for (const std::string bad : {"abc", "xyz", "", " -", ".", "e5"}) {
+            Enter(run, c.box, bad);
+            EXPECT_EQ(run.Find<QLineEdit>(c.box)->text(), inForce) << c.box << " '" << bad << "'";
+            EXPECT_EQ(run.ws.ui.Text(c.box), inForce.toStdString()) << c.box << " '" << bad << "'";
+            EXPECT_EQ(StatusLine(run).rfind("Error: " + c.caption + ": \"" + bad + "\" is not a number", 0),
+                      0u)
+                << StatusLine(run);
+            EXPECT_NE(run.Find<QLabel>("Progress1")->styleSheet().indexOf("color"), -1) << c.box;
+        }
+    }
+    // A number, with the box's own reading of what follows it, stands.
+    const size_t errors = run.ws.run.errorsRaised.size();
+    Enter(run, "QFinal", "12 dB");
+    EXPECT_EQ(run.ws.run.errorsRaised.size(), errors);
+    Enter(run, "Addsubstract1", "-.5");
+    EXPECT_EQ(run.ws.ui.Text("Addsubstract1"), "-.5");
+    EXPECT_EQ(run.ws.run.errorsRaised.size(), errors);
+}
+
+// With a fresh home, the file an import saved into the listed folder is in the listing at once.
+TEST(ErrorsSeen, TheListingShowsAnImportedFileAtOnce) {
+    TempFolder home, audio;
+    WindowRun run(home.Path());
+    ASSERT_NE(run.ws.ui.GridOf("MSFlexGrid2").Text(1, 1), "mix.vrn") << "the Sources folder starts empty";
+    run.host.AnswerDialog(testing::WriteWav(audio, "mix.wav", 0.2, 0.2, 0.1));
+    run.host.AnswerDialog(run.ws.folders.sources + "mix.vrn");
+    run.Click("Command1aaaddded");
+    testing::SelectTab(run, "Database");
+    run.window->Tick();
+    EXPECT_EQ(run.ws.ui.GridOf("MSFlexGrid2").Text(1, 1), "mix.vrn");
 }
 
 // Switching the listing shows the selected file of the new listing (or nothing) beside it, with its weight.
