@@ -4,10 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -40,11 +40,11 @@ std::string LowerExtension(const std::string& path) {
 
 // Whether the file has bytes and does not begin as a RIFF or RF64 file.
 bool HeadlessNonEmptyFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
     char start[4] = {};
-    const size_t got = std::fread(start, 1, sizeof start, file);
-    std::fclose(file);
+    file.read(start, sizeof start);
+    const auto got = static_cast<size_t>(file.gcount());
     if (got == 0) return false;
     const std::string_view magic(start, got);
     return magic != "RIFF" && magic != "RF64";

@@ -28,9 +28,14 @@ bool CalibrateLoadedDynamics(Workspace& ws, Host& host, const MeasureProgress& p
         const MeasureProgress shown = [&ws, &host](double part) {
             ws.run.progress = part * 99.9;
             host.Yield();
+            return !ws.run.cancelRequested;
         };
-        calibration.full = CorrectAdviceOnMix(file->path, full, mix, progress ? progress : shown);
+        std::optional<DynamicsAdvice> corrected =
+            CorrectAdviceOnMix(file->path, full, mix, progress ? progress : shown);
         if (!progress) ws.run.progress = 0;
+        // A stopped pass is not kept: the next load or render runs it again.
+        if (ws.run.cancelRequested) return false;
+        calibration.full = std::move(corrected);
     }
     calibration.ranOn = *file;
     calibration.mix = mix;

@@ -135,6 +135,7 @@ void TakeDynamicsAdvice(Workspace& ws, Host& host, PreviewOutcome& outcome, Rend
     CalibrateLoadedDynamics(ws, host, [&](double part) {
         ws.run.progress = part * kCorrectionShare * 99.9;
         host.Yield();
+        return !ws.run.cancelRequested;
     });
     FillDynamicsGrid(ws);
     outcome.dynamics = LoadedDynamicsAdvice(ws);

@@ -22,9 +22,9 @@
 #include "core/workspace.h"
 #include "ui/app_icon.h"
 #include "ui/qt_host.h"
-#include "ui/transport_bar.h"
 #include "ui/queued_answer_host.h"
 #include "ui/tab_pages.h"
+#include "ui/transport_bar.h"
 #include "ui/view_binder.h"
 #include "ui/window_gone_filter.h"
 
@@ -126,6 +126,7 @@ void MainWindow::BuildStatusArea() {
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
     layout->addWidget(tabs_, 1);
     transport_ = new TransportBar(ws_, *host_);
     layout->addWidget(transport_);
@@ -135,7 +136,6 @@ void MainWindow::BuildStatusArea() {
     status_->setFrameShape(QFrame::Panel);
     status_->setFrameShadow(QFrame::Sunken);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    layout->addWidget(status_);
     progress_ = new QProgressBar;
     progress_->setObjectName("ProgressBar1");
     progress_->setRange(0, 1000);
@@ -147,10 +147,14 @@ void MainWindow::BuildStatusArea() {
     cancel_->setEnabled(false);
     cancel_->setFocusPolicy(Qt::NoFocus);
     connect(cancel_, &QPushButton::clicked, this, &MainWindow::CancelWork);
-    auto* progressRow = new QHBoxLayout;
-    progressRow->addWidget(progress_, 1);
-    progressRow->addWidget(cancel_);
-    layout->addLayout(progressRow);
+    cancel_->setMaximumHeight(status_->sizeHint().height());
+    // The status line, the progress bar and Cancel share one row, so the tabs keep their height under the
+    // player's bar.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(status_, 3);
+    statusRow->addWidget(progress_, 1);
+    statusRow->addWidget(cancel_);
+    layout->addLayout(statusRow);
     setCentralWidget(central);
 }
 

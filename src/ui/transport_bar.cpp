@@ -110,7 +110,7 @@ TransportBar::~TransportBar() {
 
 void TransportBar::BuildWidgets() {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setContentsMargins(0, 0, 0, 0);
     play_ = new QPushButton("Play");
     play_->setObjectName("PlayPause");
     play_->setFocusPolicy(Qt::NoFocus);

@@ -40,6 +40,9 @@ std::vector<std::string> AnalyzerLinesButTheName(const std::string& vrn) {
         start = end + 2;
     }
     if (lines.size() > 1) lines.erase(lines.begin() + 1);
+    // The audio file's full path, recorded after its block marker, names the file too.
+    const auto marker = std::find(lines.begin(), lines.end(), "AUDIO!");
+    if (marker != lines.end() && marker + 1 != lines.end()) lines.erase(marker + 1);
     return lines;
 }
 

@@ -270,7 +270,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-// A render cancelled in any of its passes (the band compressors' measure, the loudness measure, the
+// A render cancelled in any of its passes (the band compressors, the loudness measure, the
 // written pass) stops at the next yield, leaves nothing in the output's folder, raises no error and says
 // "Render cancelled"; the next render runs to its end.
 TEST_F(RenderPreviewTest, CancelInAnyPassLeavesNothingBehind) {
@@ -286,7 +286,8 @@ TEST_F(RenderPreviewTest, CancelInAnyPassLeavesNothingBehind) {
     loaded.session.host.onYield = [&] { phases.push_back(ws.ui.Text("Progress1")); };
     ASSERT_TRUE(RenderPreview(ws, loaded.session.host, request).ok);
     std::filesystem::remove(request.outPath);
-    for (const std::string phase : {"Measuring mix.wav", "Rendering mix.wav", "Rendering mix.wav: writing"}) {
+    for (const std::string phase :
+         {"Compressing mix.wav", "Rendering mix.wav", "Rendering mix.wav: writing"}) {
         const auto first = std::find_if(phases.begin(), phases.end(),
                                         [&](const std::string& s) { return s.rfind(phase, 0) == 0; });
         ASSERT_NE(first, phases.end()) << phase;
