@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
+source scripts/sound-server.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
@@ -68,6 +69,7 @@ stage() {
 
 report() {
   local status=$?
+  vorn_sound_server_stop
   echo
   echo "==== Stages"
   local line
@@ -83,6 +85,8 @@ trap report EXIT
 
 stage "install" scripts/install-deps.sh
 stage "build" bash -c 'cmake --preset default && cmake --build --preset default'
+# The sound-server test plays through a private PulseAudio with a null sink, for both builds' tests.
+vorn_sound_server_start
 stage "tests" ctest --preset default --parallel "$jobs"
 if [ "${VORN_SKIP_PACKAGE:-0}" != "1" ]; then
   stage "package" scripts/package-check.sh build

@@ -30,9 +30,10 @@
 namespace vorn {
 namespace {
 
-// The buffer the fill thread keeps ahead of the device and the device's own: together they are the delay
-// from a key to the sound server.
-constexpr int kEngineBufferMs = 10;
+// The buffer the fill thread keeps ahead of the device (at least the sink's own, so the sink's whole free
+// room can be filled at once) and the device's own: together they are the delay from a key to the sound
+// server.
+constexpr int kEngineBufferMs = 50;
 // Qt's PulseAudio sink writes in periods of 20 ms, and only when a whole period is free: its buffer holds
 // two.
 constexpr int kSinkBufferMs = 40;

@@ -83,10 +83,17 @@ bool AudioSinkOutput::Start(PlaybackEngine& engine, int bufferMs, std::string& e
         feeder_ = std::make_unique<QTimer>();
         feeder_->setTimerType(Qt::PreciseTimer);
         // Only frames the engine has ready: silence written for want of them would delay everything after.
+        // The sink may take less than it is given (it takes whole periods): what it leaves waits for the
+        // next tick, so no frame is ever dropped.
         QObject::connect(feeder_.get(), &QTimer::timeout, [this, device, &engine] {
-            const qint64 frames = std::min<qint64>(
-                format_.framesForBytes(static_cast<qint32>(sink_->bytesFree())), engine.BufferedFrames());
-            if (frames > 0) device->write(reader_->read(format_.bytesForFrames(static_cast<qint32>(frames))));
+            if (pending_.isEmpty()) {
+                const qint64 frames = std::min<qint64>(
+                    format_.framesForBytes(static_cast<qint32>(sink_->bytesFree())), engine.BufferedFrames());
+                if (frames <= 0) return;
+                pending_ = reader_->read(format_.bytesForFrames(static_cast<qint32>(frames)));
+            }
+            const qint64 taken = device->write(pending_);
+            if (taken > 0) pending_.remove(0, static_cast<qsizetype>(taken));
         });
         feeder_->start(kFeedMs);
     });
@@ -101,6 +108,7 @@ void AudioSinkOutput::Stop() {
     if (!thread_) return;
     OnSinkThread([this] {
         feeder_.reset();
+        pending_.clear();
         if (sink_) sink_->stop();
         sink_.reset();
         reader_.reset();

@@ -6,6 +6,7 @@
 
 #include <QAudioDevice>
 #include <QAudioFormat>
+#include <QByteArray>
 #include <QIODevice>
 
 #include <functional>
@@ -66,6 +67,7 @@ class AudioSinkOutput {
     std::unique_ptr<EngineReader> reader_;
     std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<QTimer> feeder_;  // on thread_: tops the sink up from the engine
+    QByteArray pending_;              // on thread_: frames read from the engine that the sink has not taken
     std::unique_ptr<QThread> thread_;
     std::unique_ptr<QObject> threadContext_;  // lives on thread_: what OnSinkThread runs through
 };

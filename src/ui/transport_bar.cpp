@@ -26,8 +26,9 @@
 namespace vorn {
 namespace {
 
-// The fill thread's buffer and the sink's: together the delay from a key to the sound server.
-constexpr int kEngineBufferMs = 10;
+// The fill thread's buffer (at least the sink's, so the sink's whole free room can be filled at once) and the
+// sink's: together the delay from a key to the sound server.
+constexpr int kEngineBufferMs = 50;
 // Qt's PulseAudio sink writes in periods of 20 ms, and only when a whole period is free: its buffer holds
 // two.
 constexpr int kSinkBufferMs = 40;
