@@ -147,9 +147,11 @@ const std::vector<CommandHelp>& CommandHelps() {
           {"--start", "S", "start S seconds into the file"},
           {"--length", "S", "play S seconds and exit"},
           {"--as-is", "", "play every file at its own level"},
-          {"--play-as", "NAME", "play every file as a service would normalise it (resources/play_services.txt)"}},
+          {"--play-as", "NAME",
+           "play every file as a service would normalise it (resources/play_services.txt)"}},
          "Every file plays at the integrated loudness of the quietest, measured when it is opened. On a\n"
-         "terminal: Space plays and pauses, 1-9 choose a slot, Left/Right seek 5 s, L marks the loop's start,\n"
+         "terminal: Space plays and pauses, 1-9 choose a slot, Left/Right seek 5 s, L marks the loop's "
+         "start,\n"
          "end, or clears it, S has the references follow the mix's position (Sync), q quits. With --slot,\n"
          "--start or --length, or when standard input is not a terminal, one stretch plays and the command\n"
          "exits. Exit status 1 when there is no output device or a file cannot be read.\n"},
