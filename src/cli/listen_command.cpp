@@ -257,7 +257,8 @@ int RunListenCommand(const CommandContext&, const std::vector<std::string>& args
     std::vector<SlotLevel> levels;
     if (!MeasureLevels(options, levels)) return 1;
 #ifdef VORN_HAS_UI
-    return Listen(options, levels, service);
+    // What the output's library leaves at exit is not run: see EndAfterAudioOutput.
+    EndAfterAudioOutput(Listen(options, levels, service));
 #else
     std::cerr << "vorn listen: no output device: this build has no audio output (built without Qt)\n";
     return 1;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include "playback/playback_engine.h"
 
@@ -131,6 +134,13 @@ qint64 AudioSinkOutput::QueuedFrames() {
     if (sink_)
         OnSinkThread([&] { frames = format_.framesForBytes(sink_->bufferSize() - sink_->bytesFree()); });
     return frames;
+}
+
+void EndAfterAudioOutput(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 std::string AudioSinkOutput::DeviceName() const {

@@ -72,4 +72,11 @@ class AudioSinkOutput {
     std::unique_ptr<QObject> threadContext_;  // lives on thread_: what OnSinkThread runs through
 };
 
+// Ends a process that has opened the audio output, once its own work is done and written: the standard
+// streams are flushed, and the process ends without the exit-time teardown of the libraries. Qt
+// Multimedia takes its PulseAudio connection down in an exit handler while that connection's own thread
+// may still be dispatching, which crashes the process on its way out (SIGSEGV or an assertion in
+// pa_pdispatch_run) now and then, the more often the busier the machine.
+[[noreturn]] void EndAfterAudioOutput(int status);
+
 }  // namespace vorn
