@@ -242,6 +242,7 @@ void Player::Fill(float* out, std::int64_t frames) {
     std::int64_t done = 0;
     while (done < frames && playing_ && stream_) done += PlayRun(out + 2 * done, frames - done);
     std::fill(out + 2 * done, out + 2 * frames, 0.0f);
+    filled_ += frames;
 }
 
 }  // namespace vorn

@@ -88,6 +88,9 @@ class Player {
     // Writes `frames` stereo frames into `out` (2 * frames floats): the audible slot at its gain, silence
     // when paused, at the end, or when nothing can play.
     void Fill(float* out, std::int64_t frames);
+    // Frames Fill has written so far, silence included: the output frame at which a command given now is
+    // first heard.
+    std::int64_t FramesFilled() const { return filled_; }
 
     // The last thing that went wrong, for the user: a slot that cannot be read, a refused switch.
     const std::string& Error() const { return error_; }
@@ -120,6 +123,7 @@ class Player {
     std::int64_t fadeFrames_;
     std::vector<float> fadeBuffer_;
     std::string error_;
+    std::int64_t filled_ = 0;
 };
 
 }  // namespace vorn

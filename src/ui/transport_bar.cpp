@@ -26,12 +26,6 @@
 namespace vorn {
 namespace {
 
-// The fill thread's buffer (at least the sink's, so the sink's whole free room can be filled at once) and the
-// sink's: together the delay from a key to the sound server.
-constexpr int kEngineBufferMs = 50;
-// Qt's PulseAudio sink writes in periods of 20 ms, and only when a whole period is free: its buffer holds
-// two.
-constexpr int kSinkBufferMs = 40;
 // The rate the player runs at when there is no output device.
 constexpr int kRateWithoutOutput = 48000;
 
@@ -84,7 +78,7 @@ TransportBar::TransportBar(Workspace& ws, Host& host, QWidget* parent)
         rate = output->Rate();
         output_ = std::move(output);
     }
-    engine_ = std::make_unique<PlaybackEngine>(rate, rate * kEngineBufferMs / 1000);
+    engine_ = std::make_unique<PlaybackEngine>(rate, rate * kFillBufferMs / 1000);
     if (output_ && !output_->Start(*engine_, kSinkBufferMs, outputProblem_)) output_.reset();
     std::string ignored;
     services_ = LoadPlayServices(ignored);
