@@ -86,6 +86,12 @@ std::int64_t Player::Length() const {
     return current_ < 0 ? 0 : slots_[static_cast<std::size_t>(current_)].length;
 }
 
+std::optional<double> Player::PlayedShare() const {
+    const std::int64_t length = Length();
+    if (length <= 0) return std::nullopt;
+    return std::clamp(static_cast<double>(Position()) / static_cast<double>(length), 0.0, 1.0);
+}
+
 bool Player::OpenStream(int slot, std::int64_t position, std::unique_ptr<SlotStream>& stream) {
     PlaySlot& s = slots_[static_cast<std::size_t>(slot)];
     if (s.path.empty()) {

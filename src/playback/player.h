@@ -69,6 +69,8 @@ class Player {
     // The current timeline's position and the current slot's length, in output frames.
     std::int64_t Position() const;
     std::int64_t Length() const;
+    // Position() as a share of Length() (0..1), or none while no slot is chosen or it has no length.
+    std::optional<double> PlayedShare() const;
     // Moves the current timeline to `position`, clamped to 0 .. Length(); at the length playing stops.
     void Seek(std::int64_t position);
 

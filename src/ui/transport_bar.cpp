@@ -241,7 +241,9 @@ double TransportBar::PositionSeconds() {
 }
 
 void TransportBar::Refresh() {
+    std::optional<double> played;
     engine_->With([&](Player& player) {
+        played = player.PlayedShare();
         play_->setText(player.Playing() ? "Pause" : "Play");
         for (std::size_t i = 0; i < slotButtons_.size(); ++i) {
             const PlaySlot& slot = player.Slots()[i];
@@ -263,6 +265,7 @@ void TransportBar::Refresh() {
             state_->setToolTip(QString::fromStdString(outputProblem_));
         }
     });
+    if (playedShareListener_) playedShareListener_(played);
 }
 
 }  // namespace vorn

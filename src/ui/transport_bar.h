@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,10 @@ class TransportBar : public QWidget {
     double PositionSeconds();
     PlaybackEngine& Engine() { return *engine_; }
     bool HasOutput() const { return output_ != nullptr; }
+    // Called on every refresh of the bar with the share of the current slot played (Player::PlayedShare).
+    void SetPlayedShareListener(std::function<void(std::optional<double>)> listener) {
+        playedShareListener_ = std::move(listener);
+    }
 
   protected:
     // The player's keys anywhere in the window, except while a text box or spin box has the focus.
@@ -96,6 +101,7 @@ class TransportBar : public QWidget {
     QLabel* state_ = nullptr;
     QTimer* timer_ = nullptr;
     std::string outputProblem_;
+    std::function<void(std::optional<double>)> playedShareListener_;
 };
 
 }  // namespace vorn

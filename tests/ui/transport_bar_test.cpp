@@ -11,10 +11,12 @@
 #include <filesystem>
 
 #include "analysis/import_commands.h"
+#include "charts/play_mark.h"
 #include "playback/playback_engine.h"
 #include "playback/transport_keys.h"
 #include "support/audio_maker.h"
 #include "support/music_maker.h"
+#include "ui/chart_widget.h"
 #include "ui/transport_bar.h"
 #include "window_fixture.h"
 
@@ -131,6 +133,36 @@ TEST(TransportBar, PreviewSlotFillsAfterRenderPreview) {
     EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), 1);
     EXPECT_EQ(Ask<std::int64_t>(*bar, [](Player& p) { return p.Length(); }),
               6 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }));
+}
+
+TEST(TransportBar, SignalsChartMarksWhereThePlayerIs) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    auto* bar = run.Find<TransportBar>("TransportBar");
+    auto* chart = run.Find<ChartWidget>("PicSig");
+    ASSERT_NE(chart, nullptr);
+    QTest::qWait(100);
+    EXPECT_TRUE(chart->Overlay().empty()) << "no file, no mark";
+    LoadMixAndReference(run);
+    const Canvas& canvas = run.ws.ui.CanvasOf("PicSig");
+    // The mix's timeline at a quarter, the reference's own at the start: the mark follows the slot chosen.
+    for (const auto& [key, share] : {std::pair{Qt::Key_1, 0.25}, std::pair{Qt::Key_3, 0.0}}) {
+        QTest::keyClick(run.window.get(), key);
+        if (share > 0)
+            bar->Engine().With([&](Player& p) {
+                p.Seek(static_cast<std::int64_t>(share * static_cast<double>(p.Length())));
+            });
+        QTest::qWait(150);
+        ASSERT_EQ(chart->Overlay().size(), 1u);
+        const DrawOp& mark = chart->Overlay().front();
+        EXPECT_EQ(mark.color, kPlayMarkColor);
+        EXPECT_NEAR(mark.x1, share * canvas.width, 1e-6 * canvas.width);
+        EXPECT_EQ(mark.x2, mark.x1);
+        EXPECT_EQ(mark.y1, 0);
+        EXPECT_EQ(mark.y2, canvas.height);
+    }
+    // The mark is the window's: the chart's own display list has no such line.
+    for (const DrawOp& op : canvas.ops) EXPECT_NE(op.color, kPlayMarkColor);
 }
 
 }  // namespace
