@@ -38,6 +38,15 @@ std::string KnownAudioFile(const Workspace& ws, const std::string& nameText) {
     return FindAudioFile(nameText, SearchFolders(ws));
 }
 
+// A member's audio file: where it was recorded, else by its file name in the folders.
+std::string MemberAudioFile(const Workspace& ws, const std::string& recorded) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(recorded, ec)) return recorded;
+    const std::string found =
+        FindAudioFile(std::filesystem::path(recorded).filename().string(), SearchFolders(ws));
+    return found.empty() ? recorded : found;
+}
+
 }  // namespace
 
 std::string FindAudioFile(const std::string& nameText, const std::vector<std::string>& folders) {
@@ -65,6 +74,9 @@ WorkspaceSlots SlotsOfWorkspace(const Workspace& ws) {
         slots.preview = ws.listening.renderedPreview;
     }
     slots.reference = KnownAudioFile(ws, slots.referenceName);
+    if (!slots.referenceName.empty())
+        for (const std::string& member : ws.profile.reference.memberAudioPaths)
+            slots.referenceMembers.push_back(MemberAudioFile(ws, member));
     if (!slots.mixName.empty()) slots.mixLevel = LevelOf(ws.loudness.source);
     if (!slots.referenceName.empty()) slots.referenceLevel = LevelOf(ws.loudness.reference);
     return slots;

@@ -19,6 +19,10 @@ struct WorkspaceSlots {
     std::string mixName, referenceName;  // the analyzer files' file name texts, "" when not loaded
     std::string mix, preview, reference;
     SlotLevel mixLevel, referenceLevel;  // from the loudness blocks of the loaded files
+    // The audio files of the loaded reference's members when it is an average (a reference set): each as
+    // recorded when it is there, else found by its name in the folders, else as recorded (the slot then
+    // says it cannot be read).
+    std::vector<std::string> referenceMembers;
 };
 
 // The audio file named `nameText` in one of `folders` (each ending in "/"), "" when none is there.

@@ -88,6 +88,9 @@ TransportBar::TransportBar(Workspace& ws, Host& host, QWidget* parent)
                            : name == kSlotNames[2] ? SlotKind::kReference
                                                    : SlotKind::kMix,
                            name, "");
+        // Slots for the members of a reference set, filled when one is loaded.
+        for (int member = 1; member <= kMemberSlots; ++member)
+            player.AddSlot(SlotKind::kReference, "Ref " + std::to_string(member), "");
     });
     BuildWidgets();
     timer_ = new QTimer(this);
@@ -111,8 +114,9 @@ void TransportBar::BuildWidgets() {
     play_->setFocusPolicy(Qt::NoFocus);
     connect(play_, &QPushButton::clicked, this, [this] { HandleKey(Qt::Key_Space); });
     layout->addWidget(play_);
-    for (int slot = 0; slot < 3; ++slot) {
-        auto* button = new QPushButton(kSlotNames[slot]);
+    for (int slot = 0; slot < kFirstMember + kMemberSlots; ++slot) {
+        auto* button = new QPushButton;
+        button->setVisible(slot < kFirstMember);
         button->setObjectName(QString("PlaySlot%1").arg(slot + 1));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -177,6 +181,13 @@ void TransportBar::TakeWorkspaceFiles() {
     // The rendered preview is measured from its file: no analyzer file carries its loudness.
     fill(kPreview, now.preview, taken_.preview, {});
     fill(kReference, now.reference, taken_.reference, now.referenceLevel);
+    // The members have no loudness block of their own here: each is measured from its file.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kMemberSlots); ++i) {
+        const auto member = [&](const WorkspaceSlots& slots) {
+            return i < slots.referenceMembers.size() ? slots.referenceMembers[i] : std::string();
+        };
+        fill(kFirstMember + static_cast<int>(i), member(now), member(taken_), {});
+    }
     taken_ = now;
     Refresh();
 }
@@ -251,6 +262,8 @@ void TransportBar::Refresh() {
             if (!slot.path.empty()) text += "  " + QString::fromStdString(GainText(slot.gainDb));
             if (slotButtons_[i]->text() != text) slotButtons_[i]->setText(text);
             slotButtons_[i]->setChecked(player.Current() == static_cast<int>(i));
+            const bool shown = static_cast<int>(i) < kFirstMember || !slot.path.empty();
+            if (slotButtons_[i]->isVisibleTo(this) != shown) slotButtons_[i]->setVisible(shown);
             slotButtons_[i]->setToolTip(QString::fromStdString(slot.error.empty() ? slot.path : slot.error));
         }
         const QString time =

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "playback/play_services.h"
+#include "playback/player.h"
 #include "playback/slot_files.h"
 
 class QComboBox;
@@ -54,8 +55,10 @@ class PositionBar : public QWidget {
 class TransportBar : public QWidget {
     Q_OBJECT
   public:
-    // The slots: 1 the mix, 2 the preview, 3 the reference.
-    static constexpr int kMix = 0, kPreview = 1, kReference = 2;
+    // The slots: 1 the mix, 2 the preview, 3 the reference, then the members of a loaded reference set
+    // ("Ref 1" ...), whose buttons show only while they have a file.
+    static constexpr int kMix = 0, kPreview = 1, kReference = 2, kFirstMember = 3;
+    static constexpr int kMemberSlots = Player::kMaxSlots - kFirstMember;
 
     TransportBar(Workspace& ws, Host& host, QWidget* parent = nullptr);
     ~TransportBar() override;

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "analysis/import_commands.h"
+#include "batch/batch_runner.h"
 #include "charts/play_mark.h"
 #include "playback/playback_engine.h"
 #include "playback/transport_keys.h"
@@ -60,7 +61,9 @@ TEST(TransportBar, ButtonsKeysAndPositionBarDriveThePlayer) {
     ASSERT_NE(bar, nullptr);
     LoadMixAndReference(run);
     const auto slots = Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); });
-    ASSERT_EQ(slots.size(), 3u);
+    ASSERT_EQ(slots.size(), static_cast<std::size_t>(Player::kMaxSlots));
+    for (std::size_t i = TransportBar::kFirstMember; i < slots.size(); ++i)
+        EXPECT_TRUE(slots[i].path.empty()) << "no reference set, no member slot " << i + 1;
     EXPECT_EQ(slots[0].path, run.ws.folders.sources + "song.wav");
     EXPECT_EQ(slots[2].path, run.ws.folders.sources + "goal.wav");
     EXPECT_TRUE(slots[1].path.empty()) << "no preview before a render";
@@ -133,6 +136,62 @@ TEST(TransportBar, PreviewSlotFillsAfterRenderPreview) {
     EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), 1);
     EXPECT_EQ(Ask<std::int64_t>(*bar, [](Player& p) { return p.Length(); }),
               6 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }));
+}
+
+// A reference set (an average of two references) loaded as the reference: each member gets a slot of its
+// own, at its matched gain, chosen by its button or its key; the slots after them stay hidden.
+TEST(TransportBar, MembersOfAReferenceSetGetSlotsOfTheirOwn) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    auto* bar = run.Find<TransportBar>("TransportBar");
+    const std::string folder = run.ws.folders.references;
+    std::vector<AverageItem> members;
+    for (const auto& [name, gain] : {std::pair{"first", 0.25f}, std::pair{"second", 0.7f}}) {
+        std::vector<float> music =
+            testing::MusicTrack(testing::TrackStyle{.seed = members.size() + 7}, 4 + members.size());
+        for (float& v : music) v *= gain;
+        const std::string audio = folder + name + ".wav";
+        ASSERT_TRUE(testing::WriteAudio(audio, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, music));
+        Workspace ws;
+        testing::FakeHost host;
+        ASSERT_TRUE(ImportWavFile(ws, host, audio, folder + "@" + name + ".vrn"));
+        members.push_back({0, std::string("@") + name + ".vrn", folder + "@" + name + ".vrn", 1});
+    }
+    {
+        Workspace ws;
+        testing::FakeHost host;
+        host.AnswerDialog(folder + "@set.vrn");
+        AverageAnalyzerFiles(ws, host, AverageKind::kReference, members);
+        ASSERT_TRUE(ws.run.errorsRaised.empty()) << ws.run.errorsRaised.front();
+    }
+    run.host.AnswerDialog(folder + "@set.vrn");
+    run.window->RunCommand("File|Load Reference");
+    ASSERT_TRUE(run.ws.run.errorsRaised.empty()) << run.ws.run.errorsRaised.front();
+    QTest::qWait(100);
+    const auto slots = Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); });
+    const std::size_t first = TransportBar::kFirstMember;
+    EXPECT_EQ(slots[first].path, folder + "first.wav");
+    EXPECT_EQ(slots[first + 1].path, folder + "second.wav");
+    EXPECT_TRUE(slots[first + 2].path.empty());
+    // Measured from their files: the louder member is turned down to the quieter one.
+    ASSERT_TRUE(slots[first].level.integrated && slots[first + 1].level.integrated);
+    EXPECT_EQ(slots[first].gainDb, 0.0);
+    EXPECT_NEAR(slots[first + 1].gainDb, *slots[first].level.integrated - *slots[first + 1].level.integrated,
+                1e-9);
+    EXPECT_LT(slots[first + 1].gainDb, -6);
+    for (int i = 0; i < 3; ++i) {
+        auto* button = run.Find<QPushButton>(QString("PlaySlot%1").arg(first + 1 + i).toStdString());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisibleTo(bar), i < 2) << "slot " << first + 1 + i;
+    }
+    EXPECT_EQ(run.Find<QPushButton>("PlaySlot5")->text().toStdString(),
+              "5 Ref 2  " + GainText(slots[first + 1].gainDb));
+    QTest::keyClick(run.window.get(), Qt::Key_5);
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), static_cast<int>(first + 1));
+    EXPECT_EQ(Ask<std::int64_t>(*bar, [](Player& p) { return p.Length(); }),
+              5 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }));
+    run.Click("PlaySlot4");
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), static_cast<int>(first));
 }
 
 TEST(TransportBar, SignalsChartMarksWhereThePlayerIs) {
