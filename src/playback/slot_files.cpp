@@ -38,6 +38,14 @@ std::string KnownAudioFile(const Workspace& ws, const std::string& nameText) {
     return FindAudioFile(nameText, SearchFolders(ws));
 }
 
+// The loaded file's audio: where its analyzer file recorded it when it is there, else by its name.
+std::string LoadedAudioFile(const Workspace& ws, const std::string& nameText, const std::string& recorded) {
+    std::error_code ec;
+    if (!nameText.empty() && !recorded.empty() && std::filesystem::is_regular_file(recorded, ec))
+        return recorded;
+    return KnownAudioFile(ws, nameText);
+}
+
 // A member's audio file: where it was recorded, else by its file name in the folders.
 std::string MemberAudioFile(const Workspace& ws, const std::string& recorded) {
     std::error_code ec;
@@ -66,14 +74,14 @@ WorkspaceSlots SlotsOfWorkspace(const Workspace& ws) {
     WorkspaceSlots slots;
     slots.mixName = LoadedName(ws, kSource);
     slots.referenceName = LoadedName(ws, kRef);
-    slots.mix = KnownAudioFile(ws, slots.mixName);
+    slots.mix = LoadedAudioFile(ws, slots.mixName, ws.profile.source.audioPath);
     // The preview plays on the mix's timeline: it belongs only to the mix it was rendered from.
     if (!ws.listening.renderedPreview.empty() &&
         (slots.mix.empty() || slots.mix == ws.listening.renderedMix)) {
         slots.mix = ws.listening.renderedMix;
         slots.preview = ws.listening.renderedPreview;
     }
-    slots.reference = KnownAudioFile(ws, slots.referenceName);
+    slots.reference = LoadedAudioFile(ws, slots.referenceName, ws.profile.reference.audioPath);
     if (!slots.referenceName.empty())
         for (const std::string& member : ws.profile.reference.memberAudioPaths)
             slots.referenceMembers.push_back(MemberAudioFile(ws, member));

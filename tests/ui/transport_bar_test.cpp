@@ -138,6 +138,30 @@ TEST(TransportBar, PreviewSlotFillsAfterRenderPreview) {
               6 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }));
 }
 
+// A mix imported from a folder VORN does not search: its analyzer file recorded where the audio is, so
+// its slot fills from there, and pressing Play asks nothing.
+TEST(TransportBar, TheMixSlotTakesTheAudioPathTheAnalyzerFileRecorded) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    auto* bar = run.Find<TransportBar>("TransportBar");
+    std::filesystem::create_directories(home.File("elsewhere"));
+    const std::string audio = home.File("elsewhere/song.wav");
+    ASSERT_TRUE(testing::WriteAudio(audio, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2,
+                                    testing::MusicTrack(testing::TrackStyle{}, 3)));
+    {
+        Workspace ws;
+        testing::FakeHost host;
+        ASSERT_TRUE(ImportWavFile(ws, host, audio, run.ws.folders.sources + "song.vrn"));
+    }
+    run.host.AnswerDialog(run.ws.folders.sources + "song.vrn");
+    run.window->RunCommand("File|Load Source");
+    const std::size_t asked = run.host.dialogsShown.size();
+    EXPECT_EQ(Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); })[0].path, audio);
+    QTest::keyClick(run.window.get(), Qt::Key_Space);
+    EXPECT_EQ(run.host.dialogsShown.size(), asked) << "the audio file was asked for";
+    EXPECT_TRUE(Ask<bool>(*bar, [](Player& p) { return p.Playing(); }));
+}
+
 // A reference set (an average of two references) loaded as the reference: each member gets a slot of its
 // own, at its matched gain, chosen by its button or its key; the slots after them stay hidden.
 TEST(TransportBar, MembersOfAReferenceSetGetSlotsOfTheirOwn) {
