@@ -81,10 +81,13 @@ WorkspaceSlots SlotsOfWorkspace(const Workspace& ws) {
         slots.mix = ws.listening.renderedMix;
         slots.preview = ws.listening.renderedPreview;
     }
-    slots.reference = LoadedAudioFile(ws, slots.referenceName, ws.profile.reference.audioPath);
     if (!slots.referenceName.empty())
         for (const std::string& member : ws.profile.reference.memberAudioPaths)
             slots.referenceMembers.push_back(MemberAudioFile(ws, member));
+    // A reference set has no audio of its own (its name is the analyzer file's): the members play in slots
+    // of their own, and nothing is looked for or asked for under its name.
+    if (!slots.referenceMembers.empty()) slots.referenceName.clear();
+    slots.reference = LoadedAudioFile(ws, slots.referenceName, ws.profile.reference.audioPath);
     if (!slots.mixName.empty()) slots.mixLevel = LevelOf(ws.loudness.source);
     if (!slots.referenceName.empty()) slots.referenceLevel = LevelOf(ws.loudness.reference);
     return slots;

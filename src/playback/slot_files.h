@@ -22,7 +22,7 @@ struct WorkspaceSlots {
     SlotLevel mixLevel, referenceLevel;  // from the loudness blocks of the loaded files
     // The audio files of the loaded reference's members when it is an average (a reference set): each as
     // recorded when it is there, else found by its name in the folders, else as recorded (the slot then
-    // says it cannot be read).
+    // says it cannot be read). A set leaves `reference` and `referenceName` empty.
     std::vector<std::string> referenceMembers;
 };
 

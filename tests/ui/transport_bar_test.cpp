@@ -194,6 +194,7 @@ TEST(TransportBar, MembersOfAReferenceSetGetSlotsOfTheirOwn) {
     QTest::qWait(100);
     const auto slots = Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); });
     const std::size_t first = TransportBar::kFirstMember;
+    EXPECT_TRUE(slots[TransportBar::kReference].path.empty()) << "the set itself has no audio";
     EXPECT_EQ(slots[first].path, folder + "first.wav");
     EXPECT_EQ(slots[first + 1].path, folder + "second.wav");
     EXPECT_TRUE(slots[first + 2].path.empty());
