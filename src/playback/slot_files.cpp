@@ -55,13 +55,26 @@ std::string MemberAudioFile(const Workspace& ws, const std::string& recorded) {
     return found.empty() ? recorded : found;
 }
 
+// Whether `name` ends in one of the audio extensions: only then is it taken as it stands.
+bool HasAudioExtension(const std::string& name) {
+    for (const char* extension : kAudioExtensions) {
+        const std::string ending = extension;
+        if (!ending.empty() && name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string FindAudioFile(const std::string& nameText, const std::vector<std::string>& folders) {
     if (nameText.empty()) return "";
+    const bool asItStands = HasAudioExtension(nameText);
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;
         for (const char* extension : kAudioExtensions) {
+            if (*extension == '\0' && !asItStands) continue;
             const std::filesystem::path candidate = folder + nameText + extension;
             std::error_code ec;
             if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();

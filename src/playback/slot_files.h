@@ -26,7 +26,8 @@ struct WorkspaceSlots {
     std::vector<std::string> referenceMembers;
 };
 
-// The audio file named `nameText` in one of `folders` (each ending in "/"), "" when none is there.
+// The audio file named `nameText` in one of `folders` (each ending in "/"), "" when none is there: the name
+// with an audio extension added, or as it stands when it ends in one (never an analyzer file of that name).
 std::string FindAudioFile(const std::string& nameText, const std::vector<std::string>& folders);
 
 // The slots' files as far as they are known without asking.
