@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text_measure.h"
+
 namespace vorn {
 namespace {
 
@@ -37,47 +39,6 @@ double LineHeight(double points) {
 
 double TableRowHeight(double points) {
     return points * kMmPerPoint * 1.6;
-}
-
-// Width of one character in ems, as a bold sans-serif (DejaVu Sans Bold) draws it: the plan errs on the
-// wide side, so the texts the painter draws in the plain face fit too.
-double CharEms(unsigned char c) {
-    if ((c & 0xC0) == 0x80) return 0;  // inside a UTF-8 sequence: counted at its first byte
-    if (c >= '0' && c <= '9') return 0.70;
-    switch (c) {
-        case ' ':
-        case 'i':
-        case 'j':
-        case 'l':
-        case '\'':
-        case '|':
-            return 0.35;
-        case '.':
-        case ',':
-        case ':':
-        case ';':
-        case 'I':
-        case '/':
-            return 0.38;
-        case 'f':
-        case 't':
-        case 'r':
-        case '-':
-        case '(':
-        case ')':
-            return 0.50;
-        case 'm':
-        case 'w':
-        case 'M':
-        case 'W':
-        case '%':
-            return 1.10;
-        default:
-            break;
-    }
-    if (c >= 'a' && c <= 'z') return 0.72;
-    if (c >= 'A' && c <= 'Z') return 0.84;
-    return 0.80;
 }
 
 // The text cut at word boundaries into lines no wider than `width` (a word wider than that is cut).
@@ -415,9 +376,7 @@ double LegendRowHeight() {
 }
 
 double EstimatedTextWidth(const std::string& text, double points) {
-    double ems = 0;
-    for (const char c : text) ems += CharEms(static_cast<unsigned char>(c));
-    return ems * points * kMmPerPoint;
+    return TextEms(text) * points * kMmPerPoint;
 }
 
 MasteringReport LayOutReport(const std::string& title, const std::vector<ReportBlock>& blocks) {
