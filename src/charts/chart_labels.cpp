@@ -59,8 +59,7 @@ bool KeepInside(PlacedLabel& label, double width, double height) {
 }
 
 LabelBox PatchOf(const LabelBox& ink) {
-    // The first glyph's own bearing keeps a grid line that ends at the label's left edge in view.
-    return {ink.left + 1, ink.top - 1, ink.right + 1, ink.bottom + 1};
+    return {ink.left - 1, ink.top - 1, ink.right + 1, ink.bottom + 1};
 }
 
 }  // namespace

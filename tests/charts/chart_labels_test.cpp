@@ -48,7 +48,7 @@ TEST(ChartLabels, LeftOutOnlyWhereTheyWouldRunTogether) {
     EXPECT_EQ(labels[2].y, 60);
     EXPECT_LE(labels[7].ink.right, 200) << "moved in from the right edge";
     for (const PlacedLabel& label : labels) {
-        EXPECT_LE(label.patch.left, label.ink.left + 1);
+        EXPECT_LE(label.patch.left, label.ink.left);
         EXPECT_LE(label.patch.top, label.ink.top);
         EXPECT_GE(label.patch.right, label.ink.right);
         EXPECT_GE(label.patch.bottom, label.ink.bottom);

@@ -51,8 +51,10 @@ QSize ChartArea(const ChartWidget* chart) {
 // The glyphs the painter draws for `op` where the core placed it, in pixels of the target.
 QRectF GlyphsOf(const DrawOp& op, const PlacedLabel& label) {
     const QFontMetricsF metrics(ChartFont(op.fontSize));
-    return metrics.tightBoundingRect(QString::fromStdString(op.text))
-        .translated(label.x, label.y + metrics.ascent());
+    const QString text = QString::fromStdString(op.text);
+    const QString shown = text.trimmed();
+    const double blanks = metrics.horizontalAdvance(text.left(static_cast<int>(text.indexOf(shown))));
+    return metrics.tightBoundingRect(shown).translated(label.x + blanks, label.y + metrics.ascent());
 }
 
 // No two drawn labels of `chart` come within reach of each other; each lies inside the chart, its glyphs
