@@ -58,8 +58,10 @@ bool KeepInside(PlacedLabel& label, double width, double height) {
     return overRight > 0;
 }
 
-LabelBox PatchOf(const LabelBox& ink) {
-    return {ink.left - 1, ink.top - 1, ink.right + 1, ink.bottom + 1};
+// The patch reaches a digit's width to the left of the first character: a line that runs into the label
+// there (a zero line into its "0") stops short of it and does not read as a minus sign.
+LabelBox PatchOf(const LabelBox& ink, double fontPixels) {
+    return {ink.left - kLabelPatchBefore * fontPixels, ink.top - 1, ink.right + 1, ink.bottom + 1};
 }
 
 }  // namespace
@@ -88,7 +90,7 @@ std::vector<PlacedLabel> PlaceChartLabels(const Canvas& canvas, double targetWid
         if (op.kind != DrawOp::Kind::kText) continue;
         PlacedLabel label = Measure(op, i, scale);
         const bool movedFromTheRight = KeepInside(label, targetWidth, targetHeight);
-        label.patch = PatchOf(label.ink);
+        label.patch = PatchOf(label.ink, label.fontPixels);
         label.drawn = true;
         for (PlacedLabel& earlier : labels) {
             if (!earlier.drawn || !LabelsTooClose(earlier.ink, label.ink, label.fontPixels)) continue;

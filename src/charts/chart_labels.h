@@ -25,6 +25,9 @@ inline constexpr double kLabelInkBottom = 1.02;
 // one text) and down (between two rows of labels).
 inline constexpr double kLabelGapAcross = 0.8;
 inline constexpr double kLabelGapDown = 0.2;
+// How far the background patch under a label reaches before its first character, in ems (a digit's
+// width and a little more); within the gap across, so a patch never covers another label.
+inline constexpr double kLabelPatchBefore = 0.75;
 
 // Pixels of a box in the target, left and top inclusive.
 struct LabelBox {

@@ -169,8 +169,9 @@ std::vector<ReportTable> SizeTables(const std::vector<std::vector<std::string>>&
     return tables;
 }
 
-// The box of a chart: as wide as the text, lower when that would make it higher than allowed.
-void SizeChart(const Canvas& chart, double* width, double* height) {
+// The box of a chart: as wide as the text, lower when that would make it higher than allowed; then
+// `share` of that size.
+void SizeChart(const Canvas& chart, double share, double* width, double* height) {
     const double aspect = static_cast<double>(chart.PixelHeight()) / chart.PixelWidth();
     *width = kContentWidth;
     *height = kContentWidth * aspect;
@@ -178,6 +179,8 @@ void SizeChart(const Canvas& chart, double* width, double* height) {
         *height = kReportChartMaxHeight;
         *width = kReportChartMaxHeight / aspect;
     }
+    *width *= share;
+    *height *= share;
 }
 
 bool HasPixels(const Canvas& chart) {
@@ -209,7 +212,11 @@ double LegendHeight(const std::vector<LegendEntry>& legend) {
 
 class PagePlanner {
   public:
-    explicit PagePlanner(MasteringReport& report) : report_(report) { NewPage(); }
+    PagePlanner(MasteringReport& report, double chartShare) : report_(report), chartShare_(chartShare) {
+        NewPage();
+    }
+    // The share of their full size the charts are drawn at.
+    double ChartShare() const { return chartShare_; }
 
     void NewPage() {
         report_.pages.emplace_back();
@@ -233,6 +240,7 @@ class PagePlanner {
 
   private:
     MasteringReport& report_;
+    double chartShare_ = 1;
     double y_ = kReportMargin;
 };
 
@@ -248,7 +256,7 @@ ReportItem TextItem(const std::string& text, double points, bool bold) {
 }
 
 // The height the first piece of a block needs on a page: what a heading above it keeps it company with.
-double FirstPieceHeight(const ReportBlock& block) {
+double FirstPieceHeight(const ReportBlock& block, double chartShare) {
     switch (block.kind) {
         case ReportBlock::Kind::kTitle:
             return LineHeight(kTitlePoints);
@@ -266,7 +274,7 @@ double FirstPieceHeight(const ReportBlock& block) {
         case ReportBlock::Kind::kChart: {
             if (!HasPixels(block.chart)) return 0;
             double width = 0, height = 0;
-            SizeChart(block.chart, &width, &height);
+            SizeChart(block.chart, chartShare, &width, &height);
             return height + (block.legend.empty() ? 0 : kSpaceAfterChart + LegendHeight(block.legend));
         }
         case ReportBlock::Kind::kPageBreak:
@@ -312,7 +320,7 @@ void PlaceChart(PagePlanner& planner, const Canvas& chart, const std::vector<Leg
     if (!HasPixels(chart)) return;
     ReportItem item;
     item.kind = ReportItem::Kind::kChart;
-    SizeChart(chart, &item.width, &item.height);
+    SizeChart(chart, planner.ChartShare(), &item.width, &item.height);
     item.chart = chart;
     const double legendHeight = legend.empty() ? 0 : kSpaceAfterChart + LegendHeight(legend);
     planner.MakeRoom(item.height + legendHeight);
@@ -337,7 +345,7 @@ void PlaceBlock(PagePlanner& planner, const ReportBlock& block, const ReportBloc
         case ReportBlock::Kind::kHeading:
             planner.Skip(kSpaceBeforeHeading);
             planner.MakeRoom(LineHeight(kHeadingPoints) + kSpaceAfterHeading +
-                             (following ? FirstPieceHeight(*following) : 0));
+                             (following ? FirstPieceHeight(*following, planner.ChartShare()) : 0));
             planner.Place(TextItem(block.text, kHeadingPoints, true), kSpaceAfterHeading);
             break;
         case ReportBlock::Kind::kLine:
@@ -379,15 +387,48 @@ double EstimatedTextWidth(const std::string& text, double points) {
     return TextEms(text) * points * kMmPerPoint;
 }
 
-MasteringReport LayOutReport(const std::string& title, const std::vector<ReportBlock>& blocks) {
+double PageFill(const ReportPage& page) {
+    double bottom = kReportMargin;
+    for (const ReportItem& item : page.items)
+        if (item.top < kContentBottom) bottom = std::max(bottom, item.top + item.height);
+    return (bottom - kReportMargin) / (kContentBottom - kReportMargin);
+}
+
+namespace {
+
+MasteringReport PlanPages(const std::string& title, const std::vector<ReportBlock>& blocks, double chartShare) {
     MasteringReport report;
     report.title = title;
     {
-        PagePlanner planner(report);
+        PagePlanner planner(report, chartShare);
         for (size_t i = 0; i < blocks.size(); ++i)
             PlaceBlock(planner, blocks[i], i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
     }
     if (report.pages.size() > 1 && report.pages.back().items.empty()) report.pages.pop_back();
+    return report;
+}
+
+bool HasNearlyEmptyPage(const MasteringReport& report) {
+    if (report.pages.size() < 2) return false;
+    for (const ReportPage& page : report.pages)
+        if (PageFill(page) < kReportLeastPageFill) return true;
+    return false;
+}
+
+}  // namespace
+
+MasteringReport LayOutReport(const std::string& title, const std::vector<ReportBlock>& blocks) {
+    // A page left nearly empty (mostly the last, holding what did not fit before) is avoided by drawing
+    // the charts a little smaller, step by step, down to kReportSmallestChartShare of their size.
+    MasteringReport report = PlanPages(title, blocks, 1);
+    for (int step = 1; HasNearlyEmptyPage(report); ++step) {
+        const double share = 1 - 0.05 * step;
+        if (share < kReportSmallestChartShare - 1e-9) {
+            report = PlanPages(title, blocks, 1);
+            break;
+        }
+        report = PlanPages(title, blocks, share);
+    }
     AddFooters(report);
     return report;
 }

@@ -161,8 +161,9 @@ TEST_F(PluginPresetTest, BandChartStaggersLabelsAndDrawsTheChosenMarks) {
 
 
 // The numbers of the band chart's dB scale as they are painted at a target size: each one that is drawn is
-// a number, stands at the height of its own tick, and has no tick or line ending just before its first
-// character, where it would read as a minus sign ("- 2" or "--1" for 2 and 1). Zero is always among them.
+// a number, stands at the height of its own tick, and has no tick or line (the zero line included) showing
+// up to just before its first character, where it would read as a minus sign ("- 2" or "--1" for 2 and 1).
+// Zero is always among them.
 TEST_F(PluginPresetTest, EveryScaleNumberReadsAsItsValue) {
     struct Target {
         double width, height;  // pixels: the window at 1280 px, a picture, a chart box of the report
@@ -193,13 +194,16 @@ TEST_F(PluginPresetTest, EveryScaleNumberReadsAsItsValue) {
                     EXPECT_GE(tickY, label.ink.top) << where << " \"" << op.text << "\"";
                     EXPECT_LE(tickY, label.ink.bottom) << where << " \"" << op.text << "\"";
                 }
+                // What shows of a line at the label's rows ends where the label's patch begins.
                 const double digit = 0.7 * label.fontPixels;
                 for (const DrawOp& line : chart.ops) {
                     if (line.kind != DrawOp::Kind::kLine || line.y1 != line.y2) continue;
-                    const double y = line.y1 * sy, end = std::max(line.x1, line.x2) * sx;
-                    const bool atItsRows = y >= label.ink.top && y <= label.ink.bottom;
-                    EXPECT_FALSE(atItsRows && end <= label.ink.left && end > label.ink.left - digit)
-                        << where << " a line ends at " << end << " just before \"" << op.text << "\"";
+                    const double y = line.y1 * sy, start = std::min(line.x1, line.x2) * sx,
+                                 end = std::max(line.x1, line.x2) * sx;
+                    if (y < label.ink.top || y > label.ink.bottom || start >= label.ink.left) continue;
+                    const double shown = std::min(end, label.patch.left);
+                    EXPECT_FALSE(shown > label.ink.left - digit)
+                        << where << " a line ends at " << shown << " just before \"" << op.text << "\"";
                 }
             }
             EXPECT_TRUE(zero) << where;
