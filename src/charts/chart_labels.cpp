@@ -33,7 +33,8 @@ PlacedLabel Measure(const DrawOp& op, size_t index, const TargetScale& scale) {
     const size_t last = op.text.find_last_not_of(' ');
     const double em = label.fontPixels;
     label.ink.left = label.x + TextEms(std::string_view(op.text).substr(0, first)) * em;
-    label.ink.right = label.ink.left + TextEms(std::string_view(op.text).substr(first, last + 1 - first)) * em;
+    label.ink.right =
+        label.ink.left + TextEms(std::string_view(op.text).substr(first, last + 1 - first)) * em;
     label.ink.top = label.y + kLabelInkTop * em;
     label.ink.bottom = label.y + kLabelInkBottom * em;
     return label;

@@ -396,7 +396,8 @@ double PageFill(const ReportPage& page) {
 
 namespace {
 
-MasteringReport PlanPages(const std::string& title, const std::vector<ReportBlock>& blocks, double chartShare) {
+MasteringReport PlanPages(const std::string& title, const std::vector<ReportBlock>& blocks,
+                          double chartShare) {
     MasteringReport report;
     report.title = title;
     {

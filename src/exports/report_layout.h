@@ -7,10 +7,10 @@
 // Rules of the plan: a block that does not fit in what is left of a page starts the next one; a table
 // longer than a page continues on the next with its heading row repeated; a heading stays on the page of
 // what follows it; a chart keeps its aspect ratio, as wide as the text unless that makes it too tall, and
-// its legend stays on its page; no page is left nearly empty (see kReportLeastPageFill). Tables are set in the body size (9 pt): headings wrap within their column,
-// and a table too wide for the page is cut into parts of whole columns, each with the row names again.
-// Widths of texts are estimated from their length (the painter shortens a text that would still overflow
-// its box), so the plan is the same on every machine.
+// its legend stays on its page; no page is left nearly empty (see kReportLeastPageFill). Tables are set in
+// the body size (9 pt): headings wrap within their column, and a table too wide for the page is cut into
+// parts of whole columns, each with the row names again. Widths of texts are estimated from their length (the
+// painter shortens a text that would still overflow its box), so the plan is the same on every machine.
 
 #include <string>
 #include <vector>

@@ -31,12 +31,12 @@ TEST(ChartLabels, LeftOutOnlyWhereTheyWouldRunTogether) {
     Canvas canvas;
     canvas.SetPixelSize(200, 100);
     canvas.Text(10, 10, "-10", 0);
-    canvas.Text(12, 12, "-20", 0);   // on top of -10
-    canvas.Text(10, 60, "-30", 0);   // well below
-    canvas.Text(1, 80, "0", 0);      // the zero of a bipolar chart ...
-    canvas.Text(15, 84, "-1", 0);    // ... and a tick label beside it would read "0-1"
-    canvas.Text(10, 26, "-40", 0);   // a row below -10: room enough
-    canvas.Text(60, 60, "100", 0);   // beside -30 with a clear gap
+    canvas.Text(12, 12, "-20", 0);     // on top of -10
+    canvas.Text(10, 60, "-30", 0);     // well below
+    canvas.Text(1, 80, "0", 0);        // the zero of a bipolar chart ...
+    canvas.Text(15, 84, "-1", 0);      // ... and a tick label beside it would read "0-1"
+    canvas.Text(10, 26, "-40", 0);     // a row below -10: room enough
+    canvas.Text(60, 60, "100", 0);     // beside -30 with a clear gap
     canvas.Text(190, 40, "19953", 0);  // past the right edge: moved in
     const std::vector<Placed> placed = Place(canvas, 200, 100);
     const std::vector<bool> drawn = {true, false, true, true, false, true, true, true};
@@ -98,10 +98,11 @@ TEST(ChartLabels, TheEqAndSignalsChartsKeepTheirZeroCornersAndDbGrid) {
         const std::string where = std::to_string(size.width) + " wide";
         for (const char* chart : {"PicEQ1", "PicEQ2"}) {
             const Canvas& canvas = f.CanvasOf(chart);
-            const double scale = chart == std::string("PicEQ1") ? f.ws.charts.eqSuggDisplayScale
-                                                                : f.ws.charts.eqFinalScale;
+            const double scale =
+                chart == std::string("PicEQ1") ? f.ws.charts.eqSuggDisplayScale : f.ws.charts.eqFinalScale;
             int ticks = 0;
-            for (const PlacedLabel& label : PlaceChartLabels(canvas, canvas.PixelWidth(), canvas.PixelHeight())) {
+            for (const PlacedLabel& label :
+                 PlaceChartLabels(canvas, canvas.PixelWidth(), canvas.PixelHeight())) {
                 const DrawOp& op = canvas.ops[label.op];
                 const bool kept = op.text == "0" || op.text == SignedPlainText(scale) ||
                                   op.text == SignedPlainText(-scale) || op.text == "10" || op.text == "15k";
@@ -113,7 +114,8 @@ TEST(ChartLabels, TheEqAndSignalsChartsKeepTheirZeroCornersAndDbGrid) {
             EXPECT_GE(ticks, canvas.PixelHeight() > 200 ? 4 : 0) << where << " " << chart;
         }
         const Canvas& signals = f.CanvasOf("PicSig");
-        for (const PlacedLabel& label : PlaceChartLabels(signals, signals.PixelWidth(), signals.PixelHeight()))
+        for (const PlacedLabel& label :
+             PlaceChartLabels(signals, signals.PixelWidth(), signals.PixelHeight()))
             EXPECT_TRUE(label.drawn) << where << " " << signals.ops[label.op].text;
     }
 }

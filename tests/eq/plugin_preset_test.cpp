@@ -159,7 +159,6 @@ TEST_F(PluginPresetTest, BandChartStaggersLabelsAndDrawsTheChosenMarks) {
     EXPECT_EQ(ws.charts.graphicEqScale, std::floor(largest + 2));
 }
 
-
 // The numbers of the band chart's dB scale as they are painted at a target size: each one that is drawn is
 // a number, stands at the height of its own tick, and has no tick or line (the zero line included) showing
 // up to just before its first character, where it would read as a minus sign ("- 2" or "--1" for 2 and 1).
