@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/text_measure.h"
 
@@ -210,9 +211,17 @@ double LegendHeight(const std::vector<LegendEntry>& legend) {
     return static_cast<double>(LegendRows(legend).size()) * LegendRowHeight();
 }
 
+// How the pages are planned: the share of their full size the charts are drawn at, and how much room
+// (mm) is left unused at the foot of given pages so that what follows moves on to the next.
+struct PagePlan {
+    double chartShare = 1;
+    std::vector<double> shortenBy;  // by page index; pages beyond it are not shortened
+};
+
 class PagePlanner {
   public:
-    PagePlanner(MasteringReport& report, double chartShare) : report_(report), chartShare_(chartShare) {
+    PagePlanner(MasteringReport& report, const PagePlan& plan)
+        : report_(report), chartShare_(plan.chartShare), shortenBy_(plan.shortenBy) {
         NewPage();
     }
     // The share of their full size the charts are drawn at.
@@ -223,7 +232,10 @@ class PagePlanner {
         y_ = kReportMargin;
     }
     bool AtTop() const { return report_.pages.back().items.empty(); }
-    double Room() const { return kContentBottom - y_; }
+    double Room() const {
+        const size_t page = report_.pages.size() - 1;
+        return kContentBottom - (page < shortenBy_.size() ? shortenBy_[page] : 0) - y_;
+    }
     // Starts a new page unless `height` fits in what is left (a page that is still empty takes anything).
     void MakeRoom(double height) {
         if (!AtTop() && height > Room()) NewPage();
@@ -241,6 +253,7 @@ class PagePlanner {
   private:
     MasteringReport& report_;
     double chartShare_ = 1;
+    std::vector<double> shortenBy_;
     double y_ = kReportMargin;
 };
 
@@ -397,11 +410,11 @@ double PageFill(const ReportPage& page) {
 namespace {
 
 MasteringReport PlanPages(const std::string& title, const std::vector<ReportBlock>& blocks,
-                          double chartShare) {
+                          const PagePlan& plan) {
     MasteringReport report;
     report.title = title;
     {
-        PagePlanner planner(report, chartShare);
+        PagePlanner planner(report, plan);
         for (size_t i = 0; i < blocks.size(); ++i)
             PlaceBlock(planner, blocks[i], i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
     }
@@ -416,19 +429,48 @@ bool HasNearlyEmptyPage(const MasteringReport& report) {
     return false;
 }
 
+// The charts drawn smaller, step by step down to kReportSmallestChartShare, until no page is nearly
+// empty; nothing when that does not do it.
+std::optional<MasteringReport> WithSmallerCharts(const std::string& title,
+                                                 const std::vector<ReportBlock>& blocks) {
+    for (int step = 1; 1 - 0.05 * step >= kReportSmallestChartShare - 1e-9; ++step) {
+        MasteringReport report = PlanPages(title, blocks, {1 - 0.05 * step, {}});
+        if (!HasNearlyEmptyPage(report)) return report;
+    }
+    return std::nullopt;
+}
+
+// A last page left nearly empty takes more of what comes before it: the page before it ends earlier,
+// by what the last one lacks, as long as that page stays filled enough itself.
+std::optional<MasteringReport> WithTheLastPageFilled(const std::string& title,
+                                                     const std::vector<ReportBlock>& blocks,
+                                                     const MasteringReport& first) {
+    const double height = kContentBottom - kReportMargin;
+    PagePlan plan;
+    MasteringReport report = first;
+    for (int attempt = 0; attempt < 8 && report.pages.size() >= 2; ++attempt) {
+        const size_t before = report.pages.size() - 2;
+        const double lacking = (kReportLeastPageFill - PageFill(report.pages.back())) * height;
+        if (lacking <= 0) break;
+        plan.shortenBy.resize(before + 1, 0);
+        plan.shortenBy[before] += lacking + 2;
+        report = PlanPages(title, blocks, plan);
+        if (!HasNearlyEmptyPage(report)) return report;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 MasteringReport LayOutReport(const std::string& title, const std::vector<ReportBlock>& blocks) {
     // A page left nearly empty (mostly the last, holding what did not fit before) is avoided by drawing
-    // the charts a little smaller, step by step, down to kReportSmallestChartShare of their size.
-    MasteringReport report = PlanPages(title, blocks, 1);
-    for (int step = 1; HasNearlyEmptyPage(report); ++step) {
-        const double share = 1 - 0.05 * step;
-        if (share < kReportSmallestChartShare - 1e-9) {
-            report = PlanPages(title, blocks, 1);
-            break;
-        }
-        report = PlanPages(title, blocks, share);
+    // the charts a little smaller, or else by letting the page before the last end earlier.
+    MasteringReport report = PlanPages(title, blocks, {});
+    if (HasNearlyEmptyPage(report)) {
+        if (std::optional<MasteringReport> smaller = WithSmallerCharts(title, blocks))
+            report = std::move(*smaller);
+        else if (std::optional<MasteringReport> filled = WithTheLastPageFilled(title, blocks, report))
+            report = std::move(*filled);
     }
     AddFooters(report);
     return report;

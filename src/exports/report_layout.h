@@ -86,7 +86,8 @@ inline constexpr double kLegendSpacing = 5;
 double LegendRowHeight();
 
 // No page of a report of several pages is filled less than this share of its height: where the sections
-// would leave one so, the charts are drawn smaller, down to kReportSmallestChartShare of their size.
+// would leave one so, the charts are drawn smaller (down to kReportSmallestChartShare of their size), or
+// else the page before a nearly empty last page ends earlier, so that the last takes more.
 inline constexpr double kReportLeastPageFill = 1.0 / 3;
 inline constexpr double kReportSmallestChartShare = 0.75;
 
