@@ -78,7 +78,9 @@ double ChartFontPixels(double points) {
 
 bool LabelsTooClose(const LabelBox& a, const LabelBox& b, double fontPixels) {
     if (a.Empty() || b.Empty()) return false;
-    const double across = kLabelGapAcross * fontPixels, down = kLabelGapDown * fontPixels;
+    const bool oneRow = std::fabs(a.top - b.top) < 0.1 * fontPixels;
+    const double across = (oneRow ? kLabelGapAcross : kLabelGapAcrossRows) * fontPixels;
+    const double down = kLabelGapDown * fontPixels;
     return a.left - across < b.right && b.left - across < a.right && a.top - down < b.bottom &&
            b.top - down < a.bottom;
 }

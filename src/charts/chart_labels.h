@@ -21,9 +21,11 @@ namespace vorn {
 
 inline constexpr double kLabelInkTop = 0.08;
 inline constexpr double kLabelInkBottom = 1.02;
-// The least room between two labels, in ems: across (so that "0" and "-1" side by side do not read as
-// one text) and down (between two rows of labels).
+// The least room between two labels, in ems: across, between labels on one row (a word's gap) and between
+// labels at different heights whose rows overlap (more, so that a "0" and the "-1" or "2" of a tick just
+// beside it do not read as one text, "0-1"); and down, between two rows of labels.
 inline constexpr double kLabelGapAcross = 0.8;
+inline constexpr double kLabelGapAcrossRows = 1.6;
 inline constexpr double kLabelGapDown = 0.2;
 // How far the background patch under a label reaches before its first character, in ems (a digit's
 // width and a little more); within the gap across, so a patch never covers another label.

@@ -35,18 +35,19 @@ TEST(ChartLabels, LeftOutOnlyWhereTheyWouldRunTogether) {
     canvas.Text(10, 60, "-30", 0);     // well below
     canvas.Text(1, 80, "0", 0);        // the zero of a bipolar chart ...
     canvas.Text(15, 84, "-1", 0);      // ... and a tick label beside it would read "0-1"
+    canvas.Text(20, 76, " 2", 0);      // ... or "0 2", a little higher
     canvas.Text(10, 26, "-40", 0);     // a row below -10: room enough
     canvas.Text(60, 60, "100", 0);     // beside -30 with a clear gap
     canvas.Text(190, 40, "19953", 0);  // past the right edge: moved in
     const std::vector<Placed> placed = Place(canvas, 200, 100);
-    const std::vector<bool> drawn = {true, false, true, true, false, true, true, true};
+    const std::vector<bool> drawn = {true, false, true, true, false, false, true, true, true};
     ASSERT_EQ(placed.size(), drawn.size());
     for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(placed[i].drawn, drawn[i]) << placed[i].text;
 
     const auto labels = PlaceChartLabels(canvas, 200, 100);
     EXPECT_EQ(labels[2].x, 10) << "a label with room keeps its place";
     EXPECT_EQ(labels[2].y, 60);
-    EXPECT_LE(labels[7].ink.right, 200) << "moved in from the right edge";
+    EXPECT_LE(labels[8].ink.right, 200) << "moved in from the right edge";
     for (const PlacedLabel& label : labels) {
         EXPECT_LE(label.patch.left, label.ink.left);
         EXPECT_LE(label.patch.top, label.ink.top);
@@ -54,7 +55,7 @@ TEST(ChartLabels, LeftOutOnlyWhereTheyWouldRunTogether) {
         EXPECT_GE(label.patch.bottom, label.ink.bottom);
     }
     // Drawn at half the size, the labels keep their own size: -40 now runs into -10.
-    EXPECT_FALSE(Place(canvas, 100, 50)[5].drawn);
+    EXPECT_FALSE(Place(canvas, 100, 50)[6].drawn);
 }
 
 TEST(ChartLabels, ALabelMovedInAtTheEdgeIsKeptOverTheOneItWouldRunInto) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
+#include <string>
 
 #include "charts/chart_labels.h"
 #include "charts/refresh_charts.h"
@@ -93,7 +95,42 @@ int ExpectLabelsApart(WindowRun& run, const std::string& chart, const std::strin
     return leftOut;
 }
 
-TEST(ChartLabels, NoTwoDrawnLabelsRunTogetherInAnyLayout) {
+// The EQ Suggestion tab in each of its pane layouts (both panes, the suggestion large, EQ Final large),
+// at both window sizes: no two labels of either pane run together. Pictures go to "vorn-chart-labels" in
+// the system's temporary folder, for a look by eye.
+TEST(ChartLabels, TheEqPanesKeepTheirLabelsApartInEveryLayoutAtBothSizes) {
+    const std::filesystem::path pictures = std::filesystem::temp_directory_path() / "vorn-chart-labels";
+    std::filesystem::create_directories(pictures);
+    for (const QSize size : {QSize(1280, 800), QSize(1200, 760)}) {
+        TempFolder home;
+        TempFolder audio;
+        WindowRun run(home.Path());
+        testing::LoadMixAndMaster(run, audio);
+        run.window->resize(size);
+        run.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window.get()));
+        int leftOut = 0;
+        for (const char* layout : {"EQprFinalEQ", "EQprSuggEQ", "EQsuggALL"}) {
+            ShowTab(run, "EQ Suggestion");
+            run.Click(layout);
+            for (int i = 0; i < 2; ++i) {
+                run.window
+                    ->Tick();  // the layout takes effect at the tick, then the panes redraw at their size
+                QApplication::processEvents();
+                run.window->RedrawResizedCharts();
+                run.window->grab();
+            }
+            const std::string where =
+                std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + layout;
+            run.window->grab().save(QString::fromStdString((pictures / (where + ".png")).string()));
+            for (const char* chart : {"PicEQ1", "PicEQ2"}) leftOut += ExpectLabelsApart(run, chart, where);
+        }
+        // A pane of 89 pixels cannot hold a number at every tick: the check above is not empty.
+        EXPECT_GT(leftOut, 0);
+    }
+}
+
+TEST(ChartLabels, NoTwoDrawnLabelsRunTogetherInAnyBandLayout) {
     TempFolder home;
     TempFolder audio;
     WindowRun run(home.Path());
