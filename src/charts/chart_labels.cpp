@@ -67,11 +67,6 @@ LabelBox PatchOf(const LabelBox& ink, double fontPixels) {
 
 }  // namespace
 
-bool LabelBox::Intersects(const LabelBox& other) const {
-    return !Empty() && !other.Empty() && left < other.right && other.left < right && top < other.bottom &&
-           other.top < bottom;
-}
-
 double ChartFontPixels(double points) {
     return std::max(1.0, std::floor(points * 96.0 / 72.0 + 0.5));
 }

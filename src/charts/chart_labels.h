@@ -35,7 +35,6 @@ inline constexpr double kLabelPatchBefore = 0.75;
 struct LabelBox {
     double left = 0, top = 0, right = 0, bottom = 0;
     bool Empty() const { return right <= left || bottom <= top; }
-    bool Intersects(const LabelBox& other) const;
 };
 
 struct PlacedLabel {
