@@ -10,7 +10,9 @@
 // the literal form is timed on, default 20; its time is scaled to M minutes), --no-hour (skip the
 // 1-hour memory check), --import-only (no comparison benchmarks), --compare-only (no import report),
 // --convert-only (only the conversion and loudness reports of audio_bench.cpp), --match-only (only the
-// Match EQ report of match_bench.cpp), --dynamics-only (only the dynamics report of dynamics_bench.cpp).
+// Match EQ report of match_bench.cpp), --dynamics-only (only the dynamics report of dynamics_bench.cpp),
+// --listen-only (only the listening report of listen_bench.cpp, which needs a sound server and is not
+// part of the full run).
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,7 @@
 #include "child_process.h"
 #include "core/workspace.h"
 #include "dynamics_bench.h"
+#include "listen_bench.h"
 #include "match_bench.h"
 #include "render_bench.h"
 #include "support/analyzer_parts.h"
@@ -214,6 +217,7 @@ struct Options {
     bool renderOnly = false;
     bool matchOnly = false;
     bool dynamicsOnly = false;
+    bool listenOnly = false;
 };
 
 // Reads the bench's own options and leaves the rest for Google Benchmark.
@@ -240,6 +244,8 @@ Options ReadOptions(int& argc, char** argv) {
             o.matchOnly = true;
         else if (a == "--dynamics-only")
             o.dynamicsOnly = true;
+        else if (a == "--listen-only")
+            o.listenOnly = true;
         else
             argv[kept++] = argv[i];
     }
@@ -329,6 +335,7 @@ int main(int argc, char** argv) {
     if (options.renderOnly) return RenderReport(options.minutes, options.hour) ? 0 : 1;
     if (options.matchOnly) return MatchReport(options.minutes) ? 0 : 1;
     if (options.dynamicsOnly) return DynamicsReport() ? 0 : 1;
+    if (options.listenOnly) return ListenReport() ? 0 : 1;
     if (options.convertOnly)
         return ConvertReport(options.minutes, options.hour) && LoudnessReport(options.minutes) ? 0 : 1;
     if (!options.compareOnly && !ImportReport(options)) {

@@ -31,6 +31,12 @@ const std::vector<double>& ProfileBandCentres() {
 }
 
 void ProfilePowerMean::Add(const TonalProfile& profile, double weight) {
+    // A member that is itself an average brings its own members.
+    if (!profile.memberAudioPaths.empty())
+        memberAudioPaths_.insert(memberAudioPaths_.end(), profile.memberAudioPaths.begin(),
+                                 profile.memberAudioPaths.end());
+    else if (!profile.audioPath.empty())
+        memberAudioPaths_.push_back(profile.audioPath);
     if (!profile.Measured() || (any_ && profile.freqHz != freqHz_)) {
         complete_ = false;
         return;
@@ -50,6 +56,7 @@ void ProfilePowerMean::Add(const TonalProfile& profile, double weight) {
 
 TonalProfile ProfilePowerMean::Mean() const {
     TonalProfile mean;
+    mean.memberAudioPaths = memberAudioPaths_;
     if (!any_ || !complete_ || !(weights_ > 0)) return mean;
     mean.freqHz = freqHz_;
     for (size_t c = 0; c < power_.size(); ++c) {

@@ -22,6 +22,9 @@ struct TonalProfile {
     // The full path of the audio file the profile was measured on, as the import was given it; "" when not
     // known (files imported before it was recorded, averages of several files).
     std::string audioPath;
+    // An average's members' audio files, in the order they were added, as their analyzer files recorded
+    // them (members that recorded none left out); empty for a file of one import.
+    std::vector<std::string> memberAudioPaths;
 
     bool Measured() const { return !freqHz.empty(); }
 };
@@ -38,7 +41,8 @@ const std::vector<double>& ProfileBandCentres();
 class ProfilePowerMean {
   public:
     void Add(const TonalProfile& profile, double weight);
-    TonalProfile Mean() const;  // not measured when nothing was added or a member lacked a profile
+    // Not measured when nothing was added or a member lacked a profile; the members' audio files either way.
+    TonalProfile Mean() const;
 
   private:
     std::vector<double> freqHz_;
@@ -49,6 +53,7 @@ class ProfilePowerMean {
     std::vector<double> dynamicsWeights_;
     bool complete_ = true;
     bool any_ = false;
+    std::vector<std::string> memberAudioPaths_;
 };
 
 // The file's profiles, as the loudness figures are kept: the last import or read, the source's and the

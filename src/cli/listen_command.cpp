@@ -30,14 +30,6 @@
 namespace vorn {
 namespace {
 
-// The buffer the fill thread keeps ahead of the device (at least the sink's own, so the sink's whole free
-// room can be filled at once) and the device's own: together they are the delay from a key to the sound
-// server.
-constexpr int kEngineBufferMs = 50;
-// Qt's PulseAudio sink writes in periods of 20 ms, and only when a whole period is free: its buffer holds
-// two.
-constexpr int kSinkBufferMs = 40;
-
 struct ListenOptions {
     std::vector<std::string> files;
     bool noPreview = false;
@@ -199,7 +191,7 @@ int Listen(const ListenOptions& options, const std::vector<SlotLevel>& levels, c
         std::cerr << "vorn listen: " << error << '\n';
         return 1;
     }
-    PlaybackEngine engine(output.Rate(), output.Rate() * kEngineBufferMs / 1000);
+    PlaybackEngine engine(output.Rate(), output.Rate() * kFillBufferMs / 1000);
     const bool ready = engine.With([&](Player& player) {
         AddSlots(player, options);
         for (std::size_t i = 0; i < levels.size(); ++i) player.SetSlotLevel(static_cast<int>(i), levels[i]);
@@ -223,7 +215,7 @@ int Listen(const ListenOptions& options, const std::vector<SlotLevel>& levels, c
         return 1;
     }
     if (options.Scripted() || !::isatty(STDIN_FILENO))
-        RunStretch(app, engine, kEngineBufferMs + kSinkBufferMs + 250);
+        RunStretch(app, engine, kFillBufferMs + kSinkBufferMs + 250);
     else
         RunInteractive(app, engine);
     output.Stop();
@@ -257,7 +249,8 @@ int RunListenCommand(const CommandContext&, const std::vector<std::string>& args
     std::vector<SlotLevel> levels;
     if (!MeasureLevels(options, levels)) return 1;
 #ifdef VORN_HAS_UI
-    return Listen(options, levels, service);
+    // What the output's library leaves at exit is not run: see EndAfterAudioOutput.
+    EndAfterAudioOutput(Listen(options, levels, service));
 #else
     std::cerr << "vorn listen: no output device: this build has no audio output (built without Qt)\n";
     return 1;

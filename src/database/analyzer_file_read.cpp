@@ -135,8 +135,8 @@ bool ReadTables(Workspace& ws, Host& host, FieldReader& in, const std::string& p
 // stands as it is. A damaged profile block leaves only the profile not measured, a damaged audio path
 // block (the last one written) only the path unknown.
 void ReadBlocksAfterEnd(Workspace& ws, FieldReader& in, const std::string& path) {
-    const EndBlocks blocks =
-        ReadEndBlocks(in, {kLoudnessMarker}, {kSpreadMarker}, {kProfileMarker}, {kAudioPathMarker});
+    const EndBlocks blocks = ReadEndBlocks(in, {kLoudnessMarker}, {kSpreadMarker}, {kProfileMarker},
+                                           {kAudioPathMarker, kMemberAudioPathsMarker});
     if (!blocks.damage.empty()) {
         ++ws.loudness.damagedBlocks;
         RaiseError(ws, path + EndBlocksComplaint(blocks));
@@ -152,6 +152,7 @@ void ReadBlocksAfterEnd(Workspace& ws, FieldReader& in, const std::string& path)
     if (const auto found = blocks.audioPaths.find(kAudioPathMarker);
         found != blocks.audioPaths.end() && !blocks.audioDamaged)
         ws.profile.buffer.audioPath = found->second;
+    if (!blocks.audioDamaged) ws.profile.buffer.memberAudioPaths = blocks.memberAudioPaths;
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ bool SaveAnalyzerFile(Workspace& ws, Host& host, const std::string& path) {
     WriteSpreadBlock(out, ws.range.buffer);
     WriteProfileBlock(out, ws.profile.buffer);
     WriteAudioPathBlock(out, ws.profile.buffer.audioPath);
+    WriteMemberAudioPathsBlock(out, ws.profile.buffer.memberAudioPaths);
     std::string error;
     if (!WriteFileAtomically(path, out.Content(), &error)) {
         RaiseError(ws, path + "  cannot be saved (" + error + ").");

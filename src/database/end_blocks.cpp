@@ -53,6 +53,17 @@ EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnes
             blocks.profileDamaged = !blocks.damage.empty();
             if (blocks.profileDamaged) return blocks;
             blocks.profiles[marker] = std::move(profile);
+        } else if (marker == kMemberAudioPathsMarker && Holds(audioMarkers, marker)) {
+            if (!blocks.memberAudioPaths.empty()) {
+                blocks.damage = "the members' audio block stands twice";
+                blocks.audioDamaged = true;
+                return blocks;
+            }
+            std::vector<std::string> paths;
+            blocks.damage = ReadMemberAudioPaths(in, paths);
+            blocks.audioDamaged = !blocks.damage.empty();
+            if (blocks.audioDamaged) return blocks;
+            blocks.memberAudioPaths = std::move(paths);
         } else if (Holds(audioMarkers, marker) && seen) {
             blocks.damage = "the audio block stands twice";
             blocks.audioDamaged = true;

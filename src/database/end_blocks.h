@@ -21,6 +21,7 @@ struct EndBlocks {
     std::map<std::string, SpectrumSpread> spreads;     // by marker
     std::map<std::string, TonalProfile> profiles;      // by marker
     std::map<std::string, std::string> audioPaths;     // by marker
+    std::vector<std::string> memberAudioPaths;         // an average's members' block; empty when none
     // "" when every line after the end line was read (or there were none, or only empty lines); else why
     // not, and the blocks read before the damage are all that is held.
     std::string damage;
@@ -30,7 +31,7 @@ struct EndBlocks {
 };
 
 // Reads the blocks where `in` stands (right after the end line). A marker that is in neither list, or
-// met twice, is damage.
+// met twice, is damage. The members' audio block is read where `audioMarkers` holds its marker.
 EndBlocks ReadEndBlocks(FieldReader& in, const std::vector<std::string>& loudnessMarkers,
                         const std::vector<std::string>& spreadMarkers,
                         const std::vector<std::string>& profileMarkers = {},

@@ -86,6 +86,12 @@ std::int64_t Player::Length() const {
     return current_ < 0 ? 0 : slots_[static_cast<std::size_t>(current_)].length;
 }
 
+std::optional<double> Player::PlayedShare() const {
+    const std::int64_t length = Length();
+    if (length <= 0) return std::nullopt;
+    return std::clamp(static_cast<double>(Position()) / static_cast<double>(length), 0.0, 1.0);
+}
+
 bool Player::OpenStream(int slot, std::int64_t position, std::unique_ptr<SlotStream>& stream) {
     PlaySlot& s = slots_[static_cast<std::size_t>(slot)];
     if (s.path.empty()) {
@@ -242,6 +248,7 @@ void Player::Fill(float* out, std::int64_t frames) {
     std::int64_t done = 0;
     while (done < frames && playing_ && stream_) done += PlayRun(out + 2 * done, frames - done);
     std::fill(out + 2 * done, out + 2 * frames, 0.0f);
+    filled_ += frames;
 }
 
 }  // namespace vorn

@@ -69,6 +69,8 @@ class Player {
     // The current timeline's position and the current slot's length, in output frames.
     std::int64_t Position() const;
     std::int64_t Length() const;
+    // Position() as a share of Length() (0..1), or none while no slot is chosen or it has no length.
+    std::optional<double> PlayedShare() const;
     // Moves the current timeline to `position`, clamped to 0 .. Length(); at the length playing stops.
     void Seek(std::int64_t position);
 
@@ -88,6 +90,9 @@ class Player {
     // Writes `frames` stereo frames into `out` (2 * frames floats): the audible slot at its gain, silence
     // when paused, at the end, or when nothing can play.
     void Fill(float* out, std::int64_t frames);
+    // Frames Fill has written so far, silence included: the output frame at which a command given now is
+    // first heard.
+    std::int64_t FramesFilled() const { return filled_; }
 
     // The last thing that went wrong, for the user: a slot that cannot be read, a refused switch.
     const std::string& Error() const { return error_; }
@@ -120,6 +125,7 @@ class Player {
     std::int64_t fadeFrames_;
     std::vector<float> fadeBuffer_;
     std::string error_;
+    std::int64_t filled_ = 0;
 };
 
 }  // namespace vorn

@@ -38,6 +38,23 @@ std::string KnownAudioFile(const Workspace& ws, const std::string& nameText) {
     return FindAudioFile(nameText, SearchFolders(ws));
 }
 
+// The loaded file's audio: where its analyzer file recorded it when it is there, else by its name.
+std::string LoadedAudioFile(const Workspace& ws, const std::string& nameText, const std::string& recorded) {
+    std::error_code ec;
+    if (!nameText.empty() && !recorded.empty() && std::filesystem::is_regular_file(recorded, ec))
+        return recorded;
+    return KnownAudioFile(ws, nameText);
+}
+
+// A member's audio file: where it was recorded, else by its file name in the folders.
+std::string MemberAudioFile(const Workspace& ws, const std::string& recorded) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(recorded, ec)) return recorded;
+    const std::string found =
+        FindAudioFile(std::filesystem::path(recorded).filename().string(), SearchFolders(ws));
+    return found.empty() ? recorded : found;
+}
+
 }  // namespace
 
 std::string FindAudioFile(const std::string& nameText, const std::vector<std::string>& folders) {
@@ -57,14 +74,20 @@ WorkspaceSlots SlotsOfWorkspace(const Workspace& ws) {
     WorkspaceSlots slots;
     slots.mixName = LoadedName(ws, kSource);
     slots.referenceName = LoadedName(ws, kRef);
-    slots.mix = KnownAudioFile(ws, slots.mixName);
+    slots.mix = LoadedAudioFile(ws, slots.mixName, ws.profile.source.audioPath);
     // The preview plays on the mix's timeline: it belongs only to the mix it was rendered from.
     if (!ws.listening.renderedPreview.empty() &&
         (slots.mix.empty() || slots.mix == ws.listening.renderedMix)) {
         slots.mix = ws.listening.renderedMix;
         slots.preview = ws.listening.renderedPreview;
     }
-    slots.reference = KnownAudioFile(ws, slots.referenceName);
+    if (!slots.referenceName.empty())
+        for (const std::string& member : ws.profile.reference.memberAudioPaths)
+            slots.referenceMembers.push_back(MemberAudioFile(ws, member));
+    // A reference set has no audio of its own (its name is the analyzer file's): the members play in slots
+    // of their own, and nothing is looked for or asked for under its name.
+    if (!slots.referenceMembers.empty()) slots.referenceName.clear();
+    slots.reference = LoadedAudioFile(ws, slots.referenceName, ws.profile.reference.audioPath);
     if (!slots.mixName.empty()) slots.mixLevel = LevelOf(ws.loudness.source);
     if (!slots.referenceName.empty()) slots.referenceLevel = LevelOf(ws.loudness.reference);
     return slots;

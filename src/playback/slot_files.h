@@ -1,7 +1,8 @@
 #pragma once
-// The audio files behind the loaded source and reference. An analyzer file names its audio file by the
-// file name text it was saved with (the audio file's base name); the audio is looked for under that name
-// with each audio extension in the audio, source and reference folders and beside the last rendered
+// The audio files behind the loaded source and reference. An analyzer file records the full path of the
+// audio it was imported from, and names it by the file name text it was saved with (the audio file's
+// base name). The recorded path is taken when the file is there; else the audio is looked for under the
+// name with each audio extension in the audio, source and reference folders and beside the last rendered
 // mix. A file found nowhere is asked for once per name (a refused question is remembered too).
 
 #include <string>
@@ -19,6 +20,10 @@ struct WorkspaceSlots {
     std::string mixName, referenceName;  // the analyzer files' file name texts, "" when not loaded
     std::string mix, preview, reference;
     SlotLevel mixLevel, referenceLevel;  // from the loudness blocks of the loaded files
+    // The audio files of the loaded reference's members when it is an average (a reference set): each as
+    // recorded when it is there, else found by its name in the folders, else as recorded (the slot then
+    // says it cannot be read). A set leaves `reference` and `referenceName` empty.
+    std::vector<std::string> referenceMembers;
 };
 
 // The audio file named `nameText` in one of `folders` (each ending in "/"), "" when none is there.

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include "playback/playback_engine.h"
 
@@ -70,12 +73,14 @@ void AudioSinkOutput::OnSinkThread(const std::function<void()>& work) {
 
 bool AudioSinkOutput::Start(PlaybackEngine& engine, int bufferMs, std::string& error) {
     Stop();
+    handed_.store(0);
     bool started = false;
     OnSinkThread([&] {
         sink_ = std::make_unique<QAudioSink>(device_, format_);
         sink_->setBufferSize(format_.bytesForDuration(static_cast<qint64>(bufferMs) * 1000));
         reader_ = std::make_unique<EngineReader>(engine, format_);
-        reader_->open(QIODevice::ReadOnly);
+        // Unbuffered: a read takes from the engine exactly the frames asked for, never a block ahead of them.
+        reader_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         // The sink is fed by a timer of its own thread: whatever room it has is filled from the engine.
         QIODevice* device = sink_->start();
         started = device && sink_->error() == QAudio::NoError;
@@ -93,7 +98,9 @@ bool AudioSinkOutput::Start(PlaybackEngine& engine, int bufferMs, std::string& e
                 pending_ = reader_->read(format_.bytesForFrames(static_cast<qint32>(frames)));
             }
             const qint64 taken = device->write(pending_);
-            if (taken > 0) pending_.remove(0, static_cast<qsizetype>(taken));
+            if (taken <= 0) return;
+            pending_.remove(0, static_cast<qsizetype>(taken));
+            handed_.fetch_add(taken / format_.bytesPerFrame());
         });
         feeder_->start(kFeedMs);
     });
@@ -131,6 +138,13 @@ qint64 AudioSinkOutput::QueuedFrames() {
     if (sink_)
         OnSinkThread([&] { frames = format_.framesForBytes(sink_->bufferSize() - sink_->bytesFree()); });
     return frames;
+}
+
+void EndAfterAudioOutput(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 std::string AudioSinkOutput::DeviceName() const {

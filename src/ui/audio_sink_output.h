@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,13 @@ class QTimer;
 namespace vorn {
 
 class PlaybackEngine;
+
+// The playback engine's buffer of mixed frames ahead of the sink: at least one of the sink's periods, so
+// each period the server frees is filled at once. A key is heard this much (and a period at most) later at
+// the sound server.
+constexpr int kFillBufferMs = 25;
+// Qt's PulseAudio sink is given room by the server in periods of 20 ms: its buffer holds two.
+constexpr int kSinkBufferMs = 40;
 
 // What the sink reads: the engine's frames in the sink's sample format.
 class EngineReader : public QIODevice {
@@ -56,6 +65,9 @@ class AudioSinkOutput {
     void Stop();
     // Frames the sink holds that the server has not taken yet.
     qint64 QueuedFrames();
+    // Frames the sink has handed to the sound server since Start: the engine's frame with this index is
+    // the next to reach the server. Any thread.
+    std::int64_t HandedFrames() const { return handed_.load(); }
     std::string DeviceName() const;
 
   private:
@@ -68,8 +80,16 @@ class AudioSinkOutput {
     std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<QTimer> feeder_;  // on thread_: tops the sink up from the engine
     QByteArray pending_;              // on thread_: frames read from the engine that the sink has not taken
+    std::atomic<std::int64_t> handed_{0};
     std::unique_ptr<QThread> thread_;
     std::unique_ptr<QObject> threadContext_;  // lives on thread_: what OnSinkThread runs through
 };
+
+// Ends a process that has opened the audio output, once its own work is done and written: the standard
+// streams are flushed, and the process ends without the exit-time teardown of the libraries. Qt
+// Multimedia takes its PulseAudio connection down in an exit handler while that connection's own thread
+// may still be dispatching, which crashes the process on its way out (SIGSEGV or an assertion in
+// pa_pdispatch_run) now and then, the more often the busier the machine.
+[[noreturn]] void EndAfterAudioOutput(int status);
 
 }  // namespace vorn

@@ -140,4 +140,9 @@ bool WriteCanvasPictureFile(const Canvas& canvas, const std::string& path, Pictu
     return WriteFileAtomically(path, bytes, error);
 }
 
+void PaintOverlay(QPainter& painter, const Canvas& canvas, const std::vector<DrawOp>& ops, QSize targetSize) {
+    const CanvasScale scale = ScaleOf(canvas, targetSize);
+    for (const DrawOp& op : ops) PaintShape(painter, op, scale);
+}
+
 }  // namespace vorn

@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QSize>
 #include <string>
+#include <vector>
 
 #include "core/host.h"
 
 namespace vorn {
 
 class Canvas;
+struct DrawOp;
 
 // Paints the background and every drawing operation of `canvas` into a target of `targetSize` pixels.
 // The chart's own units map to pixels by the canvas's units per pixel; when the target is not the canvas's
@@ -19,6 +21,10 @@ class Canvas;
 void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize);
 // The same on another background than the canvas's own (the window's charts).
 void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize, const QColor& background);
+
+// Paints `ops` (lines, boxes, points) over a chart already painted from `canvas` into `targetSize`, in the
+// chart's units: marks the window shows over a chart without changing its display list.
+void PaintOverlay(QPainter& painter, const Canvas& canvas, const std::vector<DrawOp>& ops, QSize targetSize);
 
 // The font the labels of a chart are drawn in, for a text of `points`: DejaVu Sans of the pixel size the
 // core's label placing measures with.

@@ -68,6 +68,16 @@ QSize ChartWidget::minimumSizeHint() const {
     return {200, 60};
 }
 
+void ChartWidget::SetOverlay(std::vector<DrawOp> ops) {
+    const auto same = [](const DrawOp& a, const DrawOp& b) {
+        return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+               a.color == b.color && a.width == b.width;
+    };
+    if (std::equal(ops.begin(), ops.end(), overlay_.begin(), overlay_.end(), same)) return;
+    overlay_ = std::move(ops);
+    update();
+}
+
 int ChartWidget::LegendHeightFor(const QStringList& texts) const {
     if (texts.isEmpty()) return 0;
     const QFontMetrics metrics(font());
@@ -107,6 +117,7 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     const QColor background =
         canvas.background == kButtonFace ? kClassicButtonFace : ToQColor(canvas.background);
     PaintCanvas(painter, canvas, chartSize, background);
+    PaintOverlay(painter, canvas, overlay_, chartSize);
     PaintLegend(painter, texts, colors);
     paintedTexts_.clear();
     for (const DrawOp& op : canvas.ops)

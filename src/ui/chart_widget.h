@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "core/color.h"
 
 class QPainter;
@@ -35,6 +36,10 @@ class ChartWidget : public QWidget {
     const QStringList& PaintedLegend() const { return paintedLegend_; }
     // The legend's rectangle as last painted (empty when there is none).
     QRect LegendRect() const { return QRect(0, height() - legendHeight_, width(), legendHeight_); }
+    // Marks drawn over the chart, in its own units (the player's place on the Signals chart); repaints when
+    // they change.
+    void SetOverlay(std::vector<DrawOp> ops);
+    const std::vector<DrawOp>& Overlay() const { return overlay_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +60,7 @@ class ChartWidget : public QWidget {
     QStringList paintedTexts_;
     QStringList paintedLegend_;
     int legendHeight_ = 0;
+    std::vector<DrawOp> overlay_;
 };
 
 }  // namespace vorn

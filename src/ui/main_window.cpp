@@ -15,12 +15,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "charts/play_mark.h"
 #include "charts/refresh_charts.h"
 #include "core/startup.h"
 #include "core/startup_steps.h"
 #include "core/timer_tick.h"
 #include "core/workspace.h"
 #include "ui/app_icon.h"
+#include "ui/chart_widget.h"
 #include "ui/qt_host.h"
 #include "ui/queued_answer_host.h"
 #include "ui/tab_pages.h"
@@ -130,6 +132,14 @@ void MainWindow::BuildStatusArea() {
     layout->addWidget(tabs_, 1);
     transport_ = new TransportBar(ws_, *host_);
     layout->addWidget(transport_);
+    // The Signals chart marks where the player is in the file.
+    auto* signalsChart = tabs_->findChild<ChartWidget*>("PicSig");
+    transport_->SetPlayedShareListener([this, signalsChart](std::optional<double> share) {
+        if (!signalsChart) return;
+        std::vector<DrawOp> marks;
+        if (share) marks.push_back(PlayMarkOp(ws_.ui.CanvasOf("PicSig"), *share));
+        signalsChart->SetOverlay(std::move(marks));
+    });
     status_ = new QLabel;
     status_->setObjectName("Progress1");
     status_->setTextFormat(Qt::PlainText);

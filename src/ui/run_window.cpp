@@ -11,6 +11,7 @@
 #include "core/program_folders.h"
 #include "core/workspace.h"
 #include "ui/app_icon.h"
+#include "ui/audio_sink_output.h"
 #include "ui/main_window.h"
 #include "ui/runtime_folder.h"
 
@@ -41,14 +42,8 @@ bool DisplayAvailable() {
     return !needsDisplayServer || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY");
 }
 
-}  // namespace
-
-int RunWindow(const std::optional<std::string>& home, const std::vector<std::string>& files) {
-    if (!DisplayAvailable()) {
-        std::cerr
-            << "vorn: no display to open the window on; `vorn --help` lists the commands that need none\n";
-        return 1;
-    }
+// The window's whole life; its status once it is closed and the settings are written.
+int ShowWindow(const std::optional<std::string>& home, const std::vector<std::string>& files) {
     PrepareRuntimeFolder();
     int argc = 1;
     char name[] = "vorn";
@@ -77,6 +72,18 @@ int RunWindow(const std::optional<std::string>& home, const std::vector<std::str
             &window, [&window, paths] { window.OpenDroppedFiles(paths); }, Qt::QueuedConnection);
     }
     return app.exec();
+}
+
+}  // namespace
+
+int RunWindow(const std::optional<std::string>& home, const std::vector<std::string>& files) {
+    if (!DisplayAvailable()) {
+        std::cerr
+            << "vorn: no display to open the window on; `vorn --help` lists the commands that need none\n";
+        return 1;
+    }
+    // The transport bar opened the audio output: what its library leaves at exit is not run.
+    EndAfterAudioOutput(ShowWindow(home, files));
 }
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
-// Opens the main window and runs it until it closes. Returns the exit status.
+// Opens the main window and runs it until it closes, then ends the process with its status. Returns only
+// when there is no display to open it on.
 
 #include <optional>
 #include <string>

@@ -26,12 +26,6 @@
 namespace vorn {
 namespace {
 
-// The fill thread's buffer (at least the sink's, so the sink's whole free room can be filled at once) and the
-// sink's: together the delay from a key to the sound server.
-constexpr int kEngineBufferMs = 50;
-// Qt's PulseAudio sink writes in periods of 20 ms, and only when a whole period is free: its buffer holds
-// two.
-constexpr int kSinkBufferMs = 40;
 // The rate the player runs at when there is no output device.
 constexpr int kRateWithoutOutput = 48000;
 
@@ -84,7 +78,7 @@ TransportBar::TransportBar(Workspace& ws, Host& host, QWidget* parent)
         rate = output->Rate();
         output_ = std::move(output);
     }
-    engine_ = std::make_unique<PlaybackEngine>(rate, rate * kEngineBufferMs / 1000);
+    engine_ = std::make_unique<PlaybackEngine>(rate, rate * kFillBufferMs / 1000);
     if (output_ && !output_->Start(*engine_, kSinkBufferMs, outputProblem_)) output_.reset();
     std::string ignored;
     services_ = LoadPlayServices(ignored);
@@ -94,6 +88,9 @@ TransportBar::TransportBar(Workspace& ws, Host& host, QWidget* parent)
                            : name == kSlotNames[2] ? SlotKind::kReference
                                                    : SlotKind::kMix,
                            name, "");
+        // Slots for the members of a reference set, filled when one is loaded.
+        for (int member = 1; member <= kMemberSlots; ++member)
+            player.AddSlot(SlotKind::kReference, "Ref " + std::to_string(member), "");
     });
     BuildWidgets();
     timer_ = new QTimer(this);
@@ -117,8 +114,9 @@ void TransportBar::BuildWidgets() {
     play_->setFocusPolicy(Qt::NoFocus);
     connect(play_, &QPushButton::clicked, this, [this] { HandleKey(Qt::Key_Space); });
     layout->addWidget(play_);
-    for (int slot = 0; slot < 3; ++slot) {
-        auto* button = new QPushButton(kSlotNames[slot]);
+    for (int slot = 0; slot < kFirstMember + kMemberSlots; ++slot) {
+        auto* button = new QPushButton;
+        button->setVisible(slot < kFirstMember);
         button->setObjectName(QString("PlaySlot%1").arg(slot + 1));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -183,6 +181,13 @@ void TransportBar::TakeWorkspaceFiles() {
     // The rendered preview is measured from its file: no analyzer file carries its loudness.
     fill(kPreview, now.preview, taken_.preview, {});
     fill(kReference, now.reference, taken_.reference, now.referenceLevel);
+    // The members have no loudness block of their own here: each is measured from its file.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kMemberSlots); ++i) {
+        const auto member = [&](const WorkspaceSlots& slots) {
+            return i < slots.referenceMembers.size() ? slots.referenceMembers[i] : std::string();
+        };
+        fill(kFirstMember + static_cast<int>(i), member(now), member(taken_), {});
+    }
     taken_ = now;
     Refresh();
 }
@@ -247,7 +252,9 @@ double TransportBar::PositionSeconds() {
 }
 
 void TransportBar::Refresh() {
+    std::optional<double> played;
     engine_->With([&](Player& player) {
+        played = player.PlayedShare();
         play_->setText(player.Playing() ? "Pause" : "Play");
         for (std::size_t i = 0; i < slotButtons_.size(); ++i) {
             const PlaySlot& slot = player.Slots()[i];
@@ -255,6 +262,8 @@ void TransportBar::Refresh() {
             if (!slot.path.empty()) text += "  " + QString::fromStdString(GainText(slot.gainDb));
             if (slotButtons_[i]->text() != text) slotButtons_[i]->setText(text);
             slotButtons_[i]->setChecked(player.Current() == static_cast<int>(i));
+            const bool shown = static_cast<int>(i) < kFirstMember || !slot.path.empty();
+            if (slotButtons_[i]->isVisibleTo(this) != shown) slotButtons_[i]->setVisible(shown);
             slotButtons_[i]->setToolTip(QString::fromStdString(slot.error.empty() ? slot.path : slot.error));
         }
         const QString time =
@@ -269,6 +278,7 @@ void TransportBar::Refresh() {
             state_->setToolTip(QString::fromStdString(outputProblem_));
         }
     });
+    if (playedShareListener_) playedShareListener_(played);
 }
 
 }  // namespace vorn

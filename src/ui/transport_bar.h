@@ -7,12 +7,14 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "playback/play_services.h"
+#include "playback/player.h"
 #include "playback/slot_files.h"
 
 class QComboBox;
@@ -53,8 +55,10 @@ class PositionBar : public QWidget {
 class TransportBar : public QWidget {
     Q_OBJECT
   public:
-    // The slots: 1 the mix, 2 the preview, 3 the reference.
-    static constexpr int kMix = 0, kPreview = 1, kReference = 2;
+    // The slots: 1 the mix, 2 the preview, 3 the reference, then the members of a loaded reference set
+    // ("Ref 1" ...), whose buttons show only while they have a file.
+    static constexpr int kMix = 0, kPreview = 1, kReference = 2, kFirstMember = 3;
+    static constexpr int kMemberSlots = Player::kMaxSlots - kFirstMember;
 
     TransportBar(Workspace& ws, Host& host, QWidget* parent = nullptr);
     ~TransportBar() override;
@@ -68,6 +72,10 @@ class TransportBar : public QWidget {
     double PositionSeconds();
     PlaybackEngine& Engine() { return *engine_; }
     bool HasOutput() const { return output_ != nullptr; }
+    // Called on every refresh of the bar with the share of the current slot played (Player::PlayedShare).
+    void SetPlayedShareListener(std::function<void(std::optional<double>)> listener) {
+        playedShareListener_ = std::move(listener);
+    }
 
   protected:
     // The player's keys anywhere in the window, except while a text box or spin box has the focus.
@@ -96,6 +104,7 @@ class TransportBar : public QWidget {
     QLabel* state_ = nullptr;
     QTimer* timer_ = nullptr;
     std::string outputProblem_;
+    std::function<void(std::optional<double>)> playedShareListener_;
 };
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 // sink vorn_null; the test records the sink's monitor with parec while the command plays one stretch.
 // Outside CI the test skips when no server answers; in CI (CI=true) a missing server is a failure.
 
+#include <ebur128.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -96,6 +97,24 @@ double Correlation(const std::vector<float>& rec, const std::vector<float>& file
     return rr > 0 && ff > 0 ? rf / std::sqrt(rr * ff) : 0;
 }
 
+// The integrated loudness of the sound in recorded stereo float frames, by libebur128: the silence before
+// and after it is cut off, as blocks of the meter that hold part silence would lower the figure.
+double RecordedLoudness(const std::vector<float>& rec) {
+    std::size_t from = 0, to = rec.size() / 2;
+    const auto silent = [&](std::size_t frame) {
+        return std::fabs(rec[2 * frame]) < 1e-5f && std::fabs(rec[2 * frame + 1]) < 1e-5f;
+    };
+    while (from < to && silent(from)) ++from;
+    while (to > from && silent(to - 1)) --to;
+    ebur128_state* meter = ebur128_init(2, kRate, EBUR128_MODE_I);
+    ebur128_add_frames_float(meter, rec.data() + 2 * from, to - from);
+    double loudness = 0;
+    ebur128_loudness_global(meter, &loudness);
+    ebur128_destroy(&meter);
+    return loudness;
+}
+
+// One test plays everything: two recordings of the one monitor must never overlap.
 TEST(ListenCommand, PlaysTheStretchAtTheMatchedGainThroughTheSoundServer) {
     if (!SoundServerAnswers()) {
         if (InCi())
@@ -105,10 +124,13 @@ TEST(ListenCommand, PlaysTheStretchAtTheMatchedGainThroughTheSoundServer) {
     }
     TempFolder folder;
     // The mix, and a reference about 6 dB louder: played as slot 2, the reference is turned down to the mix.
-    std::vector<float> mix = MusicTrack(TrackStyle{}, 8, kRate);
-    for (float& v : mix) v *= 0.5f;
-    const std::vector<float> reference =
-        MusicTrack(TrackStyle{.seed = 5, .bpm = 100, .rootMidi = 41}, 8, kRate);
+    // Both begin with 50 ms of silence: the null sink's monitor never holds the first 20 ms of a stream
+    // (pacat's are missing alike), and a file played whole is then recorded whole.
+    const std::vector<float> lead(2 * kRate / 20, 0.0f);
+    std::vector<float> mix = lead, reference = lead;
+    for (const float v : MusicTrack(TrackStyle{}, 8, kRate)) mix.push_back(0.5f * v);
+    for (const float v : MusicTrack(TrackStyle{.seed = 5, .bpm = 100, .rootMidi = 41}, 8, kRate))
+        reference.push_back(v);
     const int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     ASSERT_TRUE(testing::WriteAudio(folder.File("mix.wav"), format, kRate, 2, mix));
     ASSERT_TRUE(testing::WriteAudio(folder.File("reference.wav"), format, kRate, 2, reference));
@@ -160,6 +182,24 @@ TEST(ListenCommand, PlaysTheStretchAtTheMatchedGainThroughTheSoundServer) {
                 levelDb, gainDb);
     EXPECT_GT(correlation, 0.99);
     EXPECT_NEAR(levelDb, gainDb, 0.2) << "played at " << levelDb << " dB, matched gain " << gainDb << " dB";
+
+    // Each file played whole: both reach the common level, the quieter mix's, within 0.1 LU as the
+    // recording of the server's output measures them.
+    for (const char* slot : {"1", "2"}) {
+        MonitorRecording whole(folder.File("whole.raw"));
+        ASSERT_TRUE(whole.Ok());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const testing::VornRun played =
+            testing::RunVorn(folder, "listen " + folder.File("mix.wav") + " " + folder.File("reference.wav") +
+                                         " --no-preview --slot " + slot + " </dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        whole.Stop();
+        ASSERT_EQ(testing::ExitStatus(played), 0) << played.err;
+        const double loudness = RecordedLoudness(ReadRaw(folder.File("whole.raw")));
+        std::printf("slot %s recorded at %.3f LUFS, the common level %.3f LUFS\n", slot, loudness,
+                    *mixLevel.integrated);
+        EXPECT_NEAR(loudness, *mixLevel.integrated, 0.1) << "slot " << slot;
+    }
 }
 
 TEST(ListenCommand, RefusesUnreadableFilesAndBadOptions) {

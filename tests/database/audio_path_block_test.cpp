@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "batch/batch_runner.h"
 #include "core/text_file.h"
 #include "database/analyzer_file.h"
 #include "database/audio_path_block.h"
@@ -78,6 +79,10 @@ TEST(AudioPathBlock, ADamagedBlockLoadsTheRestAndSaysWhy) {
         {"cut after the path", "AUDIO!\r\n/a.wav\r\n"},
         {"no end line", "AUDIO!\r\n/a.wav\r\nMORE\r\n"},
         {"twice", "AUDIO!\r\n/a.wav\r\nEND!\r\nAUDIO!\r\n/b.wav\r\nEND!\r\n"},
+        {"members without a path", "MEMBERS AUDIO!\r\nEND!\r\n"},
+        {"members cut short", "MEMBERS AUDIO!\r\n/a.wav\r\n/b.wav\r\n"},
+        {"members with an empty line", "MEMBERS AUDIO!\r\n/a.wav\r\n\r\n/b.wav\r\nEND!\r\n"},
+        {"members twice", "MEMBERS AUDIO!\r\n/a.wav\r\nEND!\r\nMEMBERS AUDIO!\r\n/b.wav\r\nEND!\r\n"},
     };
     FakeHost host;
     for (const auto& c : cases) {
@@ -91,7 +96,42 @@ TEST(AudioPathBlock, ADamagedBlockLoadsTheRestAndSaysWhy) {
         EXPECT_TRUE(ws.profile.buffer.Measured()) << c.name;
         EXPECT_EQ(ws.loudness.buffer.integrated, -14.0) << c.name;
         EXPECT_EQ(ws.profile.buffer.audioPath, "") << c.name;
+        EXPECT_TRUE(ws.profile.buffer.memberAudioPaths.empty()) << c.name;
     }
+}
+
+// An average (a reference set) records its members' audio files in the order they were added, an average
+// among its members bringing its own; the block rides after the other blocks and reads back as written.
+TEST(AudioPathBlock, AnAverageRecordsItsMembersAudioFiles) {
+    TempFolder folder;
+    const auto member = [&](const std::string& name, const std::string& audio) {
+        const std::string tail = audio.empty() ? "" : "AUDIO!\r\n" + audio + "\r\nEND!\r\n";
+        return AverageItem{0, name, FileWithTail(folder, name, kLoudness + ProfileText() + tail), 1};
+    };
+    const auto average = [&](const std::vector<AverageItem>& items, const std::string& out) {
+        Workspace ws;
+        FakeHost host;
+        host.AnswerDialog(folder.File(out));
+        AverageAnalyzerFiles(ws, host, AverageKind::kReference, items);
+        EXPECT_TRUE(ws.run.errorsRaised.empty()) << ws.run.errorsRaised.front();
+        Workspace back;
+        EXPECT_TRUE(ReadAnalyzerFile(back, host, folder.File(out), AnalyzerReadMode::kFull));
+        EXPECT_TRUE(back.run.errorsRaised.empty());
+        return back.profile.buffer;
+    };
+    const TonalProfile set = average(
+        {member("@a.vrn", "/music/a.wav"), member("@silent.vrn", ""), member("@b.vrn", "/music/b b.flac")},
+        "@set.vrn");
+    EXPECT_EQ(set.memberAudioPaths, (std::vector<std::string>{"/music/a.wav", "/music/b b.flac"}));
+    EXPECT_EQ(set.audioPath, "");
+    EXPECT_NE(
+        folder.Read("@set.vrn").find("\r\nMEMBERS AUDIO!\r\n/music/a.wav\r\n/music/b b.flac\r\nEND!\r\n"),
+        std::string::npos);
+    const TonalProfile larger =
+        average({AverageItem{0, "@set.vrn", folder.File("@set.vrn"), 1}, member("@c.vrn", "/music/c.wav")},
+                "@larger.vrn");
+    EXPECT_EQ(larger.memberAudioPaths,
+              (std::vector<std::string>{"/music/a.wav", "/music/b b.flac", "/music/c.wav"}));
 }
 
 // The full data file keeps the source's and the reference's paths under markers of their own.

@@ -11,10 +11,13 @@
 #include <filesystem>
 
 #include "analysis/import_commands.h"
+#include "batch/batch_runner.h"
+#include "charts/play_mark.h"
 #include "playback/playback_engine.h"
 #include "playback/transport_keys.h"
 #include "support/audio_maker.h"
 #include "support/music_maker.h"
+#include "ui/chart_widget.h"
 #include "ui/transport_bar.h"
 #include "window_fixture.h"
 
@@ -58,7 +61,9 @@ TEST(TransportBar, ButtonsKeysAndPositionBarDriveThePlayer) {
     ASSERT_NE(bar, nullptr);
     LoadMixAndReference(run);
     const auto slots = Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); });
-    ASSERT_EQ(slots.size(), 3u);
+    ASSERT_EQ(slots.size(), static_cast<std::size_t>(Player::kMaxSlots));
+    for (std::size_t i = TransportBar::kFirstMember; i < slots.size(); ++i)
+        EXPECT_TRUE(slots[i].path.empty()) << "no reference set, no member slot " << i + 1;
     EXPECT_EQ(slots[0].path, run.ws.folders.sources + "song.wav");
     EXPECT_EQ(slots[2].path, run.ws.folders.sources + "goal.wav");
     EXPECT_TRUE(slots[1].path.empty()) << "no preview before a render";
@@ -131,6 +136,117 @@ TEST(TransportBar, PreviewSlotFillsAfterRenderPreview) {
     EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), 1);
     EXPECT_EQ(Ask<std::int64_t>(*bar, [](Player& p) { return p.Length(); }),
               6 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }));
+}
+
+// A mix imported from a folder VORN does not search: its analyzer file recorded where the audio is, so
+// its slot fills from there, and pressing Play asks nothing.
+TEST(TransportBar, TheMixSlotTakesTheAudioPathTheAnalyzerFileRecorded) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    auto* bar = run.Find<TransportBar>("TransportBar");
+    std::filesystem::create_directories(home.File("elsewhere"));
+    const std::string audio = home.File("elsewhere/song.wav");
+    ASSERT_TRUE(testing::WriteAudio(audio, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2,
+                                    testing::MusicTrack(testing::TrackStyle{}, 3)));
+    {
+        Workspace ws;
+        testing::FakeHost host;
+        ASSERT_TRUE(ImportWavFile(ws, host, audio, run.ws.folders.sources + "song.vrn"));
+    }
+    run.host.AnswerDialog(run.ws.folders.sources + "song.vrn");
+    run.window->RunCommand("File|Load Source");
+    const std::size_t asked = run.host.dialogsShown.size();
+    EXPECT_EQ(Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); })[0].path, audio);
+    QTest::keyClick(run.window.get(), Qt::Key_Space);
+    EXPECT_EQ(run.host.dialogsShown.size(), asked) << "the audio file was asked for";
+    EXPECT_TRUE(Ask<bool>(*bar, [](Player& p) { return p.Playing(); }));
+}
+
+// A reference set (an average of two references) loaded as the reference: each member gets a slot of its
+// own, at its matched gain, chosen by its button or its key; the slots after them stay hidden.
+TEST(TransportBar, MembersOfAReferenceSetGetSlotsOfTheirOwn) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    auto* bar = run.Find<TransportBar>("TransportBar");
+    const std::string folder = run.ws.folders.references;
+    std::vector<AverageItem> members;
+    for (const auto& [name, gain] : {std::pair{"first", 0.25f}, std::pair{"second", 0.7f}}) {
+        std::vector<float> music =
+            testing::MusicTrack(testing::TrackStyle{.seed = members.size() + 7}, 4 + members.size());
+        for (float& v : music) v *= gain;
+        const std::string audio = folder + name + ".wav";
+        ASSERT_TRUE(testing::WriteAudio(audio, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, music));
+        Workspace ws;
+        testing::FakeHost host;
+        ASSERT_TRUE(ImportWavFile(ws, host, audio, folder + "@" + name + ".vrn"));
+        members.push_back({0, std::string("@") + name + ".vrn", folder + "@" + name + ".vrn", 1});
+    }
+    {
+        Workspace ws;
+        testing::FakeHost host;
+        host.AnswerDialog(folder + "@set.vrn");
+        AverageAnalyzerFiles(ws, host, AverageKind::kReference, members);
+        ASSERT_TRUE(ws.run.errorsRaised.empty()) << ws.run.errorsRaised.front();
+    }
+    run.host.AnswerDialog(folder + "@set.vrn");
+    run.window->RunCommand("File|Load Reference");
+    ASSERT_TRUE(run.ws.run.errorsRaised.empty()) << run.ws.run.errorsRaised.front();
+    QTest::qWait(100);
+    const auto slots = Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); });
+    const std::size_t first = TransportBar::kFirstMember;
+    EXPECT_TRUE(slots[TransportBar::kReference].path.empty()) << "the set itself has no audio";
+    EXPECT_EQ(slots[first].path, folder + "first.wav");
+    EXPECT_EQ(slots[first + 1].path, folder + "second.wav");
+    EXPECT_TRUE(slots[first + 2].path.empty());
+    // Measured from their files: the louder member is turned down to the quieter one.
+    ASSERT_TRUE(slots[first].level.integrated && slots[first + 1].level.integrated);
+    EXPECT_EQ(slots[first].gainDb, 0.0);
+    EXPECT_NEAR(slots[first + 1].gainDb, *slots[first].level.integrated - *slots[first + 1].level.integrated,
+                1e-9);
+    EXPECT_LT(slots[first + 1].gainDb, -6);
+    for (int i = 0; i < 3; ++i) {
+        auto* button = run.Find<QPushButton>(QString("PlaySlot%1").arg(first + 1 + i).toStdString());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisibleTo(bar), i < 2) << "slot " << first + 1 + i;
+    }
+    EXPECT_EQ(run.Find<QPushButton>("PlaySlot5")->text().toStdString(),
+              "5 Ref 2  " + GainText(slots[first + 1].gainDb));
+    QTest::keyClick(run.window.get(), Qt::Key_5);
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), static_cast<int>(first + 1));
+    EXPECT_EQ(Ask<std::int64_t>(*bar, [](Player& p) { return p.Length(); }),
+              5 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }));
+    run.Click("PlaySlot4");
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), static_cast<int>(first));
+}
+
+TEST(TransportBar, SignalsChartMarksWhereThePlayerIs) {
+    TempFolder home;
+    WindowRun run(home.Path());
+    auto* bar = run.Find<TransportBar>("TransportBar");
+    auto* chart = run.Find<ChartWidget>("PicSig");
+    ASSERT_NE(chart, nullptr);
+    QTest::qWait(100);
+    EXPECT_TRUE(chart->Overlay().empty()) << "no file, no mark";
+    LoadMixAndReference(run);
+    const Canvas& canvas = run.ws.ui.CanvasOf("PicSig");
+    // The mix's timeline at a quarter, the reference's own at the start: the mark follows the slot chosen.
+    for (const auto& [key, share] : {std::pair{Qt::Key_1, 0.25}, std::pair{Qt::Key_3, 0.0}}) {
+        QTest::keyClick(run.window.get(), key);
+        if (share > 0)
+            bar->Engine().With([&](Player& p) {
+                p.Seek(static_cast<std::int64_t>(share * static_cast<double>(p.Length())));
+            });
+        QTest::qWait(150);
+        ASSERT_EQ(chart->Overlay().size(), 1u);
+        const DrawOp& mark = chart->Overlay().front();
+        EXPECT_EQ(mark.color, kPlayMarkColor);
+        EXPECT_NEAR(mark.x1, share * canvas.width, 1e-6 * canvas.width);
+        EXPECT_EQ(mark.x2, mark.x1);
+        EXPECT_EQ(mark.y1, 0);
+        EXPECT_EQ(mark.y2, canvas.height);
+    }
+    // The mark is the window's: the chart's own display list has no such line.
+    for (const DrawOp& op : canvas.ops) EXPECT_NE(op.color, kPlayMarkColor);
 }
 
 }  // namespace
