@@ -26,7 +26,7 @@ inline constexpr double kLabelInkBottom = 1.02;
 // beside it do not read as one text, "0-1"); and down, between two rows of labels.
 inline constexpr double kLabelGapAcross = 0.8;
 inline constexpr double kLabelGapAcrossRows = 1.6;
-inline constexpr double kLabelGapDown = 0.2;
+inline constexpr double kLabelGapDown = 0.1;
 // How far the background patch under a label reaches before its first character, in ems (a digit's
 // width and a little more); within the gap across, so a patch never covers another label.
 inline constexpr double kLabelPatchBefore = 0.75;

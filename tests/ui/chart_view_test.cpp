@@ -13,6 +13,7 @@
 #include "charts/refresh_charts.h"
 #include "core/canvas.h"
 #include "core/workspace.h"
+#include "eq/plugin_preset.h"
 #include "test_audio.h"
 #include "ui/canvas_painter.h"
 #include "ui/chart_widget.h"
@@ -141,6 +142,15 @@ TEST(ChartLabels, NoTwoDrawnLabelsRunTogetherInAnyBandLayout) {
         run.Click(layout);
         DrawEveryChartAtItsSize(run);
         for (const char* chart : kCharts) leftOut += ExpectLabelsApart(run, chart, layout);
+        if (std::string(layout) == "PluginBand32eq") {
+            // 31 bands have room at this width: every band's label is shown, in its two rows.
+            const Canvas& bands = run.ws.ui.CanvasOf("PicBD");
+            const QSize size = ChartArea(run.Find<ChartWidget>("PicBD"));
+            int shown = 0;
+            for (const PlacedLabel& label : PlaceChartLabels(bands, size.width(), size.height()))
+                shown += label.drawn && bands.ops[label.op].x1 != kGraphicEqScaleLabelX;
+            EXPECT_EQ(shown, 31);
+        }
     }
     // The dense layouts do have labels that would run together: the check above is not empty.
     EXPECT_GT(leftOut, 0);
