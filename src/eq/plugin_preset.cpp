@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "core/host.h"
 #include "core/number_text.h"
@@ -103,16 +105,34 @@ void DrawBandMarks(Workspace& ws, Canvas& canvas, int band, double x, double sca
     if (showMono || none) canvas.Box(x - 100, y(mono), x + 100, y(mono) + 50, kBlack, true);
 }
 
+// The order in which the tick numbers are drawn, as rows i = 1 .. 2S - 1 (value S - i): 0 first, then
+// the multiples of 10, of 5 and of 2, then the rest. Where the chart is too low for a number at every
+// tick, the labels placed first are the ones kept.
+std::vector<int> TickLabelOrder(int scale) {
+    auto rank = [scale](int i) {
+        const int value = std::abs(scale - i);
+        if (value == 0) return 0;
+        if (value % 10 == 0) return 1;
+        if (value % 5 == 0) return 2;
+        return value % 2 == 0 ? 3 : 4;
+    };
+    std::vector<int> rows;
+    for (int i = 1; i <= 2 * scale - 1; ++i) rows.push_back(i);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return rank(a) < rank(b); });
+    return rows;
+}
+
 void DrawScale(Canvas& canvas, double scale) {
     const double h = canvas.height;
-    canvas.Text(80, 5, SignedPlainText(scale), kBlack);
-    canvas.Text(80, h - 200, SignedPlainText(-scale), kBlack);
+    canvas.Text(kGraphicEqScaleLabelX, 5, SignedPlainText(scale), kBlack);
+    canvas.Text(kGraphicEqScaleLabelX, h - 200, SignedPlainText(-scale), kBlack);
     if (scale > kMaxTickScale) return;
     for (int i = 1; i <= 2 * scale - 1; ++i) {
         const double y = h * i / (2 * scale);
         canvas.Line(0, y, 50, y, kBlack);
-        canvas.Text(80, y - 100, SignedPlainText(scale - i), kBlack);
     }
+    for (const int i : TickLabelOrder(static_cast<int>(scale)))
+        canvas.Text(kGraphicEqScaleLabelX, h * i / (2 * scale) - 100, SignedPlainText(scale - i), kBlack);
 }
 
 }  // namespace

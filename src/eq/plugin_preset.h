@@ -14,6 +14,10 @@ void CalcPluginPreset(Workspace& ws, Host& host);
 // BandGainLeft/Right for bands 1..BandCount from the EQS cells; a band whose window holds no row gets 0.
 void CalcBandGains(Workspace& ws, Host& host);
 
+// Where the numbers of the band chart's dB scale start (twips from the left edge): well clear of the tick
+// marks at the edge, so that a tick before a number is not read as its minus sign.
+inline constexpr double kGraphicEqScaleLabelX = 240;
+
 // Draws the band chart on `PicBD` from the current gains; returns the chart's dB half range.
 double DrawBandChart(Workspace& ws);
 

@@ -189,7 +189,6 @@ void AddDynamicsAdvice(std::vector<ReportBlock>& blocks, const Workspace& ws) {
 }
 
 void AddMultiband(std::vector<ReportBlock>& blocks, const Workspace& ws) {
-    blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
     AddChart(blocks, ws, "Multiband", chart::kMultiband);
     const std::array<std::string, 5> limits = {"0", TextOf(ws, "Multiband1"), TextOf(ws, "Multiband2"),
                                                TextOf(ws, "Multiband3"), "20000"};
@@ -212,7 +211,6 @@ void AddMatchEq(std::vector<ReportBlock>& blocks, const Workspace& ws) {
         800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
     const MatchEq eq = MatchEqAsShown(ws);
     if (eq.Empty()) return;
-    blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
     blocks.push_back(Block(ReportBlock::Kind::kHeading, "Match EQ"));
     const bool chosen = Named(ws.ui.Texts(), kEqChoiceBox) != "final";
     blocks.push_back(Block(
@@ -236,20 +234,16 @@ std::vector<ReportBlock> MasteringReportBlocks(Workspace& ws, const LocalDateTim
     AddFiles(blocks, ws);
     AddSettings(blocks, ws);
     AddLoudness(blocks, ws);
-
-    blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
+    // The sections follow each other without page breaks, so that no page is left nearly empty; a
+    // heading stays with what follows it, a chart with its legend.
     AddChart(blocks, ws, "Spectrum", chart::kSpectrum);
     AddChart(blocks, ws, "EQ Suggestion", chart::kEqSuggestionDisplay);
     AddChart(blocks, ws, "EQ Final", chart::kEqFinal);
     AddMatchEq(blocks, ws);
-
-    blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
     AddChart(blocks, ws, "Graphic EQ: " + TextOf(ws, "LabelEQpreset"), chart::kGraphicEq);
     AddGrid(blocks, ws, "Band gains dB", "MSFlexGrid7", true);
 
     AddMultiband(blocks, ws);
-
-    blocks.push_back(Block(ReportBlock::Kind::kPageBreak));
     AddChart(blocks, ws, "Signals", chart::kSignals);
     AddGrid(blocks, ws, "Signal levels", "MSFlexGrid5");
     AddGrid(blocks, ws, "Equalizer regions average", "MSFlexGrid10");

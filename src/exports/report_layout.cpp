@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "core/text_measure.h"
 
 namespace vorn {
 namespace {
@@ -37,47 +40,6 @@ double LineHeight(double points) {
 
 double TableRowHeight(double points) {
     return points * kMmPerPoint * 1.6;
-}
-
-// Width of one character in ems, as a bold sans-serif (DejaVu Sans Bold) draws it: the plan errs on the
-// wide side, so the texts the painter draws in the plain face fit too.
-double CharEms(unsigned char c) {
-    if ((c & 0xC0) == 0x80) return 0;  // inside a UTF-8 sequence: counted at its first byte
-    if (c >= '0' && c <= '9') return 0.70;
-    switch (c) {
-        case ' ':
-        case 'i':
-        case 'j':
-        case 'l':
-        case '\'':
-        case '|':
-            return 0.35;
-        case '.':
-        case ',':
-        case ':':
-        case ';':
-        case 'I':
-        case '/':
-            return 0.38;
-        case 'f':
-        case 't':
-        case 'r':
-        case '-':
-        case '(':
-        case ')':
-            return 0.50;
-        case 'm':
-        case 'w':
-        case 'M':
-        case 'W':
-        case '%':
-            return 1.10;
-        default:
-            break;
-    }
-    if (c >= 'a' && c <= 'z') return 0.72;
-    if (c >= 'A' && c <= 'Z') return 0.84;
-    return 0.80;
 }
 
 // The text cut at word boundaries into lines no wider than `width` (a word wider than that is cut).
@@ -208,8 +170,9 @@ std::vector<ReportTable> SizeTables(const std::vector<std::vector<std::string>>&
     return tables;
 }
 
-// The box of a chart: as wide as the text, lower when that would make it higher than allowed.
-void SizeChart(const Canvas& chart, double* width, double* height) {
+// The box of a chart: as wide as the text, lower when that would make it higher than allowed; then
+// `share` of that size.
+void SizeChart(const Canvas& chart, double share, double* width, double* height) {
     const double aspect = static_cast<double>(chart.PixelHeight()) / chart.PixelWidth();
     *width = kContentWidth;
     *height = kContentWidth * aspect;
@@ -217,6 +180,8 @@ void SizeChart(const Canvas& chart, double* width, double* height) {
         *height = kReportChartMaxHeight;
         *width = kReportChartMaxHeight / aspect;
     }
+    *width *= share;
+    *height *= share;
 }
 
 bool HasPixels(const Canvas& chart) {
@@ -246,16 +211,31 @@ double LegendHeight(const std::vector<LegendEntry>& legend) {
     return static_cast<double>(LegendRows(legend).size()) * LegendRowHeight();
 }
 
+// How the pages are planned: the share of their full size the charts are drawn at, and how much room
+// (mm) is left unused at the foot of given pages so that what follows moves on to the next.
+struct PagePlan {
+    double chartShare = 1;
+    std::vector<double> shortenBy;  // by page index; pages beyond it are not shortened
+};
+
 class PagePlanner {
   public:
-    explicit PagePlanner(MasteringReport& report) : report_(report) { NewPage(); }
+    PagePlanner(MasteringReport& report, const PagePlan& plan)
+        : report_(report), chartShare_(plan.chartShare), shortenBy_(plan.shortenBy) {
+        NewPage();
+    }
+    // The share of their full size the charts are drawn at.
+    double ChartShare() const { return chartShare_; }
 
     void NewPage() {
         report_.pages.emplace_back();
         y_ = kReportMargin;
     }
     bool AtTop() const { return report_.pages.back().items.empty(); }
-    double Room() const { return kContentBottom - y_; }
+    double Room() const {
+        const size_t page = report_.pages.size() - 1;
+        return kContentBottom - (page < shortenBy_.size() ? shortenBy_[page] : 0) - y_;
+    }
     // Starts a new page unless `height` fits in what is left (a page that is still empty takes anything).
     void MakeRoom(double height) {
         if (!AtTop() && height > Room()) NewPage();
@@ -272,6 +252,8 @@ class PagePlanner {
 
   private:
     MasteringReport& report_;
+    double chartShare_ = 1;
+    std::vector<double> shortenBy_;
     double y_ = kReportMargin;
 };
 
@@ -287,7 +269,7 @@ ReportItem TextItem(const std::string& text, double points, bool bold) {
 }
 
 // The height the first piece of a block needs on a page: what a heading above it keeps it company with.
-double FirstPieceHeight(const ReportBlock& block) {
+double FirstPieceHeight(const ReportBlock& block, double chartShare) {
     switch (block.kind) {
         case ReportBlock::Kind::kTitle:
             return LineHeight(kTitlePoints);
@@ -305,7 +287,7 @@ double FirstPieceHeight(const ReportBlock& block) {
         case ReportBlock::Kind::kChart: {
             if (!HasPixels(block.chart)) return 0;
             double width = 0, height = 0;
-            SizeChart(block.chart, &width, &height);
+            SizeChart(block.chart, chartShare, &width, &height);
             return height + (block.legend.empty() ? 0 : kSpaceAfterChart + LegendHeight(block.legend));
         }
         case ReportBlock::Kind::kPageBreak:
@@ -351,7 +333,7 @@ void PlaceChart(PagePlanner& planner, const Canvas& chart, const std::vector<Leg
     if (!HasPixels(chart)) return;
     ReportItem item;
     item.kind = ReportItem::Kind::kChart;
-    SizeChart(chart, &item.width, &item.height);
+    SizeChart(chart, planner.ChartShare(), &item.width, &item.height);
     item.chart = chart;
     const double legendHeight = legend.empty() ? 0 : kSpaceAfterChart + LegendHeight(legend);
     planner.MakeRoom(item.height + legendHeight);
@@ -376,7 +358,7 @@ void PlaceBlock(PagePlanner& planner, const ReportBlock& block, const ReportBloc
         case ReportBlock::Kind::kHeading:
             planner.Skip(kSpaceBeforeHeading);
             planner.MakeRoom(LineHeight(kHeadingPoints) + kSpaceAfterHeading +
-                             (following ? FirstPieceHeight(*following) : 0));
+                             (following ? FirstPieceHeight(*following, planner.ChartShare()) : 0));
             planner.Place(TextItem(block.text, kHeadingPoints, true), kSpaceAfterHeading);
             break;
         case ReportBlock::Kind::kLine:
@@ -415,20 +397,81 @@ double LegendRowHeight() {
 }
 
 double EstimatedTextWidth(const std::string& text, double points) {
-    double ems = 0;
-    for (const char c : text) ems += CharEms(static_cast<unsigned char>(c));
-    return ems * points * kMmPerPoint;
+    return TextEms(text) * points * kMmPerPoint;
 }
 
-MasteringReport LayOutReport(const std::string& title, const std::vector<ReportBlock>& blocks) {
+double PageFill(const ReportPage& page) {
+    double bottom = kReportMargin;
+    for (const ReportItem& item : page.items)
+        if (item.top < kContentBottom) bottom = std::max(bottom, item.top + item.height);
+    return (bottom - kReportMargin) / (kContentBottom - kReportMargin);
+}
+
+namespace {
+
+MasteringReport PlanPages(const std::string& title, const std::vector<ReportBlock>& blocks,
+                          const PagePlan& plan) {
     MasteringReport report;
     report.title = title;
     {
-        PagePlanner planner(report);
+        PagePlanner planner(report, plan);
         for (size_t i = 0; i < blocks.size(); ++i)
             PlaceBlock(planner, blocks[i], i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
     }
     if (report.pages.size() > 1 && report.pages.back().items.empty()) report.pages.pop_back();
+    return report;
+}
+
+bool HasNearlyEmptyPage(const MasteringReport& report) {
+    if (report.pages.size() < 2) return false;
+    for (const ReportPage& page : report.pages)
+        if (PageFill(page) < kReportLeastPageFill) return true;
+    return false;
+}
+
+// The charts drawn smaller, step by step down to kReportSmallestChartShare, until no page is nearly
+// empty; nothing when that does not do it.
+std::optional<MasteringReport> WithSmallerCharts(const std::string& title,
+                                                 const std::vector<ReportBlock>& blocks) {
+    for (int step = 1; 1 - 0.05 * step >= kReportSmallestChartShare - 1e-9; ++step) {
+        MasteringReport report = PlanPages(title, blocks, {1 - 0.05 * step, {}});
+        if (!HasNearlyEmptyPage(report)) return report;
+    }
+    return std::nullopt;
+}
+
+// A last page left nearly empty takes more of what comes before it: the page before it ends earlier,
+// by what the last one lacks, as long as that page stays filled enough itself.
+std::optional<MasteringReport> WithTheLastPageFilled(const std::string& title,
+                                                     const std::vector<ReportBlock>& blocks,
+                                                     const MasteringReport& first) {
+    const double height = kContentBottom - kReportMargin;
+    PagePlan plan;
+    MasteringReport report = first;
+    for (int attempt = 0; attempt < 8 && report.pages.size() >= 2; ++attempt) {
+        const size_t before = report.pages.size() - 2;
+        const double lacking = (kReportLeastPageFill - PageFill(report.pages.back())) * height;
+        if (lacking <= 0) break;
+        plan.shortenBy.resize(before + 1, 0);
+        plan.shortenBy[before] += lacking + 2;
+        report = PlanPages(title, blocks, plan);
+        if (!HasNearlyEmptyPage(report)) return report;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+MasteringReport LayOutReport(const std::string& title, const std::vector<ReportBlock>& blocks) {
+    // A page left nearly empty (mostly the last, holding what did not fit before) is avoided by drawing
+    // the charts a little smaller, or else by letting the page before the last end earlier.
+    MasteringReport report = PlanPages(title, blocks, {});
+    if (HasNearlyEmptyPage(report)) {
+        if (std::optional<MasteringReport> smaller = WithSmallerCharts(title, blocks))
+            report = std::move(*smaller);
+        else if (std::optional<MasteringReport> filled = WithTheLastPageFilled(title, blocks, report))
+            report = std::move(*filled);
+    }
     AddFooters(report);
     return report;
 }

@@ -7,10 +7,10 @@
 // Rules of the plan: a block that does not fit in what is left of a page starts the next one; a table
 // longer than a page continues on the next with its heading row repeated; a heading stays on the page of
 // what follows it; a chart keeps its aspect ratio, as wide as the text unless that makes it too tall, and
-// its legend stays on its page. Tables are set in the body size (9 pt): headings wrap within their column,
-// and a table too wide for the page is cut into parts of whole columns, each with the row names again.
-// Widths of texts are estimated from their length (the painter shortens a text that would still overflow
-// its box), so the plan is the same on every machine.
+// its legend stays on its page; no page is left nearly empty (see kReportLeastPageFill). Tables are set in
+// the body size (9 pt): headings wrap within their column, and a table too wide for the page is cut into
+// parts of whole columns, each with the row names again. Widths of texts are estimated from their length (the
+// painter shortens a text that would still overflow its box), so the plan is the same on every machine.
 
 #include <string>
 #include <vector>
@@ -84,6 +84,16 @@ inline constexpr double kLegendGap = 1.5;
 inline constexpr double kLegendSpacing = 5;
 // The height of one row of a legend, in mm.
 double LegendRowHeight();
+
+// No page of a report of several pages is filled less than this share of its height: where the sections
+// would leave one so, the charts are drawn smaller (down to kReportSmallestChartShare of their size), or
+// else the page before a nearly empty last page ends earlier, so that the last takes more.
+inline constexpr double kReportLeastPageFill = 1.0 / 3;
+inline constexpr double kReportSmallestChartShare = 0.75;
+
+// The share of the page's height (between the margins, without the footer) its items fill, from the top
+// to the bottom of the lowest.
+double PageFill(const ReportPage& page);
 
 // Places `blocks` on pages and adds the footer "title - page N of M" to every page. A document without
 // blocks still has one page. Rows of a table shorter than its heading row are filled with empty texts.

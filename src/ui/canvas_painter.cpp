@@ -2,12 +2,12 @@
 
 #include <QBuffer>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPen>
 #include <algorithm>
 
+#include "charts/chart_labels.h"
 #include "core/canvas.h"
 #include "core/text_file.h"
 
@@ -18,14 +18,18 @@ QColor ToQColor(Rgb rgb) {
     return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
 }
 
-// The chart font: a plain sans-serif whose pixel size follows the point size at 96 dots per inch, so the
-// pictures look the same on every screen.
+}  // namespace
+
+// A plain sans-serif whose pixel size follows the point size at 96 dots per inch, so the pictures look the
+// same on every screen.
 QFont ChartFont(double points) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, static_cast<int>(points * 96.0 / 72.0 + 0.5)));
+    font.setPixelSize(static_cast<int>(ChartFontPixels(points)));
     return font;
 }
+
+namespace {
 
 struct CanvasScale {
     double sx = 1, sy = 1;
@@ -38,49 +42,6 @@ CanvasScale ScaleOf(const Canvas& canvas, QSize targetSize) {
     return {targetSize.width() / pixelWidth / canvas.unitsPerPixel,
             targetSize.height() / pixelHeight / canvas.YUnitsPerPixel()};
 }
-
-}  // namespace
-
-std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize) {
-    const CanvasScale scale = ScaleOf(canvas, targetSize);
-    std::vector<TextPlacement> placements;
-    for (size_t i = 0; i < canvas.ops.size(); ++i) {
-        const DrawOp& op = canvas.ops[i];
-        if (op.kind != DrawOp::Kind::kText) continue;
-        const QFontMetricsF metrics(ChartFont(op.fontSize));
-        const QString text = QString::fromStdString(op.text);
-        TextPlacement place;
-        place.op = i;
-        place.topLeft = scale.At(op.x1, op.y1);
-        // The whole text box stays inside the chart: one that would be cut at the right or bottom edge
-        // moves back in (never past the left or top edge).
-        const QRectF glyphs = metrics.tightBoundingRect(text);
-        const double overRight = place.topLeft.x() +
-                                 std::max(metrics.horizontalAdvance(text), glyphs.right()) -
-                                 targetSize.width();
-        const double overBottom = place.topLeft.y() + metrics.height() - targetSize.height();
-        const bool movedFromTheRight = overRight > 0;
-        if (overRight > 0) place.topLeft.setX(std::max(0.0, place.topLeft.x() - overRight));
-        if (overBottom > 0) place.topLeft.setY(std::max(0.0, place.topLeft.y() - overBottom));
-        place.ink = glyphs.translated(place.topLeft.x(), place.topLeft.y() + metrics.ascent());
-        place.drawn = true;
-        if (!place.ink.isEmpty()) {
-            for (TextPlacement& earlier : placements) {
-                if (!earlier.drawn || !earlier.ink.intersects(place.ink)) continue;
-                // A text moved in from the edge marks where the chart ends and is kept; the text it
-                // would overprint gives way. Any other text gives way to the one drawn before it.
-                if (movedFromTheRight)
-                    earlier.drawn = false;
-                else
-                    place.drawn = false;
-            }
-        }
-        placements.push_back(place);
-    }
-    return placements;
-}
-
-namespace {
 
 void PaintShape(QPainter& painter, const DrawOp& op, const CanvasScale& scale) {
     auto at = [&](double x, double y) { return scale.At(x, y); };
@@ -128,15 +89,18 @@ void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize, cons
     painter.fillRect(QRect(QPoint(0, 0), targetSize), background);
     const CanvasScale scale = ScaleOf(canvas, targetSize);
     for (const DrawOp& op : canvas.ops) PaintShape(painter, op, scale);
-    // The labels go over the curves and lines, each on a patch of the chart's background, so no curve
-    // or line runs through a label.
-    for (const TextPlacement& place : PlaceTexts(canvas, targetSize)) {
-        if (!place.drawn) continue;
-        const DrawOp& op = canvas.ops[place.op];
-        if (!place.ink.isEmpty()) painter.fillRect(place.ink.adjusted(-1, -1, 1, 1), background);
+    // The labels go over the curves and lines, each on a patch of the chart's background, as the core
+    // placed them for this size.
+    for (const PlacedLabel& label : PlaceChartLabels(canvas, targetSize.width(), targetSize.height())) {
+        if (!label.drawn) continue;
+        const DrawOp& op = canvas.ops[label.op];
+        if (!label.patch.Empty())
+            painter.fillRect(QRectF(QPointF(label.patch.left, label.patch.top),
+                                    QPointF(label.patch.right, label.patch.bottom)),
+                             background);
         painter.setPen(ToQColor(op.color));
         painter.setFont(ChartFont(op.fontSize));
-        painter.drawText(QRectF(place.topLeft, QSizeF(4000, 400)),
+        painter.drawText(QRectF(QPointF(label.x, label.y), QSizeF(4000, 400)),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(op.text));
     }
     painter.restore();

@@ -1,10 +1,9 @@
 #pragma once
 // Renders a chart's display list with QPainter, for the window and for pictures alike.
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPointF>
-#include <QRectF>
 #include <QSize>
 #include <string>
 #include <vector>
@@ -27,17 +26,9 @@ void PaintCanvas(QPainter& painter, const Canvas& canvas, QSize targetSize, cons
 // chart's units: marks the window shows over a chart without changing its display list.
 void PaintOverlay(QPainter& painter, const Canvas& canvas, const std::vector<DrawOp>& ops, QSize targetSize);
 
-// Where the texts of a canvas go in a target of `targetSize` pixels: one entry per text operation, in
-// the order of the display list. A text keeps its position unless it would stick out past the right or
-// bottom edge, where it moves back inside; a text whose ink would overprint a text already drawn is
-// left out.
-struct TextPlacement {
-    size_t op = 0;       // index of the operation in the display list
-    bool drawn = false;  // false: left out, it would overprint an earlier text
-    QPointF topLeft;     // where the text box starts, in pixels of the target
-    QRectF ink;          // the pixels its glyphs cover
-};
-std::vector<TextPlacement> PlaceTexts(const Canvas& canvas, QSize targetSize);
+// The font the labels of a chart are drawn in, for a text of `points`: DejaVu Sans of the pixel size the
+// core's label placing measures with.
+QFont ChartFont(double points);
 
 // The canvas as an image of its own pixel size (at least 1 x 1).
 QImage RenderCanvas(const Canvas& canvas);

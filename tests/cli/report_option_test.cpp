@@ -1,6 +1,7 @@
 // `vorn compare ... --report FILE.pdf`: the mastering report as a PDF, read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "eq/comparison_files.h"
+#include "eq/eq_layouts.h"
 #include "support/run_vorn.h"
 #include "support/temp_folder.h"
 
@@ -145,6 +147,7 @@ struct PdfWord {
     int page = 0;
     std::string text;
     double height = 0;
+    double bottom = 0;  // points from the top of the page
 };
 
 std::vector<PdfWord> PdfWords(const std::string& bbox) {
@@ -160,7 +163,7 @@ std::vector<PdfWord> PdfWords(const std::string& bbox) {
             ++pageNumber;
             at = p + 1;
         }
-        words.push_back({pageNumber, (*w)[5], std::stod((*w)[4]) - std::stod((*w)[2])});
+        words.push_back({pageNumber, (*w)[5], std::stod((*w)[4]) - std::stod((*w)[2]), std::stod((*w)[4])});
     }
     return words;
 }
@@ -220,6 +223,54 @@ TEST(ReportOption, TypeIsReadableAtFullSizeAndEveryChartHasALegend) {
     for (const char* entry : {"Source left", "Source right", "Reference left", "Reference right",
                               "Band 1: to 120 Hz", "Band 4: from 10000 Hz"})
         EXPECT_NE(text.find(entry), std::string::npos) << entry;
+}
+
+// The report of a few band layouts: the graphic EQ's band labels stand apart (no "100125160200": every
+// word of the chart's label rows is one band's label or a number of its dB scale), and no page is nearly
+// empty: on every page something is printed below the first third of the room between the margins.
+TEST(ReportOption, BandLabelsStandApartAndNoPageIsNearlyEmpty) {
+    Files f;
+    for (const auto& [layout, bands] :
+         {std::pair{"standard31", FixedLayout::kStandard31}, std::pair{"full100", FixedLayout::kFull100},
+          std::pair{"firium50", FixedLayout::kFirium50}, std::pair{"standard15", FixedLayout::kStandard15}}) {
+        const std::string pdf = f.folder.File(std::string(layout) + ".pdf");
+        const VornRun run = RunVorn(
+            f.folder, "compare " + f.source + " " + f.reference + " --layout " + layout + " --report " + pdf);
+        ASSERT_EQ(run.status, 0) << run.err;
+        bool ok = false;
+        std::vector<std::string> labels;
+        for (const std::string& label : MakeFixedLayout(bands).labels) labels.push_back(Trimmed(label));
+        const std::string text = RunTool("pdftotext -layout " + pdf + " -", &ok);
+        ASSERT_TRUE(ok);
+        const size_t chart = text.find('\n', text.find("Graphic EQ: ")), legend = text.find("Left", chart);
+        ASSERT_NE(chart, std::string::npos) << layout;
+        std::istringstream rows(text.substr(chart, legend - chart));
+        std::string row;
+        size_t shown = 0;
+        while (std::getline(rows, row)) {
+            std::istringstream in(row);
+            std::vector<std::string> row_words{std::istream_iterator<std::string>(in), {}};
+            if (row_words.size() < 3) continue;  // the heading, the scale's numbers
+            for (const std::string& word : row_words) {
+                const bool band = std::find(labels.begin(), labels.end(), word) != labels.end();
+                const bool scale = std::regex_match(word, std::regex("-?[0-9]{1,2}"));
+                EXPECT_TRUE(band || scale) << layout << ": \"" << word << "\" in \"" << row << "\"";
+                shown += band;
+            }
+        }
+        EXPECT_GE(shown * 5, labels.size()) << layout << ": too few band labels shown";
+
+        const std::vector<PdfWord> words = PdfWords(RunTool("pdftotext -bbox " + pdf + " -", &ok));
+        const int pages = words.empty() ? 0 : words.back().page;
+        ASSERT_GE(pages, 2) << layout;
+        const double mm = 72 / 25.4, top = 15 * mm, bottom = (297 - 25) * mm;
+        for (int page = 1; page <= pages; ++page) {
+            double lowest = 0;
+            for (const PdfWord& w : words)
+                if (w.page == page && w.bottom < bottom) lowest = std::max(lowest, w.bottom);
+            EXPECT_GT(lowest, top + (bottom - top) / 3) << layout << ": page " << page << " of " << pages;
+        }
+    }
 }
 
 TEST(ReportOption, NothingIsWrittenWhereTheReportCannotBe) {

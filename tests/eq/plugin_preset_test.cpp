@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 
+#include "charts/chart_labels.h"
 #include "comparison_fixture.h"
 #include "core/number_text.h"
 #include "eq/eq_final.h"
@@ -124,7 +127,7 @@ TEST_F(PluginPresetTest, BandChartStaggersLabelsAndDrawsTheChosenMarks) {
         const Canvas& chart = ws.ui.CanvasOf("PicBD");
         std::set<double> labelRows;
         for (const DrawOp& op : chart.ops)
-            if (op.kind == DrawOp::Kind::kText && op.x1 > 100) labelRows.insert(op.y1);
+            if (op.kind == DrawOp::Kind::kText && op.x1 != kGraphicEqScaleLabelX) labelRows.insert(op.y1);
         EXPECT_EQ(static_cast<int>(labelRows.size()), c.labelRows) << ws.eq.bandCount;
     }
     auto countBoxes = [&](Rgb color) {
@@ -150,10 +153,61 @@ TEST_F(PluginPresetTest, BandChartStaggersLabelsAndDrawsTheChosenMarks) {
     const double largest = std::max(std::fabs(ws.eq.bandGainLeft[15]), std::fabs(ws.eq.bandGainLeft[1]));
     bool found = false;
     for (const DrawOp& op : ws.ui.CanvasOf("PicBD").ops)
-        found |= op.kind == DrawOp::Kind::kText && op.x1 == 80 && op.y1 == 5 &&
+        found |= op.kind == DrawOp::Kind::kText && op.x1 == kGraphicEqScaleLabelX && op.y1 == 5 &&
                  op.text == SignedPlainText(std::floor(largest + 2));
     EXPECT_TRUE(found);
     EXPECT_EQ(ws.charts.graphicEqScale, std::floor(largest + 2));
+}
+
+// The numbers of the band chart's dB scale as they are painted at a target size: each one that is drawn is
+// a number, stands at the height of its own tick, and has no tick or line (the zero line included) showing
+// up to just before its first character, where it would read as a minus sign ("- 2" or "--1" for 2 and 1).
+// Zero is always among them.
+TEST_F(PluginPresetTest, EveryScaleNumberReadsAsItsValue) {
+    struct Target {
+        double width, height;  // pixels: the window at 1280 px, a picture, a chart box of the report
+    };
+    SetCurrentLayout(ws, MakeFixedLayout(FixedLayout::kStandard31));
+    for (const double largest : {0.4, 4.5, 15.2, 38.0})
+        for (const Target t : {Target{1250, 400}, Target{985, 488}, Target{680, 336}}) {
+            for (int b = 1; b <= ws.eq.bandCount; ++b) {
+                ws.eq.bandGainLeft[static_cast<size_t>(b)] = largest * std::sin(b);
+                ws.eq.bandGainRight[static_cast<size_t>(b)] = -largest * std::cos(b);
+            }
+            ws.eq.bandGainLeft[1] = largest;
+            const double scale = DrawBandChart(ws);
+            const Canvas& chart = ws.ui.CanvasOf("PicBD");
+            const double sx = t.width / chart.width, sy = t.height / chart.height;
+            const std::string where = std::to_string(scale) + " dB at " + std::to_string(t.width);
+            int drawn = 0;
+            bool zero = false;
+            for (const PlacedLabel& label : PlaceChartLabels(chart, t.width, t.height)) {
+                const DrawOp& op = chart.ops[label.op];
+                if (op.x1 != kGraphicEqScaleLabelX || !label.drawn) continue;
+                const std::optional<double> value = StrictNumber(op.text);
+                ASSERT_TRUE(value.has_value()) << where << " \"" << op.text << "\"";
+                ++drawn;
+                zero |= *value == 0;
+                if (std::fabs(*value) < scale) {
+                    const double tickY = (scale - *value) / (2 * scale) * t.height;
+                    EXPECT_GE(tickY, label.ink.top) << where << " \"" << op.text << "\"";
+                    EXPECT_LE(tickY, label.ink.bottom) << where << " \"" << op.text << "\"";
+                }
+                // What shows of a line at the label's rows ends where the label's patch begins.
+                const double digit = 0.7 * label.fontPixels;
+                for (const DrawOp& line : chart.ops) {
+                    if (line.kind != DrawOp::Kind::kLine || line.y1 != line.y2) continue;
+                    const double y = line.y1 * sy, start = std::min(line.x1, line.x2) * sx,
+                                 end = std::max(line.x1, line.x2) * sx;
+                    if (y < label.ink.top || y > label.ink.bottom || start >= label.ink.left) continue;
+                    const double shown = std::min(end, label.patch.left);
+                    EXPECT_FALSE(shown > label.ink.left - digit)
+                        << where << " a line ends at " << shown << " just before \"" << op.text << "\"";
+                }
+            }
+            EXPECT_TRUE(zero) << where;
+            EXPECT_GE(drawn, 3) << where;
+        }
 }
 
 }  // namespace

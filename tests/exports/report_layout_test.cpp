@@ -228,5 +228,27 @@ TEST(ReportLayout, EmptyPlanStillHasOnePageWithItsFooter) {
     EXPECT_EQ(report.pages[0].items[0].text, "Nothing - page 1 of 1");
 }
 
+// Charts and a table of any length after them, as the report's sections follow each other: no page, the
+// last included, is left filled less than a third, and nothing is lost on the way.
+TEST(ReportLayout, NoPageIsLeftNearlyEmpty) {
+    for (int rows = 1; rows <= 80; ++rows) {
+        const std::vector<ReportBlock> blocks = {
+            Text(ReportBlock::Kind::kHeading, "Spectrum"), Chart(985, 449),
+            Text(ReportBlock::Kind::kHeading, "EQ"),       Chart(985, 313),
+            Text(ReportBlock::Kind::kHeading, "Bands"),    Table(rows)};
+        const MasteringReport report = LayOutReport("T", blocks);
+        ASSERT_GE(report.pages.size(), 1u);
+        if (report.pages.size() < 2) continue;
+        size_t tableRows = 0;
+        for (const ReportPage& page : report.pages)
+            for (const ReportItem& item : page.items)
+                if (item.kind == ReportItem::Kind::kTable) tableRows += item.table.rows.size() - 1;
+        EXPECT_EQ(tableRows, static_cast<size_t>(rows));
+        for (size_t p = 0; p < report.pages.size(); ++p)
+            EXPECT_GE(PageFill(report.pages[p]), kReportLeastPageFill)
+                << rows << " rows: page " << p + 1 << " of " << report.pages.size();
+    }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -2,13 +2,18 @@
 // and charts drawn again as soon as a command changed the band layout.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
+#include <string>
 
+#include "charts/chart_labels.h"
 #include "charts/refresh_charts.h"
 #include "core/canvas.h"
 #include "core/workspace.h"
+#include "eq/plugin_preset.h"
 #include "test_audio.h"
 #include "ui/canvas_painter.h"
 #include "ui/chart_widget.h"
@@ -46,38 +51,87 @@ QSize ChartArea(const ChartWidget* chart) {
     return chart->size() - QSize(0, chart->LegendRect().height());
 }
 
-// No two drawn labels of `chart` overprint each other; each lies inside the chart; each kept the
-// position of its display list unless it was moved in from the right or bottom edge. Returns how many
-// labels were left out.
+// The glyphs the painter draws for `op` where the core placed it, in pixels of the target.
+QRectF GlyphsOf(const DrawOp& op, const PlacedLabel& label) {
+    const QFontMetricsF metrics(ChartFont(op.fontSize));
+    const QString text = QString::fromStdString(op.text);
+    const QString shown = text.trimmed();
+    const double blanks = metrics.horizontalAdvance(text.left(static_cast<int>(text.indexOf(shown))));
+    return metrics.tightBoundingRect(shown).translated(label.x + blanks, label.y + metrics.ascent());
+}
+
+// No two drawn labels of `chart` come within reach of each other; each lies inside the chart, its glyphs
+// inside the box the core planned for it; each kept the position of its display list unless it was moved
+// in from the right or bottom edge. Returns how many labels were left out.
 int ExpectLabelsApart(WindowRun& run, const std::string& chart, const std::string& context) {
     const Canvas& canvas = run.ws.ui.CanvasOf(chart);
     const QSize size = ChartArea(run.Find<ChartWidget>(chart));
-    const std::vector<TextPlacement> texts = PlaceTexts(canvas, size);
+    const std::vector<PlacedLabel> labels = PlaceChartLabels(canvas, size.width(), size.height());
     int leftOut = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const TextPlacement& a = texts[i];
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const PlacedLabel& a = labels[i];
         const DrawOp& op = canvas.ops[a.op];
         if (!a.drawn) {
             ++leftOut;
             continue;
         }
         const std::string where = context + " " + chart + " \"" + op.text + "\"";
-        if (a.ink.isEmpty()) continue;
-        EXPECT_GE(a.ink.left(), 0) << where;
-        EXPECT_LE(a.ink.right(), size.width()) << where;
-        EXPECT_LE(a.ink.bottom(), size.height()) << where;
+        if (a.ink.Empty()) continue;
+        EXPECT_GE(a.ink.left, 0) << where;
+        EXPECT_LE(a.ink.right, size.width()) << where;
+        EXPECT_LE(a.ink.bottom, size.height()) << where;
+        const QRectF glyphs = GlyphsOf(op, a);
+        EXPECT_GE(glyphs.left(), a.ink.left - 0.5) << where;
+        EXPECT_LE(glyphs.right(), a.ink.right + 0.5) << where;
+        EXPECT_GE(glyphs.top(), a.ink.top - 0.5) << where;
+        EXPECT_LE(glyphs.bottom(), a.ink.bottom + 0.5) << where;
         const double sx = size.width() / std::max(1.0, canvas.width);
-        EXPECT_LE(a.topLeft.x(), op.x1 * sx + 0.01) << where << " moved right";
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            if (!texts[j].drawn) continue;
-            EXPECT_FALSE(a.ink.intersects(texts[j].ink))
-                << where << " overprints \"" << canvas.ops[texts[j].op].text << "\"";
+        EXPECT_LE(a.x, op.x1 * sx + 0.01) << where << " moved right";
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            if (!labels[j].drawn) continue;
+            EXPECT_FALSE(LabelsTooClose(a.ink, labels[j].ink, a.fontPixels))
+                << where << " runs into \"" << canvas.ops[labels[j].op].text << "\"";
         }
     }
     return leftOut;
 }
 
-TEST(ChartLabels, NoTwoDrawnLabelsOverprintInAnyLayout) {
+// The EQ Suggestion tab in each of its pane layouts (both panes, the suggestion large, EQ Final large),
+// at both window sizes: no two labels of either pane run together. Pictures go to "vorn-chart-labels" in
+// the system's temporary folder, for a look by eye.
+TEST(ChartLabels, TheEqPanesKeepTheirLabelsApartInEveryLayoutAtBothSizes) {
+    const std::filesystem::path pictures = std::filesystem::temp_directory_path() / "vorn-chart-labels";
+    std::filesystem::create_directories(pictures);
+    for (const QSize size : {QSize(1280, 800), QSize(1200, 760)}) {
+        TempFolder home;
+        TempFolder audio;
+        WindowRun run(home.Path());
+        testing::LoadMixAndMaster(run, audio);
+        run.window->resize(size);
+        run.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window.get()));
+        int leftOut = 0;
+        for (const char* layout : {"EQprFinalEQ", "EQprSuggEQ", "EQsuggALL"}) {
+            ShowTab(run, "EQ Suggestion");
+            run.Click(layout);
+            for (int i = 0; i < 2; ++i) {
+                run.window
+                    ->Tick();  // the layout takes effect at the tick, then the panes redraw at their size
+                QApplication::processEvents();
+                run.window->RedrawResizedCharts();
+                run.window->grab();
+            }
+            const std::string where =
+                std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + layout;
+            run.window->grab().save(QString::fromStdString((pictures / (where + ".png")).string()));
+            for (const char* chart : {"PicEQ1", "PicEQ2"}) leftOut += ExpectLabelsApart(run, chart, where);
+        }
+        // A pane of 89 pixels cannot hold a number at every tick: the check above is not empty.
+        EXPECT_GT(leftOut, 0);
+    }
+}
+
+TEST(ChartLabels, NoTwoDrawnLabelsRunTogetherInAnyBandLayout) {
     TempFolder home;
     TempFolder audio;
     WindowRun run(home.Path());
@@ -88,8 +142,17 @@ TEST(ChartLabels, NoTwoDrawnLabelsOverprintInAnyLayout) {
         run.Click(layout);
         DrawEveryChartAtItsSize(run);
         for (const char* chart : kCharts) leftOut += ExpectLabelsApart(run, chart, layout);
+        if (std::string(layout) == "PluginBand32eq") {
+            // 31 bands have room at this width: every band's label is shown, in its two rows.
+            const Canvas& bands = run.ws.ui.CanvasOf("PicBD");
+            const QSize size = ChartArea(run.Find<ChartWidget>("PicBD"));
+            int shown = 0;
+            for (const PlacedLabel& label : PlaceChartLabels(bands, size.width(), size.height()))
+                shown += label.drawn && bands.ops[label.op].x1 != kGraphicEqScaleLabelX;
+            EXPECT_EQ(shown, 31);
+        }
     }
-    // The dense layouts do have labels that would overprint: the check above is not empty.
+    // The dense layouts do have labels that would run together: the check above is not empty.
     EXPECT_GT(leftOut, 0);
 
     // The last band label of the 100 bands ends inside the chart instead of being cut at its edge.
@@ -97,53 +160,32 @@ TEST(ChartLabels, NoTwoDrawnLabelsOverprintInAnyLayout) {
     DrawEveryChartAtItsSize(run);
     const Canvas& bands = run.ws.ui.CanvasOf("PicBD");
     const QSize size = ChartArea(run.Find<ChartWidget>("PicBD"));
-    const auto texts = PlaceTexts(bands, size);
-    ASSERT_FALSE(texts.empty());
+    const auto labels = PlaceChartLabels(bands, size.width(), size.height());
+    ASSERT_FALSE(labels.empty());
     double rightmost = 0;
-    const TextPlacement* last = nullptr;
-    for (const TextPlacement& text : texts)
-        if (bands.ops[text.op].x1 >= rightmost) {
-            rightmost = bands.ops[text.op].x1;
-            last = &text;
+    const PlacedLabel* last = nullptr;
+    for (const PlacedLabel& label : labels)
+        if (bands.ops[label.op].x1 >= rightmost) {
+            rightmost = bands.ops[label.op].x1;
+            last = &label;
         }
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(last->drawn) << bands.ops[last->op].text;
-    EXPECT_LE(last->ink.right(), size.width()) << bands.ops[last->op].text;
-}
-
-TEST(ChartLabels, OnlyLabelsThatWouldOverprintAreLeftOut) {
-    // A made-up display list: two labels on top of each other, one apart, one past the right edge.
-    Canvas canvas;
-    canvas.SetPixelSize(200, 100);
-    canvas.Text(10, 10, "-10", 0);
-    canvas.Text(12, 12, "-20", 0);
-    canvas.Text(10, 60, "-30", 0);
-    canvas.Text(190, 60, "19953", 0);
-    canvas.Text(150, 60, "100", 0);
-    const auto texts = PlaceTexts(canvas, QSize(200, 100));
-    ASSERT_EQ(texts.size(), 5u);
-    EXPECT_TRUE(texts[0].drawn);
-    EXPECT_FALSE(texts[1].drawn) << "it would overprint -10";
-    EXPECT_TRUE(texts[2].drawn);
-    EXPECT_EQ(texts[2].topLeft, QPointF(10, 60)) << "a label with room keeps its place";
-    EXPECT_TRUE(texts[3].drawn);
-    EXPECT_LE(texts[3].ink.right(), 200) << "moved in from the right edge";
-    EXPECT_LT(texts[3].topLeft.x(), 190);
-    EXPECT_FALSE(texts[4].drawn == texts[3].ink.intersects(texts[4].ink));
+    EXPECT_LE(GlyphsOf(bands.ops[last->op], *last).right(), size.width()) << bands.ops[last->op].text;
 }
 
 TEST(ChartLabels, NoCurveOrLineRunsThroughALabel) {
     // A curve drawn after its label (as the reference curves come after the spectrum's dB labels) and a
-    // grid line crossing it: the label's ink stays free of both.
+    // grid line crossing it: the label's glyphs stay free of both.
     Canvas canvas;
     canvas.SetPixelSize(200, 100);
     canvas.Text(10, 10, "-40", MakeRgb(0, 0, 0));
     for (int x = 0; x < 200; ++x) canvas.Line(x, 12, x, 22, MakeRgb(0, 255, 0));
     canvas.Line(18, 0, 18, 100, MakeRgb(255, 0, 0));
     const QImage image = RenderCanvas(canvas);
-    const auto texts = PlaceTexts(canvas, image.size());
-    ASSERT_EQ(texts.size(), 1u);
-    const QRect ink = texts[0].ink.toAlignedRect().intersected(image.rect());
+    const auto labels = PlaceChartLabels(canvas, image.width(), image.height());
+    ASSERT_EQ(labels.size(), 1u);
+    const QRect ink = GlyphsOf(canvas.ops[0], labels[0]).toAlignedRect().intersected(image.rect());
     ASSERT_FALSE(ink.isEmpty());
     int dark = 0;
     for (int y = ink.top(); y <= ink.bottom(); ++y)
