@@ -230,7 +230,9 @@ TEST(TransportBar, SignalsChartMarksWhereThePlayerIs) {
     LoadMixAndReference(run);
     const Canvas& canvas = run.ws.ui.CanvasOf("PicSig");
     // The mix's timeline at a quarter, the reference's own at the start: the mark follows the slot chosen.
-    for (const auto& [key, share] : {std::pair{Qt::Key_1, 0.25}, std::pair{Qt::Key_3, 0.0}}) {
+    for (const auto& step : {std::pair{Qt::Key_1, 0.25}, std::pair{Qt::Key_3, 0.0}}) {
+        const double share = step.second;
+        const Qt::Key key = step.first;
         QTest::keyClick(run.window.get(), key);
         if (share > 0)
             bar->Engine().With([&](Player& p) {
