@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -184,6 +185,8 @@ int RunRenderChild(int argc, char** argv) {
     if (what == "render-dynamics" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kDynamics);
     if (what == "render-preview" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kPreview);
     if (what == "render-loud" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kLoudPreview);
+    // The benchmark's music alone, for a profiler run on the same file: make-music OUT MINUTES.
+    if (what == "make-music" && argc == 3) return MakeMusic(argv[1], std::atof(argv[2])) ? 0 : 1;
     return -1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/tonal_profile_meter.h"
 #include "audio/loudness_meter.h"
+#include "render/block_worker.h"
 #include "render/equalized_mix.h"
 #include "render/float_spill.h"
 #include "render/output_stage.h"
@@ -40,7 +41,9 @@ struct PassFigures {
 };
 
 // The gain and the limiter's gain on the equalized frames and their peaks, into the preview and its
-// meters; beside them the same at kProbeDb more into a meter of its own.
+// meters; beside them the same at kProbeDb more into a meter of its own. The two run on threads of their
+// own, each on the block before the one the pass hands on, so that the pass makes the next block
+// meanwhile.
 class LimitStage {
   public:
     LimitStage(const RenderJob& job, int channels, int rate, int detectorDelay, double gainDb,
@@ -48,7 +51,7 @@ class LimitStage {
         : gain_(channels, rate, detectorDelay, Settings(job)),
           probe_(channels, rate, detectorDelay, Settings(job)),
           meter_(channels, rate),
-          probeMeter_(channels, rate),
+          probeMeter_(channels, rate, false),
           profile_(job.measureTone ? std::make_unique<TonalProfileMeter>(channels, rate) : nullptr),
           output_(writer, meter_, profile_.get(), channels, gain_.Latency()),
           writer_(writer),
@@ -57,20 +60,40 @@ class LimitStage {
           probeScale_(Linear(gainDb + kProbeDb)),
           probeSkip_(probe_.Latency()) {}
 
+    // False when the preview could not be written (Error() says why), this block or one before.
     bool Take(const float* frames, const float* peaks, std::int64_t count) {
-        work_.resize(static_cast<size_t>(count * channels_));
-        probe_.Process(frames, peaks, probeScale_, work_.data(), count);
-        const std::int64_t skipped = std::min(probeSkip_, count);
-        probeSkip_ -= skipped;
-        if (count > skipped) probeMeter_.AddFrames(work_.data() + skipped * channels_, count - skipped);
-        gain_.Process(frames, peaks, scale_, work_.data(), count);
-        return output_.Take(work_.data(), count);
+        if (!Drain()) return false;
+        frames_.assign(frames, frames + count * channels_);
+        peaks_.assign(peaks, peaks + count);
+        mainThread_.Run([this, count] {
+            work_.resize(static_cast<size_t>(count * channels_));
+            gain_.Process(frames_.data(), peaks_.data(), scale_, work_.data(), count);
+            written_ = output_.Take(work_.data(), count);
+        });
+        probeThread_.Run([this, count] {
+            probeWork_.resize(static_cast<size_t>(count * channels_));
+            probe_.Process(frames_.data(), peaks_.data(), probeScale_, probeWork_.data(), count);
+            const std::int64_t skipped = std::min(probeSkip_, count);
+            probeSkip_ -= skipped;
+            if (count > skipped)
+                probeMeter_.AddFrames(probeWork_.data() + skipped * channels_, count - skipped);
+        });
+        return true;
     }
+    // Waits for the blocks handed on; false as Take.
+    bool Drain() {
+        mainThread_.Wait();
+        probeThread_.Wait();
+        return written_;
+    }
+    const std::string& Error() const { return writer_.Error(); }
     void EndInput() {
+        Drain();
         gain_.EndInput();
         probe_.EndInput();
     }
     PassFigures Figures() {
+        Drain();
         PassFigures f;
         f.output = meter_.IntegratedLoudness();
         f.probe = probeMeter_.IntegratedLoudness();
@@ -100,7 +123,9 @@ class LimitStage {
     int channels_;
     double scale_, probeScale_;
     std::int64_t probeSkip_;
-    std::vector<float> work_;
+    std::vector<float> frames_, peaks_, work_, probeWork_;
+    bool written_ = true;
+    BlockWorker mainThread_, probeThread_;  // last: they end before what their tasks use
 };
 
 // One render through the loops: the working file, what is known of the mix, and the passes.
@@ -130,6 +155,10 @@ class LoopRun {
         return false;
     }
     bool Keep(const float* frames, const float* peaks, std::int64_t count);
+    bool Failed(const LimitStage& stage) {
+        result_.error = stage.Error();
+        return false;
+    }
 
     const RenderJob& job_;
     RenderResult& result_;
@@ -174,11 +203,13 @@ bool LoopRun::MixPass(const RenderJob& job, LimitStage* stage, double from, doub
         return false;
     }
     const bool first = result_.mixPasses == 0;
-    LoudnessMeter equalized(channels_, rate_);
+    LoudnessMeter equalized(channels_, rate_, false);
     std::unique_ptr<LoudnessMeter> original;
     if (first && job.measureMix) original = std::make_unique<LoudnessMeter>(channels_, rate_);
     std::unique_ptr<TonalProfileMeter> profile;
     if (first && job.retune) profile = std::make_unique<TonalProfileMeter>(channels_, rate_);
+    std::vector<float> metered;
+    BlockWorker metering;  // after what its tasks use, so that it ends first
     for (;;) {
         const float* frames = nullptr;
         const std::int64_t count = mix.Next(frames, result_.error);
@@ -187,12 +218,20 @@ bool LoopRun::MixPass(const RenderJob& job, LimitStage* stage, double from, doub
         if (count == 0) break;
         peaks_.resize(static_cast<size_t>(count));
         detector.Process(frames, peaks_.data(), count);
-        if (first) equalized.AddFrames(frames, count);
-        if (profile) profile->AddFrames(frames, count);
+        if (first) {
+            // The first pass's meters take a copy of the block on a thread of their own.
+            metering.Wait();
+            metered.assign(frames, frames + count * channels_);
+            metering.Run([&equalized, &profile, &metered, count] {
+                equalized.AddFrames(metered.data(), count);
+                if (profile) profile->AddFrames(metered.data(), count);
+            });
+        }
         if (!Keep(frames, peaks_.data(), count)) return false;
-        if (stage && !stage->Take(frames, peaks_.data(), count)) return false;
+        if (stage && !stage->Take(frames, peaks_.data(), count)) return Failed(*stage);
         if (!Progress(from, to, mix.FramesDecoded())) return false;
     }
+    metering.Wait();
     frames_ = mix.FramesDecoded();
     if (frames_ == 0) {
         result_.error = job.mixPath + ": the file holds no audio";
@@ -206,7 +245,7 @@ bool LoopRun::MixPass(const RenderJob& job, LimitStage* stage, double from, doub
     if (!Keep(silence.data(), peaks_.data(), latency_)) return false;
     if (stage) {
         stage->EndInput();
-        if (!stage->Take(silence.data(), peaks_.data(), latency_)) return false;
+        if (!stage->Take(silence.data(), peaks_.data(), latency_)) return Failed(*stage);
     }
     if (!spill_.Rewind()) {
         result_.error = spill_.Error();
@@ -248,7 +287,7 @@ bool LoopRun::SpillPass(LimitStage& stage, double from, double to) {
                 framesIn_[k * (width - 1) + c] = interleaved_[k * width + c];
             peaks_[k] = interleaved_[k * width + width - 1];
         }
-        if (!stage.Take(framesIn_.data(), peaks_.data(), got)) return false;
+        if (!stage.Take(framesIn_.data(), peaks_.data(), got)) return Failed(stage);
         done += got;
         if (!Progress(from, to, std::min(done, frames_))) return false;
     }
@@ -295,6 +334,10 @@ bool RunLimiterLoop(const RenderJob& job, RenderResult& result) {
             if (!run.MixPass(again, stage.get(), from, to)) return false;
             ++result.toneCorrections;
         } else if (!run.SpillPass(*stage, from, to)) {
+            return false;
+        }
+        if (!stage->Drain()) {
+            result.error = stage->Error();
             return false;
         }
         result.writePasses = pass;
