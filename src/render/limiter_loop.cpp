@@ -23,6 +23,7 @@ constexpr double kProbeDb = 1;  // the second gain each pass tries, above the fi
 // raises it, and never flattens it entirely within its Max Limiting).
 constexpr double kLeastSlope = 0.1;
 constexpr double kMostStepDb = 12;
+constexpr double kMostPredictionSteps = 6;
 constexpr std::int64_t kSpillBlock = 16384;
 constexpr const char* kStopped = "the render was stopped";
 
@@ -37,7 +38,7 @@ struct PassFigures {
     double largestReductionDb = 0, limitingShare = 0;
     std::int64_t written = 0;
     std::int64_t clipped = 0;
-    std::optional<TonalProfile> profile;
+    std::optional<TonalProfile> profile, probeProfile;  // of the output and of the probe's (job.retune)
 };
 
 // The gain and the limiter's gain on the equalized frames and their peaks, into the preview and its
@@ -53,6 +54,8 @@ class LimitStage {
           meter_(channels, rate),
           probeMeter_(channels, rate, false),
           profile_(job.measureTone ? std::make_unique<TonalProfileMeter>(channels, rate) : nullptr),
+          probeProfile_(job.measureTone && job.retune ? std::make_unique<TonalProfileMeter>(channels, rate)
+                                                      : nullptr),
           output_(writer, meter_, profile_.get(), channels, gain_.Latency()),
           writer_(writer),
           channels_(channels),
@@ -75,8 +78,10 @@ class LimitStage {
             probe_.Process(frames_.data(), peaks_.data(), probeScale_, probeWork_.data(), count);
             const std::int64_t skipped = std::min(probeSkip_, count);
             probeSkip_ -= skipped;
-            if (count > skipped)
-                probeMeter_.AddFrames(probeWork_.data() + skipped * channels_, count - skipped);
+            if (count == skipped) return;
+            probeMeter_.AddFrames(probeWork_.data() + skipped * channels_, count - skipped);
+            if (probeProfile_)
+                probeProfile_->AddFrames(probeWork_.data() + skipped * channels_, count - skipped);
         });
         return true;
     }
@@ -105,6 +110,7 @@ class LimitStage {
         f.written = output_.Written();
         f.clipped = writer_.ClippedSamples();
         if (profile_) f.profile = profile_->Result();
+        if (probeProfile_) f.probeProfile = probeProfile_->Result();
         return f;
     }
 
@@ -115,16 +121,23 @@ class LimitStage {
         return settings;
     }
 
-    LimiterGain gain_, probe_;
-    LoudnessMeter meter_, probeMeter_;
-    std::unique_ptr<TonalProfileMeter> profile_;
+    // What each thread changes as it goes lies on cache lines of its own (64 bytes), so that the two do
+    // not slow each other down.
+    alignas(64) LimiterGain gain_;
+    alignas(64) LimiterGain probe_;
+    alignas(64) LoudnessMeter meter_;
+    alignas(64) LoudnessMeter probeMeter_;
+    alignas(64) std::unique_ptr<TonalProfileMeter> profile_;
+    alignas(64) std::unique_ptr<TonalProfileMeter> probeProfile_;
     OutputStage output_;
     AudioFileWriter& writer_;
     int channels_;
     double scale_, probeScale_;
-    std::int64_t probeSkip_;
-    std::vector<float> frames_, peaks_, work_, probeWork_;
-    bool written_ = true;
+    alignas(64) std::int64_t probeSkip_;
+    alignas(64) std::vector<float> frames_, peaks_;
+    alignas(64) std::vector<float> work_;
+    alignas(64) std::vector<float> probeWork_;
+    alignas(64) bool written_ = true;
     BlockWorker mainThread_, probeThread_;  // last: they end before what their tasks use
 };
 
@@ -303,6 +316,24 @@ double NextGainDb(double gainDb, double miss, const PassFigures& figures) {
     return gainDb + std::clamp(miss / slope, -kMostStepDb, kMostStepDb);
 }
 
+// The tone the output would have at `nextGainDb`: each band's level moved on from the pass's along the
+// change the probe's kProbeDb more made, so that the tone loop corrects what the limiter will do at the
+// gain the next pass renders at, not what it did at this pass's. Within kMostPredictionSteps probes.
+TonalProfile PredictedProfile(const PassFigures& f, double gainDb, double nextGainDb) {
+    TonalProfile predicted = *f.profile;
+    if (!f.probeProfile || f.probeProfile->freqHz.size() != predicted.freqHz.size()) return predicted;
+    const double steps =
+        std::clamp((nextGainDb - gainDb) / kProbeDb, -kMostPredictionSteps, kMostPredictionSteps);
+    for (size_t c = 0; c < predicted.powerDb.size(); ++c)
+        for (size_t k = 0; k < predicted.powerDb[c].size(); ++k) {
+            double& level = predicted.powerDb[c][k];
+            const double probe = f.probeProfile->powerDb[c][k];
+            if (level > kProfileFloorDb && probe > kProfileFloorDb)
+                level += steps * (probe - level - kProbeDb);
+        }
+    return predicted;
+}
+
 void TakeFigures(const PassFigures& f, RenderResult& result) {
     result.outputLoudness = f.output;
     result.outputTruePeak = f.truePeak;
@@ -348,15 +379,17 @@ bool RunLimiterLoop(const RenderJob& job, RenderResult& result) {
         const bool loudnessDone =
             std::abs(miss) <= kToleranceLu || result.stoppedAtMaxLimiting || !figures.output;
         const bool last = pass >= kMostLimiterPasses;
+        const double nextGainDb = loudnessDone ? result.gainDb : NextGainDb(result.gainDb, miss, figures);
         corrected.reset();
         if (!last && job.retune && figures.profile)
-            corrected = job.retune(*figures.profile, run.Equalized(), run.Rate(), run.Channels());
+            corrected = job.retune(PredictedProfile(figures, result.gainDb, nextGainDb), run.Equalized(),
+                                   run.Rate(), run.Channels());
         if (last || (loudnessDone && !corrected)) {
             if (writer.Commit()) return true;
             result.error = writer.Error();
             return false;
         }
-        if (!loudnessDone) result.gainDb = NextGainDb(result.gainDb, miss, figures);
+        result.gainDb = nextGainDb;
     }
 }
 

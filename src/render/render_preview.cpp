@@ -238,7 +238,12 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     if (match) {
         outcome.monoReference = match->monoReference;
         if (match->monoReference && !match->Empty()) outcome.monoWidthDb = match->sideDb[0] - match->midDb[0];
-        tone.emplace(*match, ToneSettings(ws));
+        // At the full amount and width the loop also finishes what the open loop left of the reference's
+        // tone; at any other it keeps to the tone the open-loop EQ gives, as the user set it.
+        std::optional<TonalProfile> aim;
+        if (outcome.amount == 100 && outcome.width == 100 && ws.profile.reference.Measured())
+            aim = ws.profile.reference;
+        tone.emplace(*match, ToneSettings(ws), std::move(aim));
         job.retune = [&tone](const TonalProfile& output, const TonalProfile& equalized, int rate,
                              int channels) -> std::optional<RenderFilters> {
             if (!tone->Correct(output, equalized)) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "render/tone_distance.h"
 
@@ -10,6 +11,11 @@ namespace {
 
 constexpr double kLowestHz = 20;
 constexpr double kHighestHz = 20000;
+constexpr double kLimitRoomDb = 1;
+constexpr double kBroadOctaves = 1.0 / 3;
+// A correction that took less than a quarter off the residual is the last: what is left is not the EQ's
+// to correct (a band the mix has too little of, a shape finer than the smoothing).
+constexpr double kLeastProgress = 0.75;
 
 double MeanAbsolute(const std::vector<double>& values) {
     double sum = 0;
@@ -27,10 +33,24 @@ void Guard(std::vector<double>& residual, const std::vector<double>& freqHz,
     HoldFlat(residual, usable);
 }
 
+// The mean of `db` over kBroadOctaves around each band.
+std::vector<double> BroadMean(const std::vector<double>& f, const std::vector<double>& db) {
+    std::vector<double> mean(db.size());
+    for (size_t k = 0; k < f.size(); ++k) {
+        double sum = 0;
+        int count = 0;
+        for (size_t j = 0; j < f.size(); ++j)
+            if (std::fabs(std::log2(f[j] / f[k])) <= kBroadOctaves / 2) sum += db[j], ++count;
+        mean[k] = sum / count;
+    }
+    return mean;
+}
+
 }  // namespace
 
-ToneLoop::ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings)
-    : open_(openLoop), eq_(openLoop), settings_(settings) {}
+ToneLoop::ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings,
+                   std::optional<TonalProfile> reference)
+    : open_(openLoop), eq_(openLoop), reference_(std::move(reference)), settings_(settings) {}
 
 bool ToneLoop::Correct(const TonalProfile& output, const TonalProfile& equalized) {
     if (targetMid_.empty() && equalized.Measured() && equalized.freqHz.size() == open_.freqHz.size()) {
@@ -40,6 +60,7 @@ bool ToneLoop::Correct(const TonalProfile& output, const TonalProfile& equalized
             SmoothedProfile(equalized.freqHz, equalized.powerDb[kProfileSide], settings_.smoothingOctaves);
         stereo_ =
             std::any_of(targetSide_.begin(), targetSide_.end(), [](double v) { return v > kProfileFloorDb; });
+        if (reference_ && reference_->freqHz.size() == targetMid_.size()) AimAtReference(equalized.freqHz);
     }
     if (targetMid_.empty() || !output.Measured() || output.freqHz.size() != targetMid_.size()) return false;
     const std::vector<double>& f = output.freqHz;
@@ -56,16 +77,44 @@ bool ToneLoop::Correct(const TonalProfile& output, const TonalProfile& equalized
     }
     Guard(midResidual, f, mid, loudest);
     if (stereo_) Guard(sideResidual, f, side, loudest);
+    const std::optional<double> previous = residual_;
     residual_ = std::max(MeanAbsolute(ThirdOctaveMeans(f, midResidual, false)),
                          MeanAbsolute(ThirdOctaveMeans(f, sideResidual, false)));
-    if (*residual_ < settings_.closeEnoughDb || corrections_ >= settings_.mostCorrections) return false;
+    const bool stalled = previous && *residual_ > kLeastProgress * *previous;
+    if (*residual_ < settings_.closeEnoughDb || corrections_ >= settings_.mostCorrections || stalled)
+        return false;
     const double limit = std::max(0.0, settings_.limitDb);
+    const double step = corrections_ == 0 ? settings_.firstStepShare : 1.0;
     for (size_t k = 0; k < f.size(); ++k) {
-        eq_.midDb[k] = std::clamp(eq_.midDb[k] + midResidual[k], -limit, limit);
-        eq_.sideDb[k] = std::clamp(eq_.sideDb[k] + sideResidual[k], -limit, limit);
+        eq_.midDb[k] = std::clamp(eq_.midDb[k] + step * midResidual[k], -limit, limit);
+        eq_.sideDb[k] = std::clamp(eq_.sideDb[k] + step * sideResidual[k], -limit, limit);
     }
     ++corrections_;
     return true;
+}
+
+// A band the open-loop EQ corrects freely: not held, and within its limit with room to spare.
+bool ToneLoop::Free(const std::vector<double>& db, const std::vector<bool>& held, size_t k) const {
+    return (held.size() != db.size() || !held[k]) && std::fabs(db[k]) < settings_.limitDb - kLimitRoomDb;
+}
+
+void ToneLoop::AimAtReference(const std::vector<double>& f) {
+    const double octaves = settings_.smoothingOctaves;
+    const std::vector<double> mid = SmoothedProfile(f, reference_->powerDb[kProfileMid], octaves);
+    const std::vector<double> side = SmoothedProfile(f, reference_->powerDb[kProfileSide], octaves);
+    std::vector<double> midMiss(f.size()), sideMiss(f.size());
+    for (size_t k = 0; k < f.size(); ++k) {
+        midMiss[k] = mid[k] - targetMid_[k];
+        sideMiss[k] = side[k] - targetSide_[k];
+    }
+    const double shift = MiddleMean(f, midMiss);
+    midMiss = BroadMean(f, midMiss);
+    sideMiss = BroadMean(f, sideMiss);
+    for (size_t k = 0; k < f.size(); ++k) {
+        if (Free(open_.midDb, open_.midHeld, k)) targetMid_[k] += midMiss[k] - shift;
+        if (stereo_ && !open_.monoReference && Free(open_.sideDb, open_.sideHeld, k))
+            targetSide_[k] += sideMiss[k] - shift;
+    }
 }
 
 double ToneLoop::LargestChangeDb() const {

@@ -19,12 +19,17 @@ struct ToneLoopSettings {
     double limitDb = kDefaultMatchLimitDb;
     int mostCorrections = 3;
     double closeEnoughDb = 0.05;  // no correction under this mean absolute 1/3-octave residual
+    // The first correction adds this share of the residual, the later ones the residual itself: the
+    // limiter takes back part of what the EQ raises (a band raised reaches the ceiling sooner), so a little
+    // more than the residual lands nearer, and one correction is usually enough.
+    double firstStepShare = 1.25;
 };
 
 class ToneLoop {
   public:
     // `openLoop`: the Match EQ of the first render.
-    ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings);
+    ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings,
+             std::optional<TonalProfile> reference = std::nullopt);
 
     // Takes the profile of an output rendered with Eq() and that of the mix through the open-loop EQ
     // before the gain and the limiter (the same every time): true when Eq() was corrected by the residual
@@ -40,7 +45,11 @@ class ToneLoop {
     double LargestChangeDb() const;
 
   private:
+    bool Free(const std::vector<double>& db, const std::vector<bool>& held, size_t k) const;
+    void AimAtReference(const std::vector<double>& freqHz);
+
     MatchEq open_, eq_;
+    std::optional<TonalProfile> reference_;
     ToneLoopSettings settings_;
     std::vector<double> targetMid_, targetSide_;  // smoothed dB
     bool stereo_ = false;
