@@ -56,7 +56,7 @@ Outcome Match(TempFolder& folder, const std::vector<float>& mix, const std::vect
     RenderJob job = MatchedRenderJob(eq, in, out, LoudnessOf(reference));
     ToneLoopSettings loopSettings;
     loopSettings.smoothingOctaves = settings.smoothingOctaves;
-    ToneLoop loop(eq, loopSettings, ProfileOf(reference, gateDb));
+    ToneLoop loop(eq, loopSettings);
     if (toneLoop) AddToneLoop(job, loop);
     const RenderResult result = RenderMix(job);
     if (!result.ok) return o;

@@ -164,6 +164,14 @@ std::optional<CalibratedCompression> CompressMix(Workspace& ws, Host& host, cons
     return CalibratedCompression{*outcome.dynamics, std::move(*compressed)};
 }
 
+// Advice that compresses no band leaves the mix's tone as it is: the Match EQ then keeps to the profiles
+// both files were measured with (so a mix equal to its reference comes back as it went in) instead of
+// following the profile of the mix through the idle compressors, which another meter measured.
+bool CompressesAnyBand(const CalibratedCompression& calibrated) {
+    return std::any_of(calibrated.advice.begin(), calibrated.advice.end(),
+                       [](const BandAdvice& band) { return band.compress; });
+}
+
 void RemoveQuietly(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -228,7 +236,7 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         outcome.dynamics = calibrated->advice;
         job.dynamics.reset();
         job.mixPath = compressedPath;
-        if (match && calibrated->compressed.profile.Measured())
+        if (match && CompressesAnyBand(*calibrated) && calibrated->compressed.profile.Measured())
             if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
                 match = std::move(after);
     }
@@ -238,12 +246,7 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     if (match) {
         outcome.monoReference = match->monoReference;
         if (match->monoReference && !match->Empty()) outcome.monoWidthDb = match->sideDb[0] - match->midDb[0];
-        // At the full amount and width the loop also finishes what the open loop left of the reference's
-        // tone; at any other it keeps to the tone the open-loop EQ gives, as the user set it.
-        std::optional<TonalProfile> aim;
-        if (outcome.amount == 100 && outcome.width == 100 && ws.profile.reference.Measured())
-            aim = ws.profile.reference;
-        tone.emplace(*match, ToneSettings(ws), std::move(aim));
+        tone.emplace(*match, ToneSettings(ws));
         job.retune = [&tone](const TonalProfile& output, const TonalProfile& equalized, int rate,
                              int channels) -> std::optional<RenderFilters> {
             if (!tone->Correct(output, equalized)) return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "render/tone_distance.h"
 
@@ -11,8 +10,6 @@ namespace {
 
 constexpr double kLowestHz = 20;
 constexpr double kHighestHz = 20000;
-constexpr double kLimitRoomDb = 1;
-constexpr double kBroadOctaves = 1.0 / 3;
 // A correction that took less than a quarter off the residual is the last: what is left is not the EQ's
 // to correct (a band the mix has too little of, a shape finer than the smoothing).
 constexpr double kLeastProgress = 0.75;
@@ -33,24 +30,10 @@ void Guard(std::vector<double>& residual, const std::vector<double>& freqHz,
     HoldFlat(residual, usable);
 }
 
-// The mean of `db` over kBroadOctaves around each band.
-std::vector<double> BroadMean(const std::vector<double>& f, const std::vector<double>& db) {
-    std::vector<double> mean(db.size());
-    for (size_t k = 0; k < f.size(); ++k) {
-        double sum = 0;
-        int count = 0;
-        for (size_t j = 0; j < f.size(); ++j)
-            if (std::fabs(std::log2(f[j] / f[k])) <= kBroadOctaves / 2) sum += db[j], ++count;
-        mean[k] = sum / count;
-    }
-    return mean;
-}
-
 }  // namespace
 
-ToneLoop::ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings,
-                   std::optional<TonalProfile> reference)
-    : open_(openLoop), eq_(openLoop), reference_(std::move(reference)), settings_(settings) {}
+ToneLoop::ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings)
+    : open_(openLoop), eq_(openLoop), settings_(settings) {}
 
 bool ToneLoop::Correct(const TonalProfile& output, const TonalProfile& equalized) {
     if (targetMid_.empty() && equalized.Measured() && equalized.freqHz.size() == open_.freqHz.size()) {
@@ -60,7 +43,6 @@ bool ToneLoop::Correct(const TonalProfile& output, const TonalProfile& equalized
             SmoothedProfile(equalized.freqHz, equalized.powerDb[kProfileSide], settings_.smoothingOctaves);
         stereo_ =
             std::any_of(targetSide_.begin(), targetSide_.end(), [](double v) { return v > kProfileFloorDb; });
-        if (reference_ && reference_->freqHz.size() == targetMid_.size()) AimAtReference(equalized.freqHz);
     }
     if (targetMid_.empty() || !output.Measured() || output.freqHz.size() != targetMid_.size()) return false;
     const std::vector<double>& f = output.freqHz;
@@ -91,30 +73,6 @@ bool ToneLoop::Correct(const TonalProfile& output, const TonalProfile& equalized
     }
     ++corrections_;
     return true;
-}
-
-// A band the open-loop EQ corrects freely: not held, and within its limit with room to spare.
-bool ToneLoop::Free(const std::vector<double>& db, const std::vector<bool>& held, size_t k) const {
-    return (held.size() != db.size() || !held[k]) && std::fabs(db[k]) < settings_.limitDb - kLimitRoomDb;
-}
-
-void ToneLoop::AimAtReference(const std::vector<double>& f) {
-    const double octaves = settings_.smoothingOctaves;
-    const std::vector<double> mid = SmoothedProfile(f, reference_->powerDb[kProfileMid], octaves);
-    const std::vector<double> side = SmoothedProfile(f, reference_->powerDb[kProfileSide], octaves);
-    std::vector<double> midMiss(f.size()), sideMiss(f.size());
-    for (size_t k = 0; k < f.size(); ++k) {
-        midMiss[k] = mid[k] - targetMid_[k];
-        sideMiss[k] = side[k] - targetSide_[k];
-    }
-    const double shift = MiddleMean(f, midMiss);
-    midMiss = BroadMean(f, midMiss);
-    sideMiss = BroadMean(f, sideMiss);
-    for (size_t k = 0; k < f.size(); ++k) {
-        if (Free(open_.midDb, open_.midHeld, k)) targetMid_[k] += midMiss[k] - shift;
-        if (stereo_ && !open_.monoReference && Free(open_.sideDb, open_.sideHeld, k))
-            targetSide_[k] += sideMiss[k] - shift;
-    }
 }
 
 double ToneLoop::LargestChangeDb() const {

@@ -5,7 +5,8 @@
 // gives before the gain and the limiter: the profile of the mix through it, Mid and Side, both smoothed
 // as the Match EQ smooths, so that only what the chain after the EQ did is corrected. The residual, its
 // Mid's mean over 100 Hz .. 8 kHz removed, held flat where the output lacks the energy to be raised and
-// outside 20 Hz .. 20 kHz, is added to the EQ's curves, limited as the Match EQ is.
+// outside 20 Hz .. 20 kHz, is added to the EQ's curves (a quarter more in the first correction), limited
+// as the Match EQ is.
 
 #include <optional>
 
@@ -28,13 +29,13 @@ struct ToneLoopSettings {
 class ToneLoop {
   public:
     // `openLoop`: the Match EQ of the first render.
-    ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings,
-             std::optional<TonalProfile> reference = std::nullopt);
+    ToneLoop(const MatchEq& openLoop, const ToneLoopSettings& settings);
 
     // Takes the profile of an output rendered with Eq() and that of the mix through the open-loop EQ
     // before the gain and the limiter (the same every time): true when Eq() was corrected by the residual
     // and is to be rendered; false when the residual is under closeEnoughDb, the corrections are used up,
-    // or a profile is not measured on the EQ's bands.
+    // the last correction took less than a quarter off the residual (what is left is not the EQ's to
+    // correct), or a profile is not measured on the EQ's bands.
     bool Correct(const TonalProfile& output, const TonalProfile& equalized);
 
     const MatchEq& Eq() const { return eq_; }
@@ -45,11 +46,7 @@ class ToneLoop {
     double LargestChangeDb() const;
 
   private:
-    bool Free(const std::vector<double>& db, const std::vector<bool>& held, size_t k) const;
-    void AimAtReference(const std::vector<double>& freqHz);
-
     MatchEq open_, eq_;
-    std::optional<TonalProfile> reference_;
     ToneLoopSettings settings_;
     std::vector<double> targetMid_, targetSide_;  // smoothed dB
     bool stereo_ = false;
