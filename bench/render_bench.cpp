@@ -125,6 +125,7 @@ int ChildRender(const std::string& in, const std::string& out, RenderKind kind) 
         const std::optional<CalibratedCompression> calibrated = CompressForPreview(in, compressed, start);
         if (!calibrated) return 1;
         job.mixPath = compressed;
+        job.equalizedLoudnessGuess = calibrated->compressed.compressedLoudness;
         job.design = [&eq](int rate, int) { return MatchFilters(eq, rate); };
         loop.emplace(eq, ToneLoopSettings{});
         AddToneLoop(job, *loop);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/tonal_profile_meter.h"
+#include "audio/audio_decoder.h"
 #include "audio/loudness_meter.h"
 #include "render/block_worker.h"
 #include "render/equalized_mix.h"
@@ -23,7 +24,7 @@ constexpr double kProbeDb = 1;  // the second gain each pass tries, above the fi
 // raises it, and never flattens it entirely within its Max Limiting).
 constexpr double kLeastSlope = 0.1;
 constexpr double kMostStepDb = 12;
-constexpr double kMostPredictionSteps = 6;
+constexpr double kMostPredictionSteps = 4;
 constexpr std::int64_t kSpillBlock = 16384;
 constexpr const char* kStopped = "the render was stopped";
 
@@ -36,6 +37,7 @@ struct PassFigures {
     std::optional<double> output, probe;  // LUFS at the gain and at the probe's
     std::optional<double> truePeak;
     double largestReductionDb = 0, limitingShare = 0;
+    double probeReductionDb = 0;  // the probe's limiter's deepest gain reduction
     std::int64_t written = 0;
     std::int64_t clipped = 0;
     std::optional<TonalProfile> profile, probeProfile;  // of the output and of the probe's (job.retune)
@@ -104,6 +106,7 @@ class LimitStage {
         f.probe = probeMeter_.IntegratedLoudness();
         f.truePeak = output_.TruePeak();
         f.largestReductionDb = gain_.LargestReductionDb();
+        f.probeReductionDb = probe_.LargestReductionDb();
         f.limitingShare = gain_.FramesOut() > 0 ? static_cast<double>(gain_.LimitedFrames()) /
                                                       static_cast<double>(gain_.FramesOut())
                                                 : 0;
@@ -151,6 +154,8 @@ class LoopRun {
     bool MixPass(const RenderJob& job, LimitStage* stage, double from, double to);
     // Through the working file into `stage`.
     bool SpillPass(LimitStage& stage, double from, double to);
+    // Reads the mix's channels and rate without a pass (for a first pass that limits and writes).
+    bool Learn(const RenderJob& job);
     // Opens the preview and the stage of a pass at `gainDb`.
     std::unique_ptr<LimitStage> Stage(double gainDb, AudioFileWriter& writer);
 
@@ -192,6 +197,18 @@ bool LoopRun::Keep(const float* frames, const float* peaks, std::int64_t count) 
     if (spill_.Write(interleaved_.data(), count)) return true;
     result_.error = spill_.Error();
     return false;
+}
+
+bool LoopRun::Learn(const RenderJob& job) {
+    AudioDecoder decoder;
+    if (!decoder.Open(job.mixPath)) {
+        result_.error = job.mixPath + ": " + decoder.Error();
+        return false;
+    }
+    channels_ = decoder.Info().channels;
+    rate_ = decoder.Info().sampleRate;
+    detectorDelay_ = TruePeakDetector(channels_, rate_).Delay();
+    return true;
 }
 
 std::unique_ptr<LimitStage> LoopRun::Stage(double gainDb, AudioFileWriter& writer) {
@@ -316,11 +333,15 @@ double NextGainDb(double gainDb, double miss, const PassFigures& figures) {
     return gainDb + std::clamp(miss / slope, -kMostStepDb, kMostStepDb);
 }
 
-// The tone the output would have at `nextGainDb`: each band's level moved on from the pass's along the
-// change the probe's kProbeDb more made, so that the tone loop corrects what the limiter will do at the
-// gain the next pass renders at, not what it did at this pass's. Within kMostPredictionSteps probes.
+// The tone the output would have at `nextGainDb` (at least the pass's gain): each band's level moved on
+// from the pass's along the change the probe's kProbeDb more made, so that the tone loop corrects what the
+// limiter will do at the gain the next pass renders at, not what it did at this pass's. Within
+// kMostPredictionSteps probes.
 TonalProfile PredictedProfile(const PassFigures& f, double gainDb, double nextGainDb) {
     TonalProfile predicted = *f.profile;
+    // Where neither limiter acted, the gain moves no band against another: there is nothing to predict
+    // (and the probe's profile differs from the output's only by what its meter reads).
+    if (f.largestReductionDb == 0 && f.probeReductionDb == 0) return predicted;
     if (!f.probeProfile || f.probeProfile->freqHz.size() != predicted.freqHz.size()) return predicted;
     const double steps =
         std::clamp((nextGainDb - gainDb) / kProbeDb, -kMostPredictionSteps, kMostPredictionSteps);
@@ -350,15 +371,26 @@ bool RunLimiterLoop(const RenderJob& job, RenderResult& result) {
     LoopRun run(job, result);
     double at = 0.5;  // the progress reached; each pass of the loop takes half of what is left
     const auto next = [&at] { return at += (1 - at) / 2; };
-    if (!run.MixPass(job, nullptr, 0, at)) return false;
-    if (result.equalizedLoudness) result.gainDb = *job.targetLufs - *result.equalizedLoudness;
+    // With the equalized mix's loudness guessed, the first pass through the mix limits and writes at the
+    // gain the guess gives; else it only measures.
+    const bool guessed = job.equalizedLoudnessGuess.has_value();
+    if (guessed) {
+        if (!run.Learn(job)) return false;
+        result.gainDb = *job.targetLufs - *job.equalizedLoudnessGuess;
+        at = 0;
+    } else {
+        if (!run.MixPass(job, nullptr, 0, at)) return false;
+        if (result.equalizedLoudness) result.gainDb = *job.targetLufs - *result.equalizedLoudness;
+    }
     std::optional<RenderFilters> corrected;
     for (int pass = 1;; ++pass) {
         AudioFileWriter writer;
         std::unique_ptr<LimitStage> stage = run.Stage(result.gainDb, writer);
         if (!stage) return false;
         const double from = at, to = next();
-        if (corrected) {
+        if (guessed && pass == 1) {
+            if (!run.MixPass(job, stage.get(), from, to)) return false;
+        } else if (corrected) {
             RenderJob again = job;
             again.design = [&corrected](int, int) { return *corrected; };
             again.measureMix = false;
@@ -381,7 +413,10 @@ bool RunLimiterLoop(const RenderJob& job, RenderResult& result) {
         const bool last = pass >= kMostLimiterPasses;
         const double nextGainDb = loudnessDone ? result.gainDb : NextGainDb(result.gainDb, miss, figures);
         corrected.reset();
-        if (!last && job.retune && figures.profile)
+        // A next pass at less gain limits less, by how much the probe cannot tell (the limiter's part of
+        // the tone does not fall below nothing): the tone waits for that pass's measure.
+        const bool quieter = nextGainDb < result.gainDb;
+        if (!last && job.retune && figures.profile && !quieter)
             corrected = job.retune(PredictedProfile(figures, result.gainDb, nextGainDb), run.Equalized(),
                                    run.Rate(), run.Channels());
         if (last || (loudnessDone && !corrected)) {

@@ -236,6 +236,9 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         outcome.dynamics = calibrated->advice;
         job.dynamics.reset();
         job.mixPath = compressedPath;
+        // The Match EQ moves the loudness little (its curves' mean is taken out): the compressed mix's
+        // own is the first pass's guess.
+        job.equalizedLoudnessGuess = calibrated->compressed.compressedLoudness;
         if (match && CompressesAnyBand(*calibrated) && calibrated->compressed.profile.Measured())
             if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
                 match = std::move(after);
@@ -263,7 +266,8 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     SetStatus(ws, host, "Rendering " + name);
     bool secondPass = false;
     job.progress = [&](double part) {
-        if (part >= 0.5 && !secondPass && job.targetLufs) {
+        if ((part >= 0.5 || (job.equalizedLoudnessGuess && job.maxLimitingDb)) && !secondPass &&
+            job.targetLufs) {
             secondPass = true;
             SetStatus(ws, host, "Rendering " + name + ": writing " + FileNamePart(request.outPath));
         }
