@@ -19,6 +19,7 @@
 #include "eq/fir_design.h"
 #include "eq/match_eq.h"
 #include "render/compressed_profile.h"
+#include "render/eq_loudness_change.h"
 #include "render/mix_render.h"
 #include "render/tone_loop.h"
 #include "support/temp_folder.h"
@@ -125,7 +126,9 @@ int ChildRender(const std::string& in, const std::string& out, RenderKind kind) 
         const std::optional<CalibratedCompression> calibrated = CompressForPreview(in, compressed, start);
         if (!calibrated) return 1;
         job.mixPath = compressed;
-        job.equalizedLoudnessGuess = calibrated->compressed.compressedLoudness;
+        if (calibrated->compressed.compressedLoudness)
+            job.equalizedLoudnessGuess = *calibrated->compressed.compressedLoudness +
+                                         EqLoudnessChangeDb(calibrated->compressed.profile, eq);
         job.design = [&eq](int rate, int) { return MatchFilters(eq, rate); };
         loop.emplace(eq, ToneLoopSettings{});
         AddToneLoop(job, *loop);

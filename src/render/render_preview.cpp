@@ -20,6 +20,7 @@
 #include "eq/fir_design.h"
 #include "eq/match_eq_choice.h"
 #include "render/compressed_profile.h"
+#include "render/eq_loudness_change.h"
 #include "render/loaded_dynamics_calibration.h"
 #include "render/tone_loop.h"
 
@@ -236,13 +237,17 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         outcome.dynamics = calibrated->advice;
         job.dynamics.reset();
         job.mixPath = compressedPath;
-        // The Match EQ moves the loudness little (its curves' mean is taken out): the compressed mix's
-        // own is the first pass's guess.
-        job.equalizedLoudnessGuess = calibrated->compressed.compressedLoudness;
+
         if (match && CompressesAnyBand(*calibrated) && calibrated->compressed.profile.Measured())
             if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
                 match = std::move(after);
     }
+    // The first pass's guess of the loudness after the EQ: the compressed mix's own, moved by what the
+    // Match EQ does to its profile.
+    if (calibrated && calibrated->compressed.compressedLoudness)
+        job.equalizedLoudnessGuess =
+            *calibrated->compressed.compressedLoudness +
+            (match ? EqLoudnessChangeDb(calibrated->compressed.profile, *match) : 0.0);
     // The Match EQ as it was matched (to the mix through the compressors when they run) is the open loop
     // that the tone loop corrects.
     std::optional<ToneLoop> tone;
