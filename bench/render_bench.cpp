@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "eq/fir_design.h"
 #include "eq/match_eq.h"
 #include "render/compressed_profile.h"
+#include "render/eq_loudness_change.h"
 #include "render/mix_render.h"
 #include "render/tone_loop.h"
 #include "support/temp_folder.h"
@@ -124,6 +126,9 @@ int ChildRender(const std::string& in, const std::string& out, RenderKind kind) 
         const std::optional<CalibratedCompression> calibrated = CompressForPreview(in, compressed, start);
         if (!calibrated) return 1;
         job.mixPath = compressed;
+        if (calibrated->compressed.compressedLoudness)
+            job.equalizedLoudnessGuess = *calibrated->compressed.compressedLoudness +
+                                         EqLoudnessChangeDb(calibrated->compressed.profile, eq);
         job.design = [&eq](int rate, int) { return MatchFilters(eq, rate); };
         loop.emplace(eq, ToneLoopSettings{});
         AddToneLoop(job, *loop);
@@ -184,6 +189,8 @@ int RunRenderChild(int argc, char** argv) {
     if (what == "render-dynamics" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kDynamics);
     if (what == "render-preview" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kPreview);
     if (what == "render-loud" && argc == 3) return ChildRender(argv[1], argv[2], RenderKind::kLoudPreview);
+    // The benchmark's music alone, for a profiler run on the same file: make-music OUT MINUTES.
+    if (what == "make-music" && argc == 3) return MakeMusic(argv[1], std::atof(argv[2])) ? 0 : 1;
     return -1;
 }
 

@@ -101,11 +101,12 @@ std::vector<double> Gated(const std::vector<double>& energies, double relativeLu
 
 }  // namespace
 
-LoudnessMeter::LoudnessMeter(int channels, double rate)
+LoudnessMeter::LoudnessMeter(int channels, double rate, bool measurePeaks)
     : channels_(std::clamp(channels, 1, 2)),
       blockFrames_(static_cast<int>((static_cast<std::int64_t>(rate) + 5) / 10)),
       factor_(TruePeakFactor(rate)),
-      avx2_(ProcessorHasAvx2()) {
+      avx2_(ProcessorHasAvx2()),
+      measurePeaks_(measurePeaks) {
     // The K-weighting: a high shelf of about +4 dB above 1.7 kHz, then a high-pass near 38 Hz, with the
     // pole and zero places of the standard recomputed for `rate`.
     double f0 = 1681.974450955533, gain = 3.999843853973347, q = 0.7071752369554196;
@@ -234,7 +235,7 @@ void LoudnessMeter::ScanTruePeak(ChannelState& s, const float* interleaved, int 
 }
 
 void LoudnessMeter::AddFrames(const float* interleaved, std::int64_t frames) {
-    for (int c = 0; c < channels_; ++c) {
+    for (int c = 0; c < channels_ && measurePeaks_; ++c) {
         ChannelState& s = state_[static_cast<size_t>(c)];
         ScanTruePeak(s, interleaved, c, frames);
     }

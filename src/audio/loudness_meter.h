@@ -15,8 +15,10 @@ namespace vorn {
 
 class LoudnessMeter {
   public:
-    // `channels`: 1 or 2 (left and right, weighted 1.0 each); `rate` in Hz.
-    LoudnessMeter(int channels, double rate);
+    // `channels`: 1 or 2 (left and right, weighted 1.0 each); `rate` in Hz. Without `measurePeaks` only
+    // the loudness is measured (SamplePeak and TruePeak have no value): the cheaper meter of a render loop
+    // that needs the integrated loudness alone.
+    LoudnessMeter(int channels, double rate, bool measurePeaks = true);
 
     void AddFrames(const float* interleaved, std::int64_t frames);
 
@@ -61,6 +63,7 @@ class LoudnessMeter {
     std::vector<std::vector<float>> phases_;
     float peakGain_ = 1;  // the largest sum of |coefficients| of a phase: bounds what a window can reach
     bool avx2_;           // the interpolation runs on AVX2 vectors (the same numbers as the plain loop)
+    bool measurePeaks_;
 };
 
 }  // namespace vorn

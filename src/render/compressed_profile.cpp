@@ -26,7 +26,7 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     const double rate = decoder.Info().sampleRate;
     DynamicsStage stage(channels, rate, bands);
     TonalProfileMeter profile(channels, rate);
-    LoudnessMeter original(channels, rate);
+    LoudnessMeter original(channels, rate), compressed(channels, rate, false);
     AudioFileWriter writer;
     if (!writer.Open(writePath, channels, static_cast<int>(rate), {false, SampleDepth::kFloat32}))
         return std::nullopt;
@@ -44,6 +44,7 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
         metering = std::async(std::launch::async, [&] {
             original.AddFrames(heardIn.data(), static_cast<std::int64_t>(heardIn.size()) / channels);
             profile.AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
+            compressed.AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
         });
     };
     // The stage delays by its latency: that many frames of its first output are the silence before the mix.
@@ -77,6 +78,7 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     mix.profile = profile.Result();
     mix.reductions = stage.Reductions();
     mix.mixLoudness = original.IntegratedLoudness();
+    mix.compressedLoudness = compressed.IntegratedLoudness();
     return mix;
 }
 

@@ -19,7 +19,8 @@ namespace vorn {
 struct CompressedMix {
     TonalProfile profile;
     std::array<BandReduction, kDynamicsBands> reductions{};
-    std::optional<double> mixLoudness;  // LUFS of the mix as it came in
+    std::optional<double> mixLoudness;         // LUFS of the mix as it came in
+    std::optional<double> compressedLoudness;  // LUFS of the mix as the compressors left it
 };
 
 // Called now and then, on the calling thread, with the part of a measure done (0 .. 1); returns false to

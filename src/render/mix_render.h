@@ -51,6 +51,11 @@ struct RenderJob {
     // as the limiter's largest gain reduction stays within this many dB. None: one pass, the gain measured
     // before the limiter.
     std::optional<double> maxLimitingDb;
+    // With the loudness loop: the loudness the mix is expected to have after its EQ (LUFS), known before
+    // the render (the mix's own, measured as it was compressed). The first pass through the mix then also
+    // limits and writes at the gain it gives, and the loop corrects that gain as any other; none: the
+    // first pass only measures.
+    std::optional<double> equalizedLoudnessGuess;
     // A compressor per band (dynamics_stage.h) run on the mix before the EQ; none: the mix's dynamics stay.
     std::optional<std::array<CompressorSettings, kDynamicsBands>> dynamics;
     // Called now and then with the part done (0 .. 1); returns false to stop the render.

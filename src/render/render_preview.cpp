@@ -20,6 +20,7 @@
 #include "eq/fir_design.h"
 #include "eq/match_eq_choice.h"
 #include "render/compressed_profile.h"
+#include "render/eq_loudness_change.h"
 #include "render/loaded_dynamics_calibration.h"
 #include "render/tone_loop.h"
 
@@ -164,6 +165,14 @@ std::optional<CalibratedCompression> CompressMix(Workspace& ws, Host& host, cons
     return CalibratedCompression{*outcome.dynamics, std::move(*compressed)};
 }
 
+// Advice that compresses no band leaves the mix's tone as it is: the Match EQ then keeps to the profiles
+// both files were measured with (so a mix equal to its reference comes back as it went in) instead of
+// following the profile of the mix through the idle compressors, which another meter measured.
+bool CompressesAnyBand(const CalibratedCompression& calibrated) {
+    return std::any_of(calibrated.advice.begin(), calibrated.advice.end(),
+                       [](const BandAdvice& band) { return band.compress; });
+}
+
 void RemoveQuietly(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -228,10 +237,17 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         outcome.dynamics = calibrated->advice;
         job.dynamics.reset();
         job.mixPath = compressedPath;
-        if (match && calibrated->compressed.profile.Measured())
+
+        if (match && CompressesAnyBand(*calibrated) && calibrated->compressed.profile.Measured())
             if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
                 match = std::move(after);
     }
+    // The first pass's guess of the loudness after the EQ: the compressed mix's own, moved by what the
+    // Match EQ does to its profile.
+    if (calibrated && calibrated->compressed.compressedLoudness)
+        job.equalizedLoudnessGuess =
+            *calibrated->compressed.compressedLoudness +
+            (match ? EqLoudnessChangeDb(calibrated->compressed.profile, *match) : 0.0);
     // The Match EQ as it was matched (to the mix through the compressors when they run) is the open loop
     // that the tone loop corrects.
     std::optional<ToneLoop> tone;
@@ -255,7 +271,8 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     SetStatus(ws, host, "Rendering " + name);
     bool secondPass = false;
     job.progress = [&](double part) {
-        if (part >= 0.5 && !secondPass && job.targetLufs) {
+        if ((part >= 0.5 || (job.equalizedLoudnessGuess && job.maxLimitingDb)) && !secondPass &&
+            job.targetLufs) {
             secondPass = true;
             SetStatus(ws, host, "Rendering " + name + ": writing " + FileNamePart(request.outPath));
         }

@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kLowestHz = 20;
 constexpr double kHighestHz = 20000;
+// A correction that took less than a quarter off the residual is the last: what is left is not the EQ's
+// to correct (a band the mix has too little of, a shape finer than the smoothing).
+constexpr double kLeastProgress = 0.75;
 
 double MeanAbsolute(const std::vector<double>& values) {
     double sum = 0;
@@ -56,13 +59,17 @@ bool ToneLoop::Correct(const TonalProfile& output, const TonalProfile& equalized
     }
     Guard(midResidual, f, mid, loudest);
     if (stereo_) Guard(sideResidual, f, side, loudest);
+    const std::optional<double> previous = residual_;
     residual_ = std::max(MeanAbsolute(ThirdOctaveMeans(f, midResidual, false)),
                          MeanAbsolute(ThirdOctaveMeans(f, sideResidual, false)));
-    if (*residual_ < settings_.closeEnoughDb || corrections_ >= settings_.mostCorrections) return false;
+    const bool stalled = previous && *residual_ > kLeastProgress * *previous;
+    if (*residual_ < settings_.closeEnoughDb || corrections_ >= settings_.mostCorrections || stalled)
+        return false;
     const double limit = std::max(0.0, settings_.limitDb);
+    const double step = corrections_ == 0 ? settings_.firstStepShare : 1.0;
     for (size_t k = 0; k < f.size(); ++k) {
-        eq_.midDb[k] = std::clamp(eq_.midDb[k] + midResidual[k], -limit, limit);
-        eq_.sideDb[k] = std::clamp(eq_.sideDb[k] + sideResidual[k], -limit, limit);
+        eq_.midDb[k] = std::clamp(eq_.midDb[k] + step * midResidual[k], -limit, limit);
+        eq_.sideDb[k] = std::clamp(eq_.sideDb[k] + step * sideResidual[k], -limit, limit);
     }
     ++corrections_;
     return true;

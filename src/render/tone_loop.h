@@ -5,7 +5,8 @@
 // gives before the gain and the limiter: the profile of the mix through it, Mid and Side, both smoothed
 // as the Match EQ smooths, so that only what the chain after the EQ did is corrected. The residual, its
 // Mid's mean over 100 Hz .. 8 kHz removed, held flat where the output lacks the energy to be raised and
-// outside 20 Hz .. 20 kHz, is added to the EQ's curves, limited as the Match EQ is.
+// outside 20 Hz .. 20 kHz, is added to the EQ's curves (a quarter more in the first correction), limited
+// as the Match EQ is.
 
 #include <optional>
 
@@ -19,6 +20,10 @@ struct ToneLoopSettings {
     double limitDb = kDefaultMatchLimitDb;
     int mostCorrections = 3;
     double closeEnoughDb = 0.05;  // no correction under this mean absolute 1/3-octave residual
+    // The first correction adds this share of the residual, the later ones the residual itself: the
+    // limiter takes back part of what the EQ raises (a band raised reaches the ceiling sooner), so a little
+    // more than the residual lands nearer, and one correction is usually enough.
+    double firstStepShare = 1.25;
 };
 
 class ToneLoop {
@@ -29,7 +34,8 @@ class ToneLoop {
     // Takes the profile of an output rendered with Eq() and that of the mix through the open-loop EQ
     // before the gain and the limiter (the same every time): true when Eq() was corrected by the residual
     // and is to be rendered; false when the residual is under closeEnoughDb, the corrections are used up,
-    // or a profile is not measured on the EQ's bands.
+    // the last correction took less than a quarter off the residual (what is left is not the EQ's to
+    // correct), or a profile is not measured on the EQ's bands.
     bool Correct(const TonalProfile& output, const TonalProfile& equalized);
 
     const MatchEq& Eq() const { return eq_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/sample_kernels.h"
 #include "audio/true_peak_filter.h"
 
 namespace vorn {
@@ -13,12 +14,64 @@ constexpr double kLimitingGain = 0.998849;  // 0.01 dB of gain reduction
 // adds its rounding and dither: the limiter aims this much below the ceiling.
 constexpr double kMarginDb = 0.02;
 
+using Phases = std::vector<std::vector<float>>;
+
+// The loudest interpolated point of each of `count` frames, over phases 1 .. factor - 1, into `between`
+// (kept where it is larger); x[k - t] for t < taps is readable. Each sum is taken in the order of t with
+// separate products and additions, from zero, so the vector form below gives the same numbers.
+void PlainBetween(const Phases& phases, int taps, const float* x, size_t count, float* between) {
+    for (size_t k = 0; k < count; ++k)
+        for (size_t f = 1; f < phases.size(); ++f) {
+            float sum = 0;
+            const float* newest = x + k;
+            for (int t = 0; t < taps; ++t) sum += phases[f][static_cast<size_t>(t)] * *(newest - t);
+            between[k] = std::max(between[k], std::abs(sum));
+        }
+}
+
+#ifdef VORN_HAS_AVX2_KERNEL
+// Four phases (1, 2 and 3 computed), eight frames at a time, the three sums kept in registers; the frames
+// after the last whole eight as the plain form does them.
+__attribute__((target("avx2"))) void Avx2BetweenOfFour(const Phases& phases, int taps, const float* x,
+                                                       size_t count, float* between) {
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    const float* c1 = phases[1].data();
+    const float* c2 = phases[2].data();
+    const float* c3 = phases[3].data();
+    const size_t whole = count / 8 * 8;
+    for (size_t k = 0; k < whole; k += 8) {
+        __m256 s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
+        for (int t = 0; t < taps; ++t) {
+            const __m256 samples = _mm256_loadu_ps(x + k - t);
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(_mm256_broadcast_ss(c1 + t), samples));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(_mm256_broadcast_ss(c2 + t), samples));
+            s3 = _mm256_add_ps(s3, _mm256_mul_ps(_mm256_broadcast_ss(c3 + t), samples));
+        }
+        __m256 peak = _mm256_loadu_ps(between + k);
+        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s1));
+        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s2));
+        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s3));
+        _mm256_storeu_ps(between + k, peak);
+    }
+    PlainBetween(phases, taps, x + whole, count - whole, between + whole);
+}
+#endif
+
+void Between(const Phases& phases, int taps, const float* x, size_t count, float* between, bool avx2) {
+#ifdef VORN_HAS_AVX2_KERNEL
+    if (avx2 && phases.size() == 4) return Avx2BetweenOfFour(phases, taps, x, count, between);
+#endif
+    (void)avx2;
+    PlainBetween(phases, taps, x, count, between);
+}
+
 }  // namespace
 
 TruePeakDetector::TruePeakDetector(int channels, double rate)
     : taps_(TruePeakTapsPerPhase(TruePeakFactor(rate))),
       delay_(TruePeakDelay(TruePeakFactor(rate))),
-      phases_(TruePeakPhases(TruePeakFactor(rate))) {
+      phases_(TruePeakPhases(TruePeakFactor(rate))),
+      avx2_(ProcessorHasAvx2()) {
     lines_.assign(static_cast<size_t>(std::clamp(channels, 1, 2)),
                   std::vector<float>(static_cast<size_t>(taps_ - 1), 0.0f));
     sampleRing_.assign(static_cast<size_t>(delay_ + 1), 0.0f);
@@ -31,7 +84,6 @@ void TruePeakDetector::Detect(const float* in, std::int64_t frames) {
     const auto history = static_cast<size_t>(taps_ - 1);
     loudest_.assign(count, 0.0f);
     between_.assign(count, 0.0f);
-    interpolated_.resize(count);
     for (size_t c = 0; c < lines_.size(); ++c) {
         std::vector<float>& line = lines_[c];
         line.resize(history + count);
@@ -39,17 +91,7 @@ void TruePeakDetector::Detect(const float* in, std::int64_t frames) {
             line[history + k] = in[k * lines_.size() + c];
             loudest_[k] = std::max(loudest_[k], std::abs(line[history + k]));
         }
-        for (size_t f = 1; f < phases_.size(); ++f) {
-            std::fill(interpolated_.begin(), interpolated_.end(), 0.0f);
-            for (size_t t = 0; t < static_cast<size_t>(taps_); ++t) {
-                const float coefficient = phases_[f][t];
-                const float* x = line.data() + history - t;
-                float* sum = interpolated_.data();
-                for (size_t k = 0; k < count; ++k) sum[k] += coefficient * x[k];
-            }
-            for (size_t k = 0; k < count; ++k)
-                between_[k] = std::max(between_[k], std::abs(interpolated_[k]));
-        }
+        Between(phases_, taps_, line.data() + history, count, between_.data(), avx2_);
         std::copy(line.end() - static_cast<std::ptrdiff_t>(history), line.end(), line.begin());
         line.resize(history);
     }

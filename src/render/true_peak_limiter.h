@@ -42,11 +42,11 @@ class TruePeakDetector {
     std::vector<std::vector<float>> lines_;  // per channel: the last taps_ - 1 samples, then the block
     std::vector<float> between_;             // per frame of the block: the loudest interpolated point
     std::vector<float> loudest_;             // per frame of the block: the loudest sample
-    std::vector<float> interpolated_;        // scratch of one phase
     std::vector<float> sampleRing_;          // loudest sample per frame, the last delay_ + 1
     std::vector<float> betweenRing_;         // loudest interpolated point per frame (the one read at k)
     size_t sampleSlot_ = 0;
     std::int64_t framesIn_ = 0;
+    bool avx2_;  // the interpolation runs on AVX2 vectors (the same numbers as the plain loop)
 };
 
 // The limiter's second half: the gain from the detector's peaks, applied to the input delayed. The input

@@ -131,6 +131,27 @@ TEST_F(RenderToneLoop, MonoReferenceKeepsTheMixWidth) {
         << report;
 }
 
+// A mix that is its reference comes back as it went in, at the reference's level: no EQ, no gain beyond
+// the rounding of the two loudness measures, the limiter never reached, no tone correction.
+TEST_F(RenderToneLoop, MixEqualToTheReferenceComesBackAsItWas) {
+    const std::vector<float> track = Peaking(testing::MusicTrack({}, kSeconds), 0.5f);
+    const std::string wav = WriteWav("track.wav", track);
+    const std::string reference = Import(wav, "track.vrn");
+    const std::vector<float> preview = Render(wav, reference);
+    ASSERT_EQ(preview.size(), track.size()) << report;
+    double largest = 0;
+    for (size_t k = 0; k < track.size(); ++k)
+        largest = std::max(largest, std::fabs(static_cast<double>(preview[k]) - track[k]));
+    EXPECT_LE(largest, 1e-3) << report;
+    EXPECT_NE(report.find("EQ: none (the Match EQ at 100 % is flat)"), std::string::npos) << report;
+    EXPECT_NEAR(Figure(report, "Gain: "), 0, 0.01) << report;
+    EXPECT_NEAR(Figure(report, "largest gain reduction "), 0, 1e-9) << report;
+    EXPECT_EQ(report.find("Tone loop:"), std::string::npos) << report;
+    // The report's figure compares the import's measure of the reference with the render's measure of the
+    // output: the same audio reads up to a tenth of a dB apart (most of it below 40 Hz).
+    EXPECT_LE(Figure(report, "Tone: within "), 0.1) << report;
+}
+
 // `--json` carries the report's figures.
 TEST_F(RenderToneLoop, JsonCarriesTheFigures) {
     const std::vector<float> original = Peaking(testing::MusicTrack({}, 4));

@@ -174,6 +174,23 @@ TEST(MixRender, LoopsAfterTheLimiterReachTheTargetWithinTheirBound) {
     EXPECT_FALSE(stop.ok);
     EXPECT_EQ(stop.error, "the render was stopped");
     EXPECT_EQ(FilesIn(folder), 1u);
+
+    // A guess of the equalized loudness, a few dB off either way: the first pass through the mix limits
+    // and writes at the gain it gives, and the loop still lands on the target with that one pass through
+    // the mix; the guess never shows in the figures.
+    for (const double offLu : {-3.0, 2.0}) {
+        RenderJob guessed = loopJob();
+        guessed.equalizedLoudnessGuess = *reached.equalizedLoudness + offLu;
+        const RenderResult landed = RenderMix(guessed);
+        ASSERT_TRUE(landed.ok) << landed.error;
+        ASSERT_TRUE(landed.outputLoudness && landed.equalizedLoudness);
+        EXPECT_NEAR(*landed.outputLoudness, -6.5, 0.2) << offLu;
+        EXPECT_DOUBLE_EQ(*landed.equalizedLoudness, *reached.equalizedLoudness) << offLu;
+        EXPECT_EQ(landed.mixPasses, 1) << offLu;
+        EXPECT_LE(landed.writePasses, 3) << offLu;
+        EXPECT_LE(*landed.outputTruePeak, -1.0) << offLu;
+        EXPECT_EQ(FilesIn(folder), 2u) << offLu;
+    }
 }
 
 TEST(MixRender, FailuresLeaveNoFile) {

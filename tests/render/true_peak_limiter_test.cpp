@@ -163,5 +163,28 @@ TEST(TruePeakLimiter, PeaksFoundOnceServeEveryGain) {
     }
 }
 
+// The detector and the loudness meter share the interpolation filter and sum it in the same order, so the
+// loudest peak the detector finds, fed in uneven blocks, is exactly the meter's true peak, at 44.1 kHz
+// (four phases, the vector form) and at 96 kHz (two phases, the plain form). The signals repeat, so the
+// last frames, whose own samples the detector reports only after its delay, hold no peak of their own.
+TEST(TruePeakLimiter, DetectorFindsTheMetersTruePeakExactly) {
+    for (const double rate : {44100.0, 96000.0}) {
+        const std::vector<float> in = Stereo(
+            40000, [&](std::int64_t p) { return 0.9 * Square(p, 1234.5, rate); },
+            [&](std::int64_t p) { return 0.6 * std::sin(2 * kPi * 11025 * p / rate + 0.3); });
+        TruePeakDetector detector(2, rate);
+        const auto frames = static_cast<std::int64_t>(in.size() / 2);
+        std::vector<float> peaks(static_cast<size_t>(frames));
+        for (std::int64_t done = 0, piece = 3; done < frames; piece = piece * 7 % 1031 + 1) {
+            const std::int64_t take = std::min(piece, frames - done);
+            detector.Process(in.data() + 2 * done, peaks.data() + done, take);
+            done += take;
+        }
+        float loudest = 0;
+        for (float p : peaks) loudest = std::max(loudest, p);
+        EXPECT_EQ(20 * std::log10(static_cast<double>(loudest)), TruePeakOf(in, rate)) << rate;
+    }
+}
+
 }  // namespace
 }  // namespace vorn
