@@ -31,7 +31,7 @@ using vorn::testing::TempFolder;
 
 constexpr int kTaps = 16384;
 constexpr int kRate = 44100;
-constexpr double kLoudTargetLufs = -6;
+constexpr double kLoudTargetLufs = -5.6;
 
 // The bench's EQ: a smooth curve with a low cut, a mid dip and a high shelf, as advice often looks.
 double BenchCurveDb(double f) {
