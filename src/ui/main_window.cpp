@@ -23,6 +23,7 @@
 #include "core/workspace.h"
 #include "ui/app_icon.h"
 #include "ui/chart_widget.h"
+#include "ui/display_loss.h"
 #include "ui/qt_host.h"
 #include "ui/queued_answer_host.h"
 #include "ui/tab_pages.h"
@@ -310,7 +311,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Nothing starts while the settings are written: the window is going.
     SetBusy(true);
     if (!exitWithoutSaving_) SaveSettings(ws_, *host_);
+    settingsSaved_ = true;
     event->accept();
+}
+
+void MainWindow::SaveSettingsWithoutDisplay() {
+    if (!started_ || exitWithoutSaving_ || settingsSaved_) return;
+    DisplaylessHost quiet(*host_);
+    SaveSettings(ws_, quiet);
+    settingsSaved_ = true;
 }
 
 }  // namespace vorn

@@ -60,6 +60,9 @@ class MainWindow : public QMainWindow {
     ViewBinder& view() { return *view_; }
     bool Busy() const { return busy_; }
     TransportBar& Transport() { return *transport_; }
+    // Writes the settings as the close box would, once the display is gone (nothing is shown): unless they
+    // were written already, or the window is ending by "Exit VORN", or it never started.
+    void SaveSettingsWithoutDisplay();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,6 +109,7 @@ class MainWindow : public QMainWindow {
     bool chartsResized_ = false;
     bool closeRequested_ = false;
     bool exitWithoutSaving_ = false;
+    bool settingsSaved_ = false;
 };
 
 }  // namespace vorn

@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "ui/app_icon.h"
 #include "ui/audio_sink_output.h"
+#include "ui/display_loss.h"
 #include "ui/main_window.h"
 #include "ui/runtime_folder.h"
 
@@ -65,6 +66,8 @@ int ShowWindow(const std::optional<std::string>& home, const std::vector<std::st
     MainWindow window(*ws);
     window.show();
     window.StartUp();
+    // A display that breaks ends the program from inside Qt: the settings are written all the same.
+    const SaveOnExit settingsOnExit([&window] { window.SaveSettingsWithoutDisplay(); });
     if (!files.empty()) {
         QStringList paths;
         for (const std::string& file : files) paths << QString::fromStdString(file);

@@ -56,10 +56,16 @@ TEST(RuntimeFolder, AHeadlessReportPrintsNothingOnStderr) {
     ExpectPrivateRuntimeFolder(folder);
 }
 
-// The window runs on Qt's offscreen platform until `timeout` kills it (status 128 + 9: it was still up).
+// The window runs on Qt's offscreen platform until `timeout` kills it (status 128 + 9: it was still up). It
+// never reaches the sound server: its stream would sound into the recording of the sound-server test.
 TEST(RuntimeFolder, AWindowStartPrintsNothingOnStderr) {
     TempFolder folder;
-    EXPECT_EQ(RunWithoutRuntimeFolder(folder, "QT_QPA_PLATFORM=offscreen timeout -s KILL 4", ""), 137);
+    EXPECT_EQ(
+        RunWithoutRuntimeFolder(
+            folder,
+            "QT_QPA_PLATFORM=offscreen PULSE_SERVER=unix:/nonexistent/vorn-window-tests timeout -s KILL 4",
+            ""),
+        137);
     ExpectNoRuntimeFolderComplaint(folder);
     ExpectPrivateRuntimeFolder(folder);
 }

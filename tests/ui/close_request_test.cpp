@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/program_folders.h"
@@ -14,6 +15,7 @@
 #include "support/fake_host.h"
 #include "support/temp_folder.h"
 #include "test_audio.h"
+#include "ui/display_loss.h"
 #include "ui/main_window.h"
 
 namespace vorn {
@@ -129,6 +131,56 @@ TEST(CloseRequest, DestroyedNativeWindowClosesAndSaves) {
     PassToNativeFilters(gone);
     EXPECT_TRUE(ClosesSoon(window));
     EXPECT_EQ(home.Read("VORN.ini").rfind("VORN INI FILE 1.1\r\n", 0), 0u);
+}
+
+// Qt ends a program whose display broke with exit(1) from inside its event loop: while the window's guard is
+// armed, that exit writes what the guard saves, once, and ends the process at once; once the guard is gone
+// an exit saves nothing.
+TEST(CloseRequestDeathTest, AnExitWhileTheWindowIsOpenSavesOnce) {
+    TempFolder folder;
+    EXPECT_EXIT(
+        {
+            const SaveOnExit guard(
+                [&folder] { folder.Write("saved.txt", folder.Read("saved.txt") + "saved"); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(folder.Read("saved.txt"), "saved");
+    EXPECT_EXIT(
+        {
+            {
+                const SaveOnExit guard([&folder] { folder.Write("late.txt", "saved"); });
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(folder.Read("late.txt"), "");
+}
+
+// Once the display is gone the window writes its settings without showing anything, and only once: not
+// again after the close box wrote them, and not at all after "Exit VORN".
+TEST(CloseRequest, SettingsWithoutDisplayAreWrittenOnceAndNotAfterExitVorn) {
+    for (const bool exitVorn : {false, true}) {
+        TempFolder home;
+        Workspace ws;
+        ws.folders = ResolveProgramFolders(home.Path());
+        CreateProgramFolders(ws.folders, nullptr);
+        testing::FakeHost host;
+        MainWindow window(ws, &host);
+        window.StartUp();
+        if (exitVorn) {
+            window.RunCommand("File|Exit VORN");
+            window.SaveSettingsWithoutDisplay();
+            EXPECT_EQ(home.Read("VORN.ini"), "") << "after Exit VORN";
+            continue;
+        }
+        window.SaveSettingsWithoutDisplay();
+        const std::string saved = home.Read("VORN.ini");
+        EXPECT_EQ(saved.rfind("VORN INI FILE 1.1\r\n", 0), 0u);
+        std::filesystem::remove(home.File("VORN.ini"));
+        window.SaveSettingsWithoutDisplay();
+        EXPECT_EQ(home.Read("VORN.ini"), "") << "written twice";
+    }
 }
 
 }  // namespace
