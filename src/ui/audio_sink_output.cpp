@@ -87,21 +87,7 @@ bool AudioSinkOutput::Start(PlaybackEngine& engine, int bufferMs, std::string& e
         if (!started) return;
         feeder_ = std::make_unique<QTimer>();
         feeder_->setTimerType(Qt::PreciseTimer);
-        // Only frames the engine has ready: silence written for want of them would delay everything after.
-        // The sink may take less than it is given (it takes whole periods): what it leaves waits for the
-        // next tick, so no frame is ever dropped.
-        QObject::connect(feeder_.get(), &QTimer::timeout, [this, device, &engine] {
-            if (pending_.isEmpty()) {
-                const qint64 frames = std::min<qint64>(
-                    format_.framesForBytes(static_cast<qint32>(sink_->bytesFree())), engine.BufferedFrames());
-                if (frames <= 0) return;
-                pending_ = reader_->read(format_.bytesForFrames(static_cast<qint32>(frames)));
-            }
-            const qint64 taken = device->write(pending_);
-            if (taken <= 0) return;
-            pending_.remove(0, static_cast<qsizetype>(taken));
-            handed_.fetch_add(taken / format_.bytesPerFrame());
-        });
+        QObject::connect(feeder_.get(), &QTimer::timeout, [this, device, &engine] { Feed(*device, engine); });
         feeder_->start(kFeedMs);
     });
     if (!started) {
@@ -111,11 +97,39 @@ bool AudioSinkOutput::Start(PlaybackEngine& engine, int bufferMs, std::string& e
     return started;
 }
 
+void AudioSinkOutput::Feed(QIODevice& device, PlaybackEngine& engine) {
+    if (pending_.isEmpty()) {
+        const qint64 room = format_.framesForBytes(static_cast<qint32>(sink_->bytesFree()));
+        // Only frames the engine has ready: silence written for want of them would delay everything after.
+        const qint64 frames = std::min<qint64>(room, engine.BufferedFrames());
+        // Except where the server holds nothing: an empty stream starts playing only once its whole buffer
+        // is written (the server's prebuffering), and the server offers room a period at a time, so the
+        // engine's buffer, shallower than the sink's, would never fill it. At the start and after an
+        // underrun, the room it cannot fill yet is filled with silence ahead of its frames.
+        const bool empty =
+            room > 0 && format_.bytesForFrames(static_cast<qint32>(room)) >= sink_->bufferSize();
+        const qint64 silence = empty ? room - std::max<qint64>(frames, 0) : 0;
+        if (frames <= 0 && silence <= 0) return;
+        pendingSilence_ = format_.bytesForFrames(static_cast<qint32>(silence));
+        pending_ = QByteArray(static_cast<qsizetype>(pendingSilence_), '\0');
+        if (frames > 0) pending_ += reader_->read(format_.bytesForFrames(static_cast<qint32>(frames)));
+    }
+    // The sink may take less than it is given: what it leaves waits for the next tick, so no frame is
+    // ever dropped.
+    const qint64 taken = device.write(pending_);
+    if (taken <= 0) return;
+    pending_.remove(0, static_cast<qsizetype>(taken));
+    const qint64 silenceTaken = std::min(taken, pendingSilence_);
+    pendingSilence_ -= silenceTaken;
+    handed_.fetch_add((taken - silenceTaken) / format_.bytesPerFrame());
+}
+
 void AudioSinkOutput::Stop() {
     if (!thread_) return;
     OnSinkThread([this] {
         feeder_.reset();
         pending_.clear();
+        pendingSilence_ = 0;
         if (sink_) sink_->stop();
         sink_.reset();
         reader_.reset();

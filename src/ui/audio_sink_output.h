@@ -28,6 +28,7 @@ class PlaybackEngine;
 // each period the server frees is filled at once. A key is heard this much (and a period at most) later at
 // the sound server.
 constexpr int kFillBufferMs = 25;
+// (Shallower than the sink's buffer: where the server holds nothing, the sink starts with silence.)
 // Qt's PulseAudio sink is given room by the server in periods of 20 ms: its buffer holds two.
 constexpr int kSinkBufferMs = 40;
 
@@ -65,12 +66,15 @@ class AudioSinkOutput {
     void Stop();
     // Frames the sink holds that the server has not taken yet.
     qint64 QueuedFrames();
-    // Frames the sink has handed to the sound server since Start: the engine's frame with this index is
-    // the next to reach the server. Any thread.
+    // The engine's frames the sink has handed to the sound server since Start (silence it wrote to start
+    // the stream not counted): the engine's frame with this index is the next to reach the server. Any
+    // thread.
     std::int64_t HandedFrames() const { return handed_.load(); }
     std::string DeviceName() const;
 
   private:
+    // On the sink's thread: tops the sink up from the engine.
+    void Feed(QIODevice& device, PlaybackEngine& engine);
     // Runs `work` on the sink's thread and waits for it.
     void OnSinkThread(const std::function<void()>& work);
 
@@ -80,6 +84,7 @@ class AudioSinkOutput {
     std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<QTimer> feeder_;  // on thread_: tops the sink up from the engine
     QByteArray pending_;              // on thread_: frames read from the engine that the sink has not taken
+    qint64 pendingSilence_ = 0;       // on thread_: bytes of silence at the head of pending_
     std::atomic<std::int64_t> handed_{0};
     std::unique_ptr<QThread> thread_;
     std::unique_ptr<QObject> threadContext_;  // lives on thread_: what OnSinkThread runs through

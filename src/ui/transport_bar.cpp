@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 
 #include "core/workspace.h"
 #include "playback/playback_engine.h"
@@ -27,8 +26,6 @@
 namespace vorn {
 namespace {
 
-// How long the output stays open once nothing plays: what the buffers hold has long reached the speakers.
-constexpr std::chrono::milliseconds kCloseIdleOutputAfter{500};
 // The rate the player runs at when there is no output device.
 constexpr int kRateWithoutOutput = 48000;
 
@@ -82,10 +79,7 @@ TransportBar::TransportBar(Workspace& ws, Host& host, QWidget* parent)
         output_ = std::move(output);
     }
     engine_ = std::make_unique<PlaybackEngine>(rate, rate * kFillBufferMs / 1000);
-    // The device is tried once at the start, so that a refusal shows at once; it then stays open only
-    // while something plays.
     if (output_ && !output_->Start(*engine_, kSinkBufferMs, outputProblem_)) output_.reset();
-    if (output_) output_->Stop();
     std::string ignored;
     services_ = LoadPlayServices(ignored);
     engine_->With([](Player& player) {
@@ -257,30 +251,10 @@ double TransportBar::PositionSeconds() {
         [](Player& player) { return static_cast<double>(player.Position()) / player.OutputRate(); });
 }
 
-void TransportBar::FollowPlaying(bool playing) {
-    if (!output_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (playing) {
-        lastPlaying_ = now;
-        if (outputRunning_) return;
-        outputRunning_ = output_->Start(*engine_, kSinkBufferMs, outputProblem_);
-        if (!outputRunning_) output_.reset();
-        return;
-    }
-    // Paused or stopped: once what the device holds has played, its stream closes, so an idle window keeps
-    // neither the sound server nor the processor busy.
-    if (outputRunning_ && now - lastPlaying_ >= kCloseIdleOutputAfter) {
-        output_->Stop();
-        outputRunning_ = false;
-    }
-}
-
 void TransportBar::Refresh() {
     std::optional<double> played;
-    bool playing = false;
     engine_->With([&](Player& player) {
         played = player.PlayedShare();
-        playing = player.Playing();
         play_->setText(player.Playing() ? "Pause" : "Play");
         for (std::size_t i = 0; i < slotButtons_.size(); ++i) {
             const PlaySlot& slot = player.Slots()[i];
@@ -304,7 +278,6 @@ void TransportBar::Refresh() {
             state_->setToolTip(QString::fromStdString(outputProblem_));
         }
     });
-    FollowPlaying(playing);
     if (playedShareListener_) playedShareListener_(played);
 }
 

@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,8 +84,6 @@ class TransportBar : public QWidget {
   private:
     void BuildWidgets();
     void Refresh();
-    // Opens the output when something plays and closes it a while after it stopped.
-    void FollowPlaying(bool playing);
     void ChooseSlot(int slot);
     void ChooseLevels(int index);
     // Files that were not found are asked for when their slot is chosen.
@@ -107,8 +104,6 @@ class TransportBar : public QWidget {
     QLabel* state_ = nullptr;
     QTimer* timer_ = nullptr;
     std::string outputProblem_;
-    bool outputRunning_ = false;
-    std::chrono::steady_clock::time_point lastPlaying_;
     std::function<void(std::optional<double>)> playedShareListener_;
 };
 
