@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -114,9 +115,8 @@ void TransportBar::BuildWidgets() {
     play_->setFocusPolicy(Qt::NoFocus);
     connect(play_, &QPushButton::clicked, this, [this] { HandleKey(Qt::Key_Space); });
     layout->addWidget(play_);
-    for (int slot = 0; slot < kFirstMember + kMemberSlots; ++slot) {
+    for (int slot = 0; slot < kFirstMember; ++slot) {
         auto* button = new QPushButton;
-        button->setVisible(slot < kFirstMember);
         button->setObjectName(QString("PlaySlot%1").arg(slot + 1));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -124,6 +124,18 @@ void TransportBar::BuildWidgets() {
         slotButtons_.push_back(button);
         layout->addWidget(button);
     }
+    // The members of a reference set share one chooser, so that nine of them keep the bar as wide as it
+    // was.
+    members_ = new QComboBox;
+    members_->setObjectName("PlaySetMember");
+    members_->setFocusPolicy(Qt::NoFocus);
+    members_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    members_->setMinimumContentsLength(14);
+    members_->setToolTip("The members of the loaded reference set (keys 4 to 9)");
+    members_->setVisible(false);
+    connect(members_, &QComboBox::activated, this,
+            [this](int index) { ChooseSlot(members_->itemData(index).toInt()); });
+    layout->addWidget(members_);
     time_ = new QLabel;
     time_->setObjectName("PlayTime");
     layout->addWidget(time_);
@@ -151,6 +163,11 @@ void TransportBar::BuildWidgets() {
     layout->addWidget(levels_);
     state_ = new QLabel;
     state_->setObjectName("PlayState");
+    // A long error (a path that cannot be read) is cut in the bar and whole in its tooltip: it never
+    // widens the window.
+    const int stateWidth = state_->fontMetrics().horizontalAdvance("No output device") + 8;
+    state_->setMinimumWidth(stateWidth);
+    state_->setMaximumWidth(2 * stateWidth);
     layout->addWidget(state_);
 }
 
@@ -251,6 +268,38 @@ double TransportBar::PositionSeconds() {
         [](Player& player) { return static_cast<double>(player.Position()) / player.OutputRate(); });
 }
 
+QString TransportBar::SlotText(const Player& player, int slot) {
+    const PlaySlot& s = player.Slots()[static_cast<std::size_t>(slot)];
+    QString text = QString("%1 %2").arg(slot + 1).arg(QString::fromStdString(s.name));
+    if (!s.path.empty()) text += "  " + QString::fromStdString(GainText(s.gainDb));
+    return text;
+}
+
+void TransportBar::ShowSetMembers(const Player& player) {
+    QStringList texts;
+    std::vector<int> slots;
+    for (int slot = kFirstMember; slot < static_cast<int>(player.Slots().size()); ++slot)
+        if (!player.Slots()[static_cast<std::size_t>(slot)].path.empty()) {
+            texts << SlotText(player, slot);
+            slots.push_back(slot);
+        }
+    QStringList shown;
+    for (int i = 0; i < members_->count(); ++i) shown << members_->itemText(i);
+    if (shown != texts) {
+        const QSignalBlocker quiet(members_);
+        members_->clear();
+        for (int i = 0; i < texts.size(); ++i) {
+            const PlaySlot& s = player.Slots()[static_cast<std::size_t>(slots[static_cast<std::size_t>(i)])];
+            members_->addItem(texts[i], slots[static_cast<std::size_t>(i)]);
+            members_->setItemData(i, QString::fromStdString(s.error.empty() ? s.path : s.error),
+                                  Qt::ToolTipRole);
+        }
+    }
+    const int current = members_->findData(player.Current());
+    if (current >= 0 && members_->currentIndex() != current) members_->setCurrentIndex(current);
+    if (members_->isVisibleTo(this) != !texts.isEmpty()) members_->setVisible(!texts.isEmpty());
+}
+
 void TransportBar::Refresh() {
     std::optional<double> played;
     engine_->With([&](Player& player) {
@@ -258,14 +307,12 @@ void TransportBar::Refresh() {
         play_->setText(player.Playing() ? "Pause" : "Play");
         for (std::size_t i = 0; i < slotButtons_.size(); ++i) {
             const PlaySlot& slot = player.Slots()[i];
-            QString text = QString("%1 %2").arg(i + 1).arg(QString::fromStdString(slot.name));
-            if (!slot.path.empty()) text += "  " + QString::fromStdString(GainText(slot.gainDb));
+            const QString text = SlotText(player, static_cast<int>(i));
             if (slotButtons_[i]->text() != text) slotButtons_[i]->setText(text);
             slotButtons_[i]->setChecked(player.Current() == static_cast<int>(i));
-            const bool shown = static_cast<int>(i) < kFirstMember || !slot.path.empty();
-            if (slotButtons_[i]->isVisibleTo(this) != shown) slotButtons_[i]->setVisible(shown);
             slotButtons_[i]->setToolTip(QString::fromStdString(slot.error.empty() ? slot.path : slot.error));
         }
+        ShowSetMembers(player);
         const QString time =
             QString::fromStdString(PositionText(player.Position(), player.OutputRate()) + " / " +
                                    PositionText(player.Length(), player.OutputRate()));

@@ -5,6 +5,7 @@
 // ("No output device" when there is none; everything else keeps working). The keys of the player reach it
 // through the window (HandleKey). A view: the player in the core holds every state.
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -55,8 +56,8 @@ class PositionBar : public QWidget {
 class TransportBar : public QWidget {
     Q_OBJECT
   public:
-    // The slots: 1 the mix, 2 the preview, 3 the reference, then the members of a loaded reference set
-    // ("Ref 1" ...), whose buttons show only while they have a file.
+    // The slots: 1 the mix, 2 the preview, 3 the reference (a button each), then the members of a loaded
+    // reference set ("Ref 1" ...), chosen in one list shown only while a set is loaded.
     static constexpr int kMix = 0, kPreview = 1, kReference = 2, kFirstMember = 3;
     static constexpr int kMemberSlots = Player::kMaxSlots - kFirstMember;
 
@@ -84,6 +85,9 @@ class TransportBar : public QWidget {
   private:
     void BuildWidgets();
     void Refresh();
+    // "4 Ref 1  -3.2 dB": the slot's key, name and gain (the gain once it has a file).
+    static QString SlotText(const Player& player, int slot);
+    void ShowSetMembers(const Player& player);
     void ChooseSlot(int slot);
     void ChooseLevels(int index);
     // Files that were not found are asked for when their slot is chosen.
@@ -97,6 +101,7 @@ class TransportBar : public QWidget {
     WorkspaceSlots taken_;
     QPushButton* play_ = nullptr;
     std::vector<QPushButton*> slotButtons_;
+    QComboBox* members_ = nullptr;  // the members of a reference set, each by its slot
     QLabel* time_ = nullptr;
     PositionBar* bar_ = nullptr;
     QCheckBox* sync_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -162,24 +163,26 @@ TEST(TransportBar, TheMixSlotTakesTheAudioPathTheAnalyzerFileRecorded) {
     EXPECT_TRUE(Ask<bool>(*bar, [](Player& p) { return p.Playing(); }));
 }
 
-// A reference set (an average of two references) loaded as the reference: each member gets a slot of its
-// own, at its matched gain, chosen by its button or its key; the slots after them stay hidden.
+// A reference set of nine references loaded as the reference: each member gets a slot of its own, at its
+// matched gain, chosen in the set's list or by its key; the set itself has no audio; and nine members
+// keep the window as narrow as it was.
 TEST(TransportBar, MembersOfAReferenceSetGetSlotsOfTheirOwn) {
     TempFolder home;
     WindowRun run(home.Path());
     auto* bar = run.Find<TransportBar>("TransportBar");
     const std::string folder = run.ws.folders.references;
     std::vector<AverageItem> members;
-    for (const auto& [name, gain] : {std::pair{"first", 0.25f}, std::pair{"second", 0.7f}}) {
+    for (int i = 0; i < TransportBar::kMemberSlots; ++i) {
         std::vector<float> music =
-            testing::MusicTrack(testing::TrackStyle{.seed = members.size() + 7}, 4 + members.size());
-        for (float& v : music) v *= gain;
-        const std::string audio = folder + name + ".wav";
-        ASSERT_TRUE(testing::WriteAudio(audio, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, music));
+            testing::MusicTrack(testing::TrackStyle{.seed = static_cast<std::uint64_t>(i + 7)}, 2 + 0.5 * i);
+        for (float& v : music) v *= i == 0 ? 0.25f : 0.5f + 0.05f * static_cast<float>(i);
+        const std::string name = "member " + std::to_string(i + 1);
+        ASSERT_TRUE(
+            testing::WriteAudio(folder + name + ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, music));
         Workspace ws;
         testing::FakeHost host;
-        ASSERT_TRUE(ImportWavFile(ws, host, audio, folder + "@" + name + ".vrn"));
-        members.push_back({0, std::string("@") + name + ".vrn", folder + "@" + name + ".vrn", 1});
+        ASSERT_TRUE(ImportWavFile(ws, host, folder + name + ".wav", folder + "@" + name + ".vrn"));
+        members.push_back({0, "@" + name + ".vrn", folder + "@" + name + ".vrn", 1});
     }
     {
         Workspace ws;
@@ -193,30 +196,40 @@ TEST(TransportBar, MembersOfAReferenceSetGetSlotsOfTheirOwn) {
     ASSERT_TRUE(run.ws.run.errorsRaised.empty()) << run.ws.run.errorsRaised.front();
     QTest::qWait(100);
     const auto slots = Ask<std::vector<PlaySlot>>(*bar, [](Player& p) { return p.Slots(); });
-    const std::size_t first = TransportBar::kFirstMember;
+    const auto first = static_cast<std::size_t>(TransportBar::kFirstMember);
     EXPECT_TRUE(slots[TransportBar::kReference].path.empty()) << "the set itself has no audio";
-    EXPECT_EQ(slots[first].path, folder + "first.wav");
-    EXPECT_EQ(slots[first + 1].path, folder + "second.wav");
-    EXPECT_TRUE(slots[first + 2].path.empty());
-    // Measured from their files: the louder member is turned down to the quieter one.
-    ASSERT_TRUE(slots[first].level.integrated && slots[first + 1].level.integrated);
-    EXPECT_EQ(slots[first].gainDb, 0.0);
-    EXPECT_NEAR(slots[first + 1].gainDb, *slots[first].level.integrated - *slots[first + 1].level.integrated,
-                1e-9);
-    EXPECT_LT(slots[first + 1].gainDb, -6);
-    for (int i = 0; i < 3; ++i) {
-        auto* button = run.Find<QPushButton>(QString("PlaySlot%1").arg(first + 1 + i).toStdString());
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isVisibleTo(bar), i < 2) << "slot " << first + 1 + i;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(TransportBar::kMemberSlots); ++i) {
+        const PlaySlot& member = slots[first + i];
+        EXPECT_EQ(member.path, folder + "member " + std::to_string(i + 1) + ".wav");
+        // Measured from their files: every member is turned down to the quietest, the first.
+        ASSERT_TRUE(member.level.integrated && slots[first].level.integrated);
+        EXPECT_NEAR(member.gainDb, *slots[first].level.integrated - *member.level.integrated, 1e-9) << i;
     }
-    EXPECT_EQ(run.Find<QPushButton>("PlaySlot5")->text().toStdString(),
-              "5 Ref 2  " + GainText(slots[first + 1].gainDb));
+    EXPECT_EQ(slots[first].gainDb, 0.0);
+    EXPECT_LT(slots[first + 1].gainDb, -5);
+
+    auto* list = run.Find<QComboBox>("PlaySetMember");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisibleTo(bar));
+    ASSERT_EQ(list->count(), TransportBar::kMemberSlots);
+    EXPECT_EQ(list->itemText(1).toStdString(), "5 Ref 2  " + GainText(slots[first + 1].gainDb));
     QTest::keyClick(run.window.get(), Qt::Key_5);
     EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), static_cast<int>(first + 1));
     EXPECT_EQ(Ask<std::int64_t>(*bar, [](Player& p) { return p.Length(); }),
-              5 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }));
-    run.Click("PlaySlot4");
-    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), static_cast<int>(first));
+              5 * Ask<int>(*bar, [](Player& p) { return p.OutputRate(); }) / 2);
+    EXPECT_EQ(list->currentIndex(), 1);
+    Q_EMIT list->activated(8);
+    EXPECT_EQ(Ask<int>(*bar, [](Player& p) { return p.Current(); }), static_cast<int>(first + 8));
+    EXPECT_LE(run.window->minimumSizeHint().width(), 1200) << "the bar widened the window";
+    // At 1200 pixels every part of the bar is in view.
+    run.window->resize(1200, 760);
+    run.window->show();
+    QTest::qWait(200);
+    for (QWidget* part : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part->isVisible()) {
+            EXPECT_LE(part->geometry().right(), bar->width()) << part->objectName().toStdString();
+        }
+    }
 }
 
 TEST(TransportBar, SignalsChartMarksWhereThePlayerIs) {
