@@ -322,7 +322,7 @@ void TransportBar::Refresh() {
         const std::string state = !outputProblem_.empty() ? "No output device" : player.Error();
         if (state_->text().toStdString() != state) {
             state_->setText(QString::fromStdString(state));
-            state_->setToolTip(QString::fromStdString(outputProblem_));
+            state_->setToolTip(QString::fromStdString(outputProblem_.empty() ? state : outputProblem_));
         }
     });
     if (playedShareListener_) playedShareListener_(played);
