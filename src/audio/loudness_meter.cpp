@@ -40,23 +40,9 @@ float PlainRunPeak(const Phases& phases, int taps, const float* x, std::int64_t 
 // Four phases (phases 1, 2 and 3 computed), eight outputs at a time, the three sums kept in registers.
 __attribute__((target("avx2"))) float Avx2RunPeakOfFour(const Phases& phases, int taps, const float* x,
                                                         std::int64_t count) {
-    const __m256 sign = _mm256_set1_ps(-0.0f);
-    const float* c1 = phases[1].data();
-    const float* c2 = phases[2].data();
-    const float* c3 = phases[3].data();
     __m256 peak = _mm256_setzero_ps();
-    for (std::int64_t k = 0; k < count; k += 8) {
-        __m256 s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
-        for (int t = 0; t < taps; ++t) {
-            const __m256 samples = _mm256_loadu_ps(x + k - t);
-            s1 = _mm256_add_ps(s1, _mm256_mul_ps(_mm256_broadcast_ss(c1 + t), samples));
-            s2 = _mm256_add_ps(s2, _mm256_mul_ps(_mm256_broadcast_ss(c2 + t), samples));
-            s3 = _mm256_add_ps(s3, _mm256_mul_ps(_mm256_broadcast_ss(c3 + t), samples));
-        }
-        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s1));
-        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s2));
-        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s3));
-    }
+    for (std::int64_t k = 0; k < count; k += 8)
+        peak = Avx2PeakOfThreePhases(phases[1].data(), phases[2].data(), phases[3].data(), taps, x + k, peak);
     alignas(32) float lanes[8];
     _mm256_store_ps(lanes, peak);
     return *std::max_element(lanes, lanes + 8);

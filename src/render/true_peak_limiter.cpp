@@ -34,25 +34,11 @@ void PlainBetween(const Phases& phases, int taps, const float* x, size_t count, 
 // after the last whole eight as the plain form does them.
 __attribute__((target("avx2"))) void Avx2BetweenOfFour(const Phases& phases, int taps, const float* x,
                                                        size_t count, float* between) {
-    const __m256 sign = _mm256_set1_ps(-0.0f);
-    const float* c1 = phases[1].data();
-    const float* c2 = phases[2].data();
-    const float* c3 = phases[3].data();
     const size_t whole = count / 8 * 8;
-    for (size_t k = 0; k < whole; k += 8) {
-        __m256 s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
-        for (int t = 0; t < taps; ++t) {
-            const __m256 samples = _mm256_loadu_ps(x + k - t);
-            s1 = _mm256_add_ps(s1, _mm256_mul_ps(_mm256_broadcast_ss(c1 + t), samples));
-            s2 = _mm256_add_ps(s2, _mm256_mul_ps(_mm256_broadcast_ss(c2 + t), samples));
-            s3 = _mm256_add_ps(s3, _mm256_mul_ps(_mm256_broadcast_ss(c3 + t), samples));
-        }
-        __m256 peak = _mm256_loadu_ps(between + k);
-        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s1));
-        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s2));
-        peak = _mm256_max_ps(peak, _mm256_andnot_ps(sign, s3));
-        _mm256_storeu_ps(between + k, peak);
-    }
+    for (size_t k = 0; k < whole; k += 8)
+        _mm256_storeu_ps(between + k,
+                         Avx2PeakOfThreePhases(phases[1].data(), phases[2].data(), phases[3].data(), taps,
+                                               x + k, _mm256_loadu_ps(between + k)));
     PlainBetween(phases, taps, x + whole, count - whole, between + whole);
 }
 #endif

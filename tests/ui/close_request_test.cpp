@@ -17,6 +17,7 @@
 #include "test_audio.h"
 #include "ui/display_loss.h"
 #include "ui/main_window.h"
+#include "window_fixture.h"
 
 namespace vorn {
 namespace {
@@ -162,12 +163,8 @@ TEST(CloseRequestDeathTest, AnExitWhileTheWindowIsOpenSavesOnce) {
 TEST(CloseRequest, SettingsWithoutDisplayAreWrittenOnceAndNotAfterExitVorn) {
     for (const bool exitVorn : {false, true}) {
         TempFolder home;
-        Workspace ws;
-        ws.folders = ResolveProgramFolders(home.Path());
-        CreateProgramFolders(ws.folders, nullptr);
-        testing::FakeHost host;
-        MainWindow window(ws, &host);
-        window.StartUp();
+        testing::WindowRun run(home.Path());
+        MainWindow& window = *run.window;
         if (exitVorn) {
             window.RunCommand("File|Exit VORN");
             window.SaveSettingsWithoutDisplay();
@@ -175,8 +172,7 @@ TEST(CloseRequest, SettingsWithoutDisplayAreWrittenOnceAndNotAfterExitVorn) {
             continue;
         }
         window.SaveSettingsWithoutDisplay();
-        const std::string saved = home.Read("VORN.ini");
-        EXPECT_EQ(saved.rfind("VORN INI FILE 1.1\r\n", 0), 0u);
+        EXPECT_EQ(home.Read("VORN.ini").rfind("VORN INI FILE 1.1\r\n", 0), 0u);
         std::filesystem::remove(home.File("VORN.ini"));
         window.SaveSettingsWithoutDisplay();
         EXPECT_EQ(home.Read("VORN.ini"), "") << "written twice";
