@@ -102,10 +102,10 @@ void AudioSinkOutput::Feed(QIODevice& device, PlaybackEngine& engine) {
         const qint64 room = format_.framesForBytes(static_cast<qint32>(sink_->bytesFree()));
         // Only frames the engine has ready: silence written for want of them would delay everything after.
         const qint64 frames = std::min<qint64>(room, engine.BufferedFrames());
-        // Except where the server holds nothing: an empty stream starts playing only once its whole buffer
-        // is written (the server's prebuffering), and the server offers room a period at a time, so the
-        // engine's buffer, shallower than the sink's, would never fill it. At the start and after an
-        // underrun, the room it cannot fill yet is filled with silence ahead of its frames.
+        // Except where the server holds nothing (the start, an underrun): the room the engine's buffer,
+        // shallower than the sink's, cannot fill yet is filled with silence ahead of its frames, so the
+        // stream starts with its whole buffer. (Without it the first 20 ms of a stretch never reached the
+        // test server's monitor; with it the whole stretch does.)
         const bool empty =
             room > 0 && format_.bytesForFrames(static_cast<qint32>(room)) >= sink_->bufferSize();
         const qint64 silence = empty ? room - std::max<qint64>(frames, 0) : 0;

@@ -1,8 +1,8 @@
 #include "ui/display_loss.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
+
+#include "ui/audio_sink_output.h"
 
 namespace vorn {
 namespace {
@@ -39,11 +39,8 @@ void SaveOnExit::AtExit() {
     if (!armed) return;
     Armed() = nullptr;
     if (armed->save_) armed->save_();
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
     // Only a broken display ends the window this way; what else the libraries would tear down now is left.
-    std::_Exit(1);
+    EndAfterAudioOutput(1);
 }
 
 }  // namespace vorn
