@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eq/match_eq_refinement.h"
+
 namespace vorn {
 namespace {
 
@@ -60,21 +62,35 @@ bool NearlyMono(const TonalProfile& profile) {
     return bands > 0 && 2 * mono > bands;
 }
 
-std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,
-                                    double octaves) {
-    std::vector<double> smoothed(freqHz.size());
-    const double half = octaves / 2;
+std::vector<BandWindow> SmoothingWindows(const std::vector<double>& freqHz, double octaves) {
+    std::vector<BandWindow> windows(freqHz.size());
+    const double half = octaves / 2 + 1e-9;
+    size_t first = 0, end = 0;
     for (size_t k = 0; k < freqHz.size(); ++k) {
+        while (first < k && std::log2(freqHz[k] / freqHz[first]) > half) ++first;
+        end = std::max(end, k + 1);
+        while (end < freqHz.size() && std::log2(freqHz[end] / freqHz[k]) <= half) ++end;
+        windows[k] = {first, end};
+    }
+    return windows;
+}
+
+std::vector<double> SmoothedProfile(const std::vector<BandWindow>& windows,
+                                    const std::vector<double>& powerDb) {
+    std::vector<double> smoothed(windows.size());
+    for (size_t k = 0; k < windows.size(); ++k) {
         double sum = 0;
-        int n = 0;
-        for (size_t j = 0; j < freqHz.size(); ++j) {
-            if (std::fabs(std::log2(freqHz[j] / freqHz[k])) > half + 1e-9) continue;
+        for (size_t j = windows[k].first; j < windows[k].end; ++j)
             sum += powerDb[j] <= kProfileFloorDb ? 0 : std::pow(10.0, powerDb[j] / 10);
-            ++n;
-        }
+        const auto n = static_cast<double>(windows[k].end - windows[k].first);
         smoothed[k] = sum > 0 ? std::max(kProfileFloorDb, 10 * std::log10(sum / n)) : kProfileFloorDb;
     }
     return smoothed;
+}
+
+std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,
+                                    double octaves) {
+    return SmoothedProfile(SmoothingWindows(freqHz, octaves), powerDb);
 }
 
 MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
@@ -82,11 +98,12 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
     MatchEq eq;
     if (!mix.Measured() || !reference.Measured() || !SameBands(mix.freqHz, reference.freqHz)) return eq;
     const std::vector<double>& f = mix.freqHz;
-    const double octaves = std::clamp(settings.smoothingOctaves, 1.0 / 48, 1.0);
-    const std::vector<double> mixMid = SmoothedProfile(f, mix.powerDb[kProfileMid], octaves);
-    const std::vector<double> mixSide = SmoothedProfile(f, mix.powerDb[kProfileSide], octaves);
-    const std::vector<double> refMid = SmoothedProfile(f, reference.powerDb[kProfileMid], octaves);
-    const std::vector<double> refSide = SmoothedProfile(f, reference.powerDb[kProfileSide], octaves);
+    const std::vector<BandWindow> windows =
+        SmoothingWindows(f, std::clamp(settings.smoothingOctaves, 1.0 / 48, 1.0));
+    const std::vector<double> mixMid = SmoothedProfile(windows, mix.powerDb[kProfileMid]);
+    const std::vector<double> mixSide = SmoothedProfile(windows, mix.powerDb[kProfileSide]);
+    std::vector<double> refMid = SmoothedProfile(windows, reference.powerDb[kProfileMid]);
+    std::vector<double> refSide = SmoothedProfile(windows, reference.powerDb[kProfileSide]);
     std::vector<double> mid(f.size()), side(f.size());
     for (size_t k = 0; k < f.size(); ++k) {
         mid[k] = refMid[k] - mixMid[k];
@@ -103,10 +120,16 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
         sideUsable[k] = inRange && side[k] <= kMissingContentDb && mixSide[k] > mixLoudest - kMixFloorDb &&
                         refSide[k] > kProfileFloorDb;
     }
+    const double limit = std::max(0.0, settings.limitDb);
     HoldFlat(mid, midUsable);
     HoldFlat(side, sideUsable);
+    for (size_t k = 0; k < f.size(); ++k) {
+        mid[k] = std::clamp(mid[k], -limit, limit), side[k] = std::clamp(side[k], -limit, limit);
+        refMid[k] -= offset, refSide[k] -= offset;
+    }
+    RefineGains(windows, mix.powerDb[kProfileMid], refMid, midUsable, limit, mid);
+    RefineGains(windows, mix.powerDb[kProfileSide], refSide, sideUsable, limit, side);
     const double width = std::clamp(settings.widthPercent, 0.0, 200.0) / 100;
-    const double limit = std::max(0.0, settings.limitDb);
     eq.monoReference = NearlyMono(reference);
     // With a mono reference the Side follows the Mid, moved by the Width asked for.
     const double monoWidthDb = width > 0 ? std::clamp(20 * std::log10(width), -limit, limit) : -limit;
@@ -119,8 +142,8 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
         // With a mono reference the Side follows the Mid, so it is held exactly where the Mid is.
         eq.midHeld[k] = !midUsable[k];
         eq.sideHeld[k] = !midUsable[k] || (!eq.monoReference && !sideUsable[k]);
-        const double midGain = std::clamp(mid[k], -limit, limit);
-        const double sideGain = std::clamp(side[k], -limit, limit);
+        const double midGain = mid[k];
+        const double sideGain = side[k];
         eq.midDb[k] = settings.amount * midGain;
         eq.sideDb[k] = eq.monoReference ? settings.amount * midGain + monoWidthDb
                                         : settings.amount * midGain + width * (sideGain - midGain);

@@ -3,11 +3,13 @@
 // pure function of their two tonal profiles. Each profile is smoothed in fractional octaves (power
 // averages), the Mid's difference has its mean level over 100 Hz .. 8 kHz removed from both curves (the
 // Side keeps its level relative to the Mid, which is the stereo width), the curves are held flat where the
-// mix lacks the energy to be raised and outside 20 Hz .. 20 kHz, and limited. The amount scales the Mid's
+// mix lacks the energy to be raised and outside 20 Hz .. 20 kHz, and limited; then refined, so that the
+// mix through them, smoothed alike, meets the reference (match_eq_refinement.h). The amount scales the Mid's
 // curve (the tone, applied to Mid and Side alike); Width scales the Side's difference from the Mid (the
 // width) on its own, so amount 100 with width 0 is the tone without the width and amount 0 with width 100
 // the width without the tone.
 
+#include <cstddef>
 #include <vector>
 
 #include "analysis/tonal_profile.h"
@@ -68,8 +70,17 @@ double MiddleMean(const std::vector<double>& freqHz, const std::vector<double>& 
 // (there the mix has nothing to raise); 0 dB everywhere when no band is usable.
 void HoldFlat(std::vector<double>& gains, const std::vector<bool>& usable);
 
+// The bands a smoothing window `octaves` wide takes in, centred on each band of `freqHz` (ascending):
+// those no further than half the window from the centre, [first, end).
+struct BandWindow {
+    size_t first = 0, end = 0;
+};
+std::vector<BandWindow> SmoothingWindows(const std::vector<double>& freqHz, double octaves);
+
 // `profile` smoothed in power over a window `octaves` wide, centred on each band (dB).
 std::vector<double> SmoothedProfile(const std::vector<double>& freqHz, const std::vector<double>& powerDb,
                                     double octaves);
+std::vector<double> SmoothedProfile(const std::vector<BandWindow>& windows,
+                                    const std::vector<double>& powerDb);
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 
 namespace vorn {
@@ -161,6 +162,35 @@ TEST(MatchEq, SmoothingAveragesPowerOverTheWindow) {
     for (size_t k = 0; k < f.size(); ++k) comb[k] = k % 2 == 0 ? 0 : -200;  // every other band silent
     const std::vector<double> smoothed = SmoothedProfile(f, comb, 1.0 / 3);
     for (size_t k = 8; k + 8 < f.size(); ++k) ASSERT_NEAR(smoothed[k], 10 * std::log10(0.5), 0.6) << k;
+}
+
+// Shapes about as narrow as the smoothing window, of the mix or of the reference, Mid or Side: the
+// difference of the two smoothed profiles alone flattens and widens them (it missed these by 0.5 to
+// 1.5 dB), the refined curve undoes them.
+TEST(MatchEq, UndoesShapesAsNarrowAsTheSmoothing) {
+    const auto bump = [](double hz, double db, double octaves) -> Shape {
+        return [=](double f) { return db * std::exp(-0.5 * std::pow(std::log2(f / hz) / octaves, 2)); };
+    };
+    struct Case {
+        std::string name;
+        Shape mixMid, mixSide, refMid, refSide;
+    };
+    const std::vector<Case> cases = {
+        {"the mix's peak at 160 Hz", bump(160, 8, 1.0 / 12), kFlat, kFlat, kFlat},
+        {"the reference's dip at 3 kHz", kFlat, kFlat, bump(3000, -6, 1.0 / 12), kFlat},
+        {"the mix's Side peak at 800 Hz", kFlat, bump(800, 6, 1.0 / 8), kFlat, kFlat},
+        {"a comb of peaks, 1/2 octave apart",
+         [&](double f) { return 4 * std::pow(std::cos(std::numbers::pi * std::log2(f / 1000)), 8); }, kFlat,
+         kFlat, kFlat},
+    };
+    for (const Case& c : cases) {
+        const MatchEq eq = ComputeMatchEq(Profile(c.mixMid, c.mixSide), Profile(c.refMid, c.refSide), {});
+        ASSERT_FALSE(eq.Empty()) << c.name;
+        const auto undoMid = [&](double f) { return c.refMid(f) - c.mixMid(f); };
+        const auto undoSide = [&](double f) { return c.refSide(f) - c.mixSide(f); };
+        EXPECT_LT(LargestMiss(eq.midDb, eq.freqHz, undoMid), 0.45) << c.name;
+        EXPECT_LT(LargestMiss(eq.sideDb, eq.freqHz, undoSide), 0.45) << c.name;
+    }
 }
 
 }  // namespace
