@@ -154,6 +154,17 @@ TEST(MatchEq, LimitsAndLeavesUnmeasuredProfilesAlone) {
     for (double& v : mono.powerDb[kProfileSide]) v = kProfileFloorDb;
     const MatchEq fromMono = ComputeMatchEq(mono, Profile(kFlat, kFlat), {});
     for (double g : fromMono.sideDb) ASSERT_LE(g, 0);
+    // Levels as far apart as an analyzer file may hold, every other band: the curve stays finite and
+    // within the limit.
+    TonalProfile extreme = Profile(kFlat, kFlat);
+    for (auto& channel : extreme.powerDb)
+        for (size_t k = 0; k < channel.size(); ++k) channel[k] = k % 2 == 0 ? 200 : -200;
+    for (const MatchEq& wild : {ComputeMatchEq(extreme, Profile(kFlat, kFlat), {}),
+                                ComputeMatchEq(Profile(kFlat, kFlat), extreme, {})})
+        for (size_t k = 0; k < wild.freqHz.size(); ++k) {
+            ASSERT_TRUE(std::isfinite(wild.midDb[k]) && std::fabs(wild.midDb[k]) <= 12) << wild.freqHz[k];
+            ASSERT_TRUE(std::isfinite(wild.sideDb[k]) && std::fabs(wild.sideDb[k]) <= 12) << wild.freqHz[k];
+        }
 }
 
 TEST(MatchEq, SmoothingAveragesPowerOverTheWindow) {
