@@ -103,7 +103,8 @@ void RefineGains(const std::vector<BandWindow>& windows, const std::vector<doubl
                  const std::vector<double>& target, const std::vector<bool>& usable, double limit,
                  std::vector<double>& gains) {
     Through now = MixThrough(windows, mixDb, target, usable, gains);
-    std::vector<double> trial(gains.size());
+    std::vector<double> highest(gains.size()), trial(gains.size());
+    for (size_t j = 0; j < gains.size(); ++j) highest[j] = std::min(limit, gains[j] + kRefineMostRaiseDb);
     for (int round = 0; round < kRefineRounds; ++round) {
         const std::vector<double> step = GaussNewtonStep(windows, usable, gains, now);
         // The model is linear in dB only near the curve it was made at: the step is halved until it
@@ -111,7 +112,7 @@ void RefineGains(const std::vector<BandWindow>& windows, const std::vector<doubl
         bool lowered = false;
         for (double share = 1; share > 0.1 && !lowered; share /= 2) {
             for (size_t j = 0; j < gains.size(); ++j)
-                trial[j] = usable[j] ? std::clamp(gains[j] + share * step[j], -limit, limit) : gains[j];
+                trial[j] = usable[j] ? std::clamp(gains[j] + share * step[j], -limit, highest[j]) : gains[j];
             HoldFlat(trial, usable);
             Through next = MixThrough(windows, mixDb, target, usable, trial);
             lowered = next.cost < now.cost;

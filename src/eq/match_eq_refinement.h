@@ -8,20 +8,25 @@
 
 namespace vorn {
 
-// The refinement's most rounds, and the weight of the curve's squared curvature (dB per band, second
-// difference) against the windows' squared misses: enough to keep the curve as smooth as the difference
-// of the smoothed profiles is, little enough to let it follow the reference.
+// The refinement's most rounds; the weight of the curve's squared curvature (dB per band, second
+// difference) against the windows' squared misses, enough to keep the curve as smooth as the difference
+// of the smoothed profiles is and little enough to let it follow the reference; and how far it may raise
+// a band above the first guess. Unbounded, it raised the mix's own weak bands beside a note of the
+// reference by 8 to 10 dB more, to fill the window with the skirts of the mix's notes: an EQ cannot add a
+// note the mix does not play. Cuts are free down to the limit.
 inline constexpr int kRefineRounds = 8;
 inline constexpr double kRefineCurvatureWeight = 0.03;
+inline constexpr double kRefineMostRaiseDb = 3;
 
 // `gains` (dB, on the bands of `windows`) refined so that the mix's profile `mixDb` through them, smoothed
 // as the profiles are, meets `target` (the reference smoothed, its level moved to the mix's) in the
 // `usable` bands. The difference of the two smoothed profiles, the first guess, is right only where the
-// gain is even across the window: beside a strong note that one track has and the other lacks, it cuts
-// or raises the bands around the note with it, and a curved shape comes out flattened. Each round takes
-// the least-squares step of the misses and the curve's curvature (Gauss-Newton, the mix's power through
-// the curve in each window linearised in dB), limited to +-`limit` and held as the guess was; the rounds
-// end when a step no longer lowers the cost, or after kRefineRounds.
+// gain is even across the window: a shape about as narrow as the window comes out flattened and widened,
+// and beside a strong note that one track has and the other lacks the bands around the note are cut or
+// raised with it. Each round takes the least-squares step of the misses and the curve's curvature
+// (Gauss-Newton, the mix's power through the curve in each window linearised in dB), limited to
+// +-`limit` and to kRefineMostRaiseDb above the first guess, and held as the guess was; the rounds end
+// when a step no longer lowers the cost, or after kRefineRounds.
 void RefineGains(const std::vector<BandWindow>& windows, const std::vector<double>& mixDb,
                  const std::vector<double>& target, const std::vector<bool>& usable, double limit,
                  std::vector<double>& gains);

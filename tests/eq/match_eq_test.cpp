@@ -204,5 +204,35 @@ TEST(MatchEq, UndoesShapesAsNarrowAsTheSmoothing) {
     }
 }
 
+// The reference plays a bass note where the mix has only the skirts of two notes of its own: the curve
+// raises that band no more than 3 dB above the difference of the smoothed profiles. Without the bound
+// the refinement raised it 10 dB more, to fill the window with the mix's skirts.
+TEST(MatchEq, DoesNotChaseANoteOfTheReferenceWithTheMixsSkirts) {
+    const auto line = [](double hz, double db) -> Shape {
+        return [=](double f) { return std::fabs(std::log2(f / hz)) < 1.0 / 48 ? db : 0.0; };
+    };
+    const Shape mixNotes = [&](double f) {
+        return line(146.7, 10)(f) + line(174.5, 8)(f) - 12 * (f > 150 && f < 172);
+    };
+    const Shape refNote = [&](double f) {
+        return line(146.7, 10)(f) + line(174.5, 8)(f) + line(164.7, 6)(f);
+    };
+    const TonalProfile mix = Profile(mixNotes, kFlat), reference = Profile(refNote, kFlat);
+    const MatchEq eq = ComputeMatchEq(mix, reference, {});
+    ASSERT_FALSE(eq.Empty());
+    const std::vector<double>& f = eq.freqHz;
+    std::vector<double> first(f.size());
+    const std::vector<double> mixSmoothed =
+        SmoothedProfile(f, mix.powerDb[kProfileMid], kDefaultMatchSmoothing);
+    const std::vector<double> refSmoothed =
+        SmoothedProfile(f, reference.powerDb[kProfileMid], kDefaultMatchSmoothing);
+    for (size_t k = 0; k < f.size(); ++k) first[k] = refSmoothed[k] - mixSmoothed[k];
+    const double offset = MiddleMean(f, first);
+    double raisedMost = -100;
+    for (size_t k = 0; k < f.size(); ++k)
+        if (f[k] >= 20 && f[k] <= 20000) raisedMost = std::max(raisedMost, eq.midDb[k] - (first[k] - offset));
+    EXPECT_LE(raisedMost, 3 + 1e-9);
+}
+
 }  // namespace
 }  // namespace vorn
