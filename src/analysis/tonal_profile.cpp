@@ -6,10 +6,6 @@
 namespace vorn {
 namespace {
 
-double ToPower(double db) {
-    return db <= kProfileFloorDb ? 0 : std::pow(10.0, db / 10);
-}
-
 double ToDb(double power) {
     return power > 0 ? std::max(kProfileFloorDb, 10 * std::log10(power)) : kProfileFloorDb;
 }
@@ -47,7 +43,8 @@ void ProfilePowerMean::Add(const TonalProfile& profile, double weight) {
         any_ = true;
     }
     for (size_t c = 0; c < power_.size(); ++c)
-        for (size_t k = 0; k < freqHz_.size(); ++k) power_[c][k] += weight * ToPower(profile.powerDb[c][k]);
+        for (size_t k = 0; k < freqHz_.size(); ++k)
+            power_[c][k] += weight * ProfilePower(profile.powerDb[c][k]);
     weights_ += weight;
     seconds_ += profile.seconds;
     dynamics_.push_back(profile.dynamics);

@@ -5,6 +5,7 @@
 // "not measured": files imported before the profile was measured carry none.
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct TonalProfile {
 };
 
 inline constexpr double kProfileFloorDb = -200;
+
+// A profile level (dB) as linear power; the floor is no power at all.
+inline double ProfilePower(double db) {
+    return db <= kProfileFloorDb ? 0 : std::pow(10.0, db / 10);
+}
 inline constexpr double kProfileLowestHz = 20;
 inline constexpr int kProfileBandsPerOctave = 24;
 

@@ -80,8 +80,7 @@ std::vector<double> SmoothedProfile(const std::vector<BandWindow>& windows,
     std::vector<double> smoothed(windows.size());
     for (size_t k = 0; k < windows.size(); ++k) {
         double sum = 0;
-        for (size_t j = windows[k].first; j < windows[k].end; ++j)
-            sum += powerDb[j] <= kProfileFloorDb ? 0 : std::pow(10.0, powerDb[j] / 10);
+        for (size_t j = windows[k].first; j < windows[k].end; ++j) sum += ProfilePower(powerDb[j]);
         const auto n = static_cast<double>(windows[k].end - windows[k].first);
         smoothed[k] = sum > 0 ? std::max(kProfileFloorDb, 10 * std::log10(sum / n)) : kProfileFloorDb;
     }
@@ -142,11 +141,9 @@ MatchEq ComputeMatchEq(const TonalProfile& mix, const TonalProfile& reference,
         // With a mono reference the Side follows the Mid, so it is held exactly where the Mid is.
         eq.midHeld[k] = !midUsable[k];
         eq.sideHeld[k] = !midUsable[k] || (!eq.monoReference && !sideUsable[k]);
-        const double midGain = mid[k];
-        const double sideGain = side[k];
-        eq.midDb[k] = settings.amount * midGain;
-        eq.sideDb[k] = eq.monoReference ? settings.amount * midGain + monoWidthDb
-                                        : settings.amount * midGain + width * (sideGain - midGain);
+        eq.midDb[k] = settings.amount * mid[k];
+        eq.sideDb[k] = eq.monoReference ? settings.amount * mid[k] + monoWidthDb
+                                        : settings.amount * mid[k] + width * (side[k] - mid[k]);
     }
     return eq;
 }

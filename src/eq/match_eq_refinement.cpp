@@ -90,7 +90,7 @@ std::vector<double> GaussNewtonStep(const std::vector<BandWindow>& windows, cons
             m[j][j] += 1e-9;
             continue;
         }
-        for (size_t l = 0; l < n; ++l) m[j][l] = m[l][j] = 0;
+        for (size_t l = j > band ? j - band : 0; l < std::min(n, j + band + 1); ++l) m[j][l] = m[l][j] = 0;
         m[j][j] = 1, r[j] = 0;
     }
     SolveBanded(m, r, band);

@@ -15,10 +15,6 @@ double KWeightPower(double hz) {
     return shelf * highPass;
 }
 
-double Power(double db) {
-    return db > kProfileFloorDb ? std::pow(10.0, db / 10) : 0.0;
-}
-
 }  // namespace
 
 double EqLoudnessChangeDb(const TonalProfile& mix, const MatchEq& eq) {
@@ -29,9 +25,10 @@ double EqLoudnessChangeDb(const TonalProfile& mix, const MatchEq& eq) {
     double before = 0, after = 0;
     for (size_t k = 0; k < f.size(); ++k) {
         const double weight = f[k] * KWeightPower(f[k]);  // the bands are equally wide in octaves
-        const double mid = Power(mix.powerDb[kProfileMid][k]), side = Power(mix.powerDb[kProfileSide][k]);
+        const double mid = ProfilePower(mix.powerDb[kProfileMid][k]),
+                     side = ProfilePower(mix.powerDb[kProfileSide][k]);
         before += weight * (mid + side);
-        after += weight * (mid * Power(eq.midDb[k]) + side * Power(eq.sideDb[k]));
+        after += weight * (mid * ProfilePower(eq.midDb[k]) + side * ProfilePower(eq.sideDb[k]));
     }
     return before > 0 && after > 0 ? 10 * std::log10(after / before) : 0;
 }

@@ -36,7 +36,7 @@ std::vector<double> ThirdOctaveMeans(const std::vector<double>& freqHz, const st
         int n = 0;
         for (size_t k = 0; k < freqHz.size(); ++k) {
             if (freqHz[k] < low || freqHz[k] >= high) continue;
-            sum += power ? (values[k] <= kProfileFloorDb ? 0 : std::pow(10.0, values[k] / 10)) : values[k];
+            sum += power ? ProfilePower(values[k]) : values[k];
             ++n;
         }
         if (!power)
