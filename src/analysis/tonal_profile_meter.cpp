@@ -74,6 +74,10 @@ TonalProfileMeter::TonalProfileMeter(int channels, double rate, double gateDb)
 TonalProfileMeter::~TonalProfileMeter() = default;
 
 void TonalProfileMeter::AddFrames(const float* interleaved, std::int64_t frames) {
+    const std::int64_t left = std::min(leaveOut_, frames);
+    leaveOut_ -= left;
+    interleaved += left * channels_;
+    frames -= left;
     if (!spectra_) {
         spectra_ = std::make_unique<BlockSpectra>(2, size_, hop_);
         pending_.reserve(static_cast<size_t>(2 * hop_));

@@ -10,6 +10,7 @@
 // than -90 dBFS, so silence, fades and tails do not count. Memory: a window of samples and one row of band
 // sums per level class met, whatever the length of the audio.
 
+#include <algorithm>
 #include <complex>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,9 @@ class TonalProfileMeter {
 
     // Interleaved frames, full scale 1.0.
     void AddFrames(const float* interleaved, std::int64_t frames);
+    // The next `frames` frames given to AddFrames are left out, as the import leaves out the audio before
+    // its data offset: the windows then start where the import's start.
+    void LeaveOut(std::int64_t frames) { leaveOut_ = std::max<std::int64_t>(0, frames); }
     // Instead of AddFrames: the spectra of one window of Mid ((L + R) / 2) and Side ((L - R) / 2), framed
     // as this meter frames them, of which the last HopFrames() frames are new and `newFrames` of those are
     // audio (the rest silence after its end). A window with no new audio is not counted.
@@ -65,6 +69,7 @@ class TonalProfileMeter {
     double gateDb_;
     int size_;
     std::int64_t hop_;
+    std::int64_t leaveOut_ = 0;  // frames of AddFrames still to leave out
     std::vector<Band> bands_;
     std::unique_ptr<BlockSpectra> spectra_;  // AddFrames' own transforms, made on first use
     std::vector<float> pending_;             // Mid, Side frames not yet transformed (less than a hop)

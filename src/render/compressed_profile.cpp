@@ -25,7 +25,7 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     if (channels < 1 || channels > 2) return std::nullopt;
     const double rate = decoder.Info().sampleRate;
     DynamicsStage stage(channels, rate, bands);
-    TonalProfileMeter profile(channels, rate);
+    TonalProfileMeter profile(channels, rate), incoming(channels, rate);
     LoudnessMeter original(channels, rate), compressed(channels, rate, false);
     AudioFileWriter writer;
     if (!writer.Open(writePath, channels, static_cast<int>(rate), {false, SampleDepth::kFloat32}))
@@ -43,6 +43,7 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
         heardOut = std::move(out);
         metering = std::async(std::launch::async, [&] {
             original.AddFrames(heardIn.data(), static_cast<std::int64_t>(heardIn.size()) / channels);
+            incoming.AddFrames(heardIn.data(), static_cast<std::int64_t>(heardIn.size()) / channels);
             profile.AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
             compressed.AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
         });
@@ -76,10 +77,30 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     if (stopped || !(written && writer.Commit())) return std::nullopt;
     CompressedMix mix;
     mix.profile = profile.Result();
+    mix.incoming = incoming.Result();
     mix.reductions = stage.Reductions();
     mix.mixLoudness = original.IntegratedLoudness();
     mix.compressedLoudness = compressed.IntegratedLoudness();
     return mix;
+}
+
+TonalProfile CompressedProfileFrom(const TonalProfile& imported, const CompressedMix& mix) {
+    const TonalProfile& after = mix.profile;
+    const TonalProfile& before = mix.incoming;
+    if (!imported.Measured() || !after.Measured() || !before.Measured() ||
+        imported.freqHz.size() != after.freqHz.size() || before.freqHz.size() != after.freqHz.size())
+        return after;
+    TonalProfile moved = imported;
+    for (size_t c = 0; c < moved.powerDb.size(); ++c)
+        for (size_t k = 0; k < moved.freqHz.size(); ++k) {
+            const double from = before.powerDb[c][k], to = after.powerDb[c][k];
+            double& level = moved.powerDb[c][k];
+            if (level <= kProfileFloorDb || from <= kProfileFloorDb || to <= kProfileFloorDb)
+                level = to;
+            else
+                level = std::max(kProfileFloorDb, level + to - from);
+        }
+    return moved;
 }
 
 namespace {

@@ -3,7 +3,10 @@
 // measured): its band dynamics, and its tonal profile with the compressed mix written for the render.
 // The advised ratios are corrected by the spreads one pass measures (CorrectAdviceOnMix); the preview
 // then matches its EQ to the profile of the mix through the corrected compressors, so that putting them in
-// front of the EQ does not move the tone the EQ matches.
+// front of the EQ does not move the tone the EQ matches. That profile is the import's, moved by what the
+// compressors did (CompressedProfileFrom): the import frames the mix from its data offset, this measure
+// from its first frame, and on music two framings of the same audio differ by a few hundredths of a dB
+// per band, which the EQ would otherwise take for tone.
 #include <array>
 #include <functional>
 #include <optional>
@@ -17,7 +20,8 @@
 namespace vorn {
 
 struct CompressedMix {
-    TonalProfile profile;
+    TonalProfile profile;   // the mix as the compressors leave it
+    TonalProfile incoming;  // the mix as it came in, measured on the same windows
     std::array<BandReduction, kDynamicsBands> reductions{};
     std::optional<double> mixLoudness;         // LUFS of the mix as it came in
     std::optional<double> compressedLoudness;  // LUFS of the mix as the compressors left it
@@ -64,6 +68,12 @@ std::optional<CalibratedCompression> CalibrateCompression(const std::string& mix
                                                           const BandDynamics& mix, double amountPercent,
                                                           const std::string& writePath,
                                                           const MeasureProgress& progress = {});
+
+// `imported` (the mix's profile as its import measured it) moved band by band by what the compressors did
+// to the mix: `mix.profile` less `mix.incoming`, which were measured on the same windows. A band at the
+// floor in either measure takes the compressed profile's level; `mix.profile` itself when `imported` is
+// not measured on the same bands.
+TonalProfile CompressedProfileFrom(const TonalProfile& imported, const CompressedMix& mix);
 
 std::array<CompressorSettings, kDynamicsBands> SettingsOf(const DynamicsAdvice& advice);
 

@@ -55,9 +55,8 @@ class LimitStage {
           probe_(channels, rate, detectorDelay, Settings(job)),
           meter_(channels, rate),
           probeMeter_(channels, rate, false),
-          profile_(job.measureTone ? std::make_unique<TonalProfileMeter>(channels, rate) : nullptr),
-          probeProfile_(job.measureTone && job.retune ? std::make_unique<TonalProfileMeter>(channels, rate)
-                                                      : nullptr),
+          profile_(job.measureTone ? OutputToneMeter(job, channels, rate) : nullptr),
+          probeProfile_(job.measureTone && job.retune ? OutputToneMeter(job, channels, rate) : nullptr),
           output_(writer, meter_, profile_.get(), channels, gain_.Latency()),
           writer_(writer),
           channels_(channels),
@@ -237,7 +236,7 @@ bool LoopRun::MixPass(const RenderJob& job, LimitStage* stage, double from, doub
     std::unique_ptr<LoudnessMeter> original;
     if (first && job.measureMix) original = std::make_unique<LoudnessMeter>(channels_, rate_);
     std::unique_ptr<TonalProfileMeter> profile;
-    if (first && job.retune) profile = std::make_unique<TonalProfileMeter>(channels_, rate_);
+    if (first && job.retune) profile = OutputToneMeter(job, channels_, rate_);
     std::vector<float> metered;
     BlockWorker metering;  // after what its tasks use, so that it ends first
     for (;;) {

@@ -72,7 +72,7 @@ bool WritePass(const RenderJob& job, RenderResult& result, double start) {
     }
     LoudnessMeter meter(channels, rate);
     std::unique_ptr<TonalProfileMeter> profile;
-    if (job.measureTone) profile = std::make_unique<TonalProfileMeter>(channels, rate);
+    if (job.measureTone) profile = OutputToneMeter(job, channels, rate);
     OutputStage output(writer, meter, profile.get(), channels, limiter ? limiter->Latency() : 0);
     const double gain = std::pow(10.0, result.gainDb / 20);
     std::vector<float> work;
@@ -124,6 +124,16 @@ bool WritePass(const RenderJob& job, RenderResult& result, double start) {
 }
 
 }  // namespace
+
+std::unique_ptr<TonalProfileMeter> OutputToneMeter(const RenderJob& job, int channels, int rate) {
+    // The import reads 16-bit 44.1 kHz audio (converting other files first): its offset in bytes is a
+    // number of those frames, here taken to the mix's rate.
+    constexpr double kImportRate = 44100;
+    const std::int64_t importFrames = std::max<std::int64_t>(0, job.toneOffsetBytes) / (2 * channels);
+    auto meter = std::make_unique<TonalProfileMeter>(channels, rate);
+    meter->LeaveOut(std::llround(static_cast<double>(importFrames) * rate / kImportRate));
+    return meter;
+}
 
 RenderResult RenderMix(RenderJob job) {
     RenderResult result;

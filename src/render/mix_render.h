@@ -13,11 +13,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/tonal_profile.h"
+#include "analysis/tonal_profile_meter.h"
 #include "audio/audio_decoder.h"
 #include "dynamics/band_compressor.h"
 #include "dynamics/band_dynamics.h"
@@ -61,6 +63,10 @@ struct RenderJob {
     // Called now and then with the part done (0 .. 1); returns false to stop the render.
     std::function<bool(double)> progress;
     bool measureTone = false;  // also measure the tonal profile of what is written
+    // The bytes of 16-bit audio the import leaves out before its data offset: the tonal profiles measured
+    // here leave out as many frames of the start (at the mix's rate and channels), so that they frame the
+    // output as the import framed the mix and its reference.
+    std::int64_t toneOffsetBytes = 0;
     // With the loudness loop: called with the tonal profile of each output the loop measured, the profile
     // of the mix through its first EQ before the gain and the limiter (what the output would be without
     // them), and the mix's rate and channels; returns the filters of a corrected EQ to render again, or
@@ -93,5 +99,9 @@ struct RenderResult {
 };
 
 RenderResult RenderMix(RenderJob job);
+
+// A tonal profile meter of the render's output, or of the mix through its EQ, for `job`: framed as the
+// import frames a file of `channels` at `rate` (job.toneOffsetBytes).
+std::unique_ptr<TonalProfileMeter> OutputToneMeter(const RenderJob& job, int channels, int rate);
 
 }  // namespace vorn

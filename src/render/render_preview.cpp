@@ -239,7 +239,8 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         job.mixPath = compressedPath;
 
         if (match && CompressesAnyBand(*calibrated) && calibrated->compressed.profile.Measured())
-            if (std::optional<MatchEq> after = MatchEqAtAmountFor(ws, calibrated->compressed.profile))
+            if (std::optional<MatchEq> after =
+                    MatchEqAtAmountFor(ws, CompressedProfileFrom(ws.profile.source, calibrated->compressed)))
                 match = std::move(after);
     }
     // The first pass's guess of the loudness after the EQ: the compressed mix's own, moved by what the
@@ -263,6 +264,10 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
         };
     }
     job.measureTone = ws.profile.reference.Measured();
+    // The import reads from the data offset on (its bytes counted from where a plain 44-byte header
+    // ends): the output's profile is framed alike.
+    constexpr long long kPlainHeaderEnd = 45;
+    job.toneOffsetBytes = std::max(0LL, RoundHalfEven(Val(ws.ui.Text("txtBO"))) - kPlainHeaderEnd);
     job.targetLufs = outcome.targetLufs;
     job.ceilingDbtp = outcome.ceilingDbtp;
     job.limiter = request.limiter;

@@ -147,9 +147,10 @@ TEST_F(RenderToneLoop, MixEqualToTheReferenceComesBackAsItWas) {
     EXPECT_NEAR(Figure(report, "Gain: "), 0, 0.01) << report;
     EXPECT_NEAR(Figure(report, "largest gain reduction "), 0, 1e-9) << report;
     EXPECT_EQ(report.find("Tone loop:"), std::string::npos) << report;
-    // The report's figure compares the import's measure of the reference with the render's measure of the
-    // output: the same audio reads up to a tenth of a dB apart (most of it below 40 Hz).
-    EXPECT_LE(Figure(report, "Tone: within "), 0.1) << report;
+    // The output is measured as the import measured the reference, from the data offset on: the same
+    // audio reads the same.
+    EXPECT_LE(Figure(report, "Tone: within "), 0.005) << report;
+    EXPECT_LE(std::fabs(Figure(report, "the largest difference ")), 0.01) << report;
 }
 
 // `--json` carries the report's figures.

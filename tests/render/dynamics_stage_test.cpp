@@ -6,10 +6,13 @@
 #include <numbers>
 #include <vector>
 
+#include "analysis/tonal_profile_meter.h"
 #include "dynamics/dynamics_advice.h"
 #include "render/compressed_profile.h"
 #include "render/dynamics_stage.h"
+#include "render/tone_distance.h"
 #include "support/audio_maker.h"
+#include "support/music_maker.h"
 #include "support/temp_folder.h"
 
 namespace vorn {
@@ -126,6 +129,45 @@ TEST(CompressedMix, TwoHalvesMeasureWhatOnePassMeasures) {
     EXPECT_DOUBLE_EQ(parts.back(), 1.0);
     for (int b = 0; b < kDynamicsBands; ++b)
         EXPECT_NEAR(halves->Spread(b), whole->Spread(b), 0.1) << "band " << b;
+}
+
+// The profile the preview's EQ follows is the import's, moved by what the compressors did: the import frames
+// the mix from its data offset (1013 frames into a plain WAV), the compressed measure from its first frame,
+// and on music those two framings of the same audio read apart by more than the tone the EQ is to match.
+TEST(CompressedMix, MovesTheImportsProfileByWhatTheCompressorsDid) {
+    testing::TempFolder folder;
+    const std::string path = folder.File("mix.wav"), compressed = folder.File("compressed.wav");
+    const std::vector<float> music = testing::MusicTrack({}, 8);
+    ASSERT_TRUE(testing::WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, music));
+    constexpr std::int64_t kImportOffset = 1013;
+    const auto framedAsImported = [](const std::vector<float>& frames) {
+        TonalProfileMeter meter(2, kRate);
+        meter.LeaveOut(kImportOffset);
+        meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
+        return meter.Result();
+    };
+    std::array<CompressorSettings, kDynamicsBands> bands;
+    for (int b = 0; b < kDynamicsBands; ++b) bands[static_cast<size_t>(b)] = BandTimes(b);
+    bands[1].thresholdDb = -30;
+    bands[1].ratio = 4;
+    const std::optional<CompressedMix> mix = MeasureCompressedMix(path, bands, compressed);
+    ASSERT_TRUE(mix && mix->profile.Measured() && mix->incoming.Measured());
+    ASSERT_GT(mix->reductions[1].averageDb, 1);
+    // The truth: the compressed mix as the import would measure it.
+    const TonalProfile truth = framedAsImported(testing::ReadFloats(compressed));
+    const TonalProfile moved = CompressedProfileFrom(framedAsImported(music), *mix);
+    const std::optional<ToneDistance> followed = MeasureToneDistance(moved, truth);
+    const std::optional<ToneDistance> unframed = MeasureToneDistance(mix->profile, truth);
+    ASSERT_TRUE(followed && unframed);
+    // What the compressors do to a window depends a little on where it lies, so the change read on the
+    // compressed measure's windows does not carry over exactly (0.03 dB here); the compressed measure
+    // itself reads 0.1 dB, 0.7 dB in its worst band.
+    EXPECT_LT(followed->meanDb, 0.05);
+    EXPECT_LT(std::fabs(followed->largestDb), 0.25);
+    EXPECT_GT(unframed->meanDb, 2 * followed->meanDb);
+    EXPECT_GT(std::fabs(unframed->largestDb), 0.4);
+    // Without the import's profile on the same bands the compressed measure is taken as it is.
+    EXPECT_EQ(CompressedProfileFrom(TonalProfile{}, *mix).powerDb, mix->profile.powerDb);
 }
 
 }  // namespace
