@@ -33,30 +33,33 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     constexpr std::int64_t kBlock = 65536;
     if (stage.Latency() > kBlock) return std::nullopt;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
-    // The meters of the mix as it comes in and as it leaves the compressors run on a second thread, on
-    // copies of the block, while this one compresses and writes the next.
+    // The meters of the mix as it comes in and as it leaves the compressors, and the writer, run on a
+    // second thread, on copies of the block, while this one compresses the next.
     std::vector<float> heardIn, heardOut;
     std::future<void> metering;
+    bool written = true;
     const auto meter = [&](std::vector<float> in, std::vector<float> out) {
         if (metering.valid()) metering.get();
         heardIn = std::move(in);
         heardOut = std::move(out);
         metering = std::async(std::launch::async, [&] {
-            original.AddFrames(heardIn.data(), static_cast<std::int64_t>(heardIn.size()) / channels);
-            incoming.AddFrames(heardIn.data(), static_cast<std::int64_t>(heardIn.size()) / channels);
-            profile.AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
-            compressed.AddFrames(heardOut.data(), static_cast<std::int64_t>(heardOut.size()) / channels);
+            const auto inFrames = static_cast<std::int64_t>(heardIn.size()) / channels;
+            const auto outFrames = static_cast<std::int64_t>(heardOut.size()) / channels;
+            original.AddFrames(heardIn.data(), inFrames);
+            incoming.AddFrames(heardIn.data(), inFrames);
+            profile.AddFrames(heardOut.data(), outFrames);
+            compressed.AddFrames(heardOut.data(), outFrames);
+            // Last: the writer may change what it is given.
+            if (outFrames > 0) written = writer.Write(heardOut.data(), outFrames) && written;
         });
     };
     // The stage delays by its latency: that many frames of its first output are the silence before the mix.
     std::int64_t skip = stage.Latency();
-    bool written = true;
     const auto take = [&](std::int64_t frames, std::vector<float> in) {
         const std::int64_t dropped = std::min(skip, frames);
         skip -= dropped;
-        float* kept = block.data() + dropped * channels;
+        const float* kept = block.data() + dropped * channels;
         meter(std::move(in), std::vector<float>(kept, kept + (frames - dropped) * channels));
-        if (frames > dropped) written = writer.Write(kept, frames - dropped) && written;
     };
     const std::int64_t total = decoder.Info().frames;
     std::int64_t read = 0;
