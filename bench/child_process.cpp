@@ -20,7 +20,7 @@ double TimeOf(const timeval& t) {
 }  // namespace
 
 Measurement RunProgramMeasured(const std::string& program, const std::vector<std::string>& arguments,
-                               bool quiet) {
+                               bool quiet, std::string* printed) {
     std::vector<std::string> args = {program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -58,6 +58,7 @@ Measurement RunProgramMeasured(const std::string& program, const std::vector<std
     if (wait4(child, &status, 0, &usage) != child) return m;
     m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.operation = std::atof(said.c_str());
+    if (printed) *printed = said;
     m.user = TimeOf(usage.ru_utime);
     m.system = TimeOf(usage.ru_stime);
     m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;

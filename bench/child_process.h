@@ -19,9 +19,10 @@ struct Measurement {
 };
 
 // Runs `program` with `arguments` (argv[1..]) and measures it; its standard output is read, its first
-// line taken as the operation time. Standard error goes to /dev/null when `quiet`.
+// line taken as the operation time, and the whole of it kept in `printed` when given. Standard error goes
+// to /dev/null when `quiet`.
 Measurement RunProgramMeasured(const std::string& program, const std::vector<std::string>& arguments,
-                               bool quiet = false);
+                               bool quiet = false, std::string* printed = nullptr);
 // This bench program started again with "--child" and `job`.
 Measurement RunMeasured(const std::vector<std::string>& job);
 // The run with the least wall time of `runs`, with the least operation time of any run (on a shared

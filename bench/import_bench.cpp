@@ -39,6 +39,7 @@
 #include "dynamics_bench.h"
 #include "listen_bench.h"
 #include "match_bench.h"
+#include "real_music_bench.h"
 #include "render_bench.h"
 #include "support/analyzer_parts.h"
 #include "support/fake_host.h"
@@ -218,6 +219,7 @@ struct Options {
     bool matchOnly = false;
     bool dynamicsOnly = false;
     bool listenOnly = false;
+    std::string realMusic;  // a folder of mastered tracks
 };
 
 // Reads the bench's own options and leaves the rest for Google Benchmark.
@@ -246,6 +248,8 @@ Options ReadOptions(int& argc, char** argv) {
             o.dynamicsOnly = true;
         else if (a == "--listen-only")
             o.listenOnly = true;
+        else if (a == "--real-music" && i + 1 < argc)
+            o.realMusic = argv[++i];
         else
             argv[kept++] = argv[i];
     }
@@ -336,6 +340,7 @@ int main(int argc, char** argv) {
     if (options.matchOnly) return MatchReport(options.minutes) ? 0 : 1;
     if (options.dynamicsOnly) return DynamicsReport() ? 0 : 1;
     if (options.listenOnly) return ListenReport() ? 0 : 1;
+    if (!options.realMusic.empty()) return RealMusicReport(options.realMusic) ? 0 : 1;
     if (options.convertOnly)
         return ConvertReport(options.minutes, options.hour) && LoudnessReport(options.minutes) ? 0 : 1;
     if (!options.compareOnly && !ImportReport(options)) {

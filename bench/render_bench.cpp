@@ -145,14 +145,6 @@ int ChildRender(const std::string& in, const std::string& out, RenderKind kind) 
     return result.ok ? 0 : 1;
 }
 
-// sox's fir effect reads the coefficients as text, one a line.
-bool WriteCoefficients(const std::string& path) {
-    std::ofstream file(path);
-    const std::vector<double> fir = BenchFir();
-    for (size_t k = 1; k < fir.size(); ++k) file << fir[k] << '\n';  // tap 0 is zero: odd length, same centre
-    return static_cast<bool>(file);
-}
-
 // Music-like stereo audio (two tones per channel, noise, level steps) as 16-bit WAV, written by this
 // program's writer in blocks.
 bool MakeMusic(const std::string& path, double minutes) {
@@ -181,6 +173,13 @@ bool MakeMusic(const std::string& path, double minutes) {
 }
 
 }  // namespace
+
+bool WriteCoefficients(const std::string& path) {
+    std::ofstream file(path);
+    const std::vector<double> fir = BenchFir();
+    for (size_t k = 1; k < fir.size(); ++k) file << fir[k] << '\n';  // tap 0 is zero: odd length, same centre
+    return static_cast<bool>(file);
+}
 
 int RunRenderChild(int argc, char** argv) {
     const std::string what = argc > 0 ? argv[0] : "";
