@@ -50,15 +50,17 @@ BlockSpectra::~BlockSpectra() {
 }
 
 void BlockSpectra::Add(const float* interleaved) {
+    for (int c = 0; c < Channels(); ++c) AddChannel(interleaved, c);
+}
+
+void BlockSpectra::AddChannel(const float* interleaved, int channel) {
     const auto count = static_cast<std::int64_t>(channels_.size());
     const auto keep = static_cast<size_t>(size_ - block_);
-    for (std::int64_t c = 0; c < count; ++c) {
-        Channel& channel = *channels_[static_cast<size_t>(c)];
-        std::memmove(channel.window, channel.window + block_, keep * sizeof(float));
-        float* fresh = channel.window + keep;
-        for (std::int64_t i = 0; i < block_; ++i) fresh[i] = interleaved[i * count + c];
-        fftwf_execute_dft_r2c(static_cast<fftwf_plan>(plan_), channel.window, channel.spectrum);
-    }
+    Channel& window = *channels_[static_cast<size_t>(channel)];
+    std::memmove(window.window, window.window + block_, keep * sizeof(float));
+    float* fresh = window.window + keep;
+    for (std::int64_t i = 0; i < block_; ++i) fresh[i] = interleaved[i * count + channel];
+    fftwf_execute_dft_r2c(static_cast<fftwf_plan>(plan_), window.window, window.spectrum);
 }
 
 const std::complex<float>* BlockSpectra::Spectrum(int channel) const {

@@ -27,6 +27,8 @@ class BlockSpectra {
 
     // Takes Block() interleaved frames of Channels() channels and transforms each channel's window.
     void Add(const float* interleaved);
+    // The same for channel `channel` alone; the channels may be added on threads of their own at once.
+    void AddChannel(const float* interleaved, int channel);
     // The spectrum (Bins() values) of channel `channel`'s window after the last Add.
     const std::complex<float>* Spectrum(int channel) const;
     // Transforms Size() samples of `samples` into Bins() values of `bins` by the same transform. Both must

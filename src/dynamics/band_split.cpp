@@ -64,4 +64,8 @@ void BandSplitter::Process(const float* in, std::array<std::vector<float>, kDyna
     delay_.erase(delay_.begin(), delay_.begin() + static_cast<std::ptrdiff_t>(samples));
 }
 
+void BandSplitter::UseTwoThreads() {
+    lowPasses_->UseTwoThreads();
+}
+
 }  // namespace vorn

@@ -35,6 +35,8 @@ class BandSplitter {
     void Process(const float* in, std::array<std::vector<float>, kDynamicsBands>& bands);
     // The spectra of the input windows the last Process transformed (framed as block_spectra.h says).
     const BlockSpectra& InputSpectra() const;
+    // From now on a stereo split filters Right on a thread of its own while the caller's filters Left.
+    void UseTwoThreads();
 
   private:
     int channels_;

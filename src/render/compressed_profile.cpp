@@ -11,6 +11,7 @@
 #include "audio/loudness_meter.h"
 #include "dynamics/band_dynamics_meter.h"
 #include "render/audio_file_writer.h"
+#include "render/block_worker.h"
 #include "render/dynamics_stage.h"
 
 namespace vorn {
@@ -25,6 +26,7 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     if (channels < 1 || channels > 2) return std::nullopt;
     const double rate = decoder.Info().sampleRate;
     DynamicsStage stage(channels, rate, bands);
+    stage.UseTwoThreads();
     TonalProfileMeter profile(channels, rate), incoming(channels, rate);
     LoudnessMeter original(channels, rate), compressed(channels, rate, false);
     AudioFileWriter writer;
@@ -33,24 +35,29 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
     constexpr std::int64_t kBlock = 65536;
     if (stage.Latency() > kBlock) return std::nullopt;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
-    // The meters of the mix as it comes in and as it leaves the compressors, and the writer, run on a
-    // second thread, on copies of the block, while this one compresses the next.
-    std::vector<float> heardIn, heardOut;
-    std::future<void> metering;
+    // The meters of the mix as it comes in and as it leaves the compressors run on two threads of their own
+    // (the profiles on one, the loudness and the writer on the other), on copies of the block, while this
+    // one compresses the next.
+    std::vector<float> heardIn, heardOut, toWrite;
     bool written = true;
+    BlockWorker profiles, levels;  // after what their tasks use, so that they end first
     const auto meter = [&](std::vector<float> in, std::vector<float> out) {
-        if (metering.valid()) metering.get();
+        profiles.Wait();
+        levels.Wait();
         heardIn = std::move(in);
         heardOut = std::move(out);
-        metering = std::async(std::launch::async, [&] {
-            const auto inFrames = static_cast<std::int64_t>(heardIn.size()) / channels;
-            const auto outFrames = static_cast<std::int64_t>(heardOut.size()) / channels;
-            original.AddFrames(heardIn.data(), inFrames);
+        const auto inFrames = static_cast<std::int64_t>(heardIn.size()) / channels;
+        const auto outFrames = static_cast<std::int64_t>(heardOut.size()) / channels;
+        profiles.Run([&, inFrames, outFrames] {
             incoming.AddFrames(heardIn.data(), inFrames);
             profile.AddFrames(heardOut.data(), outFrames);
+        });
+        levels.Run([&, inFrames, outFrames] {
+            original.AddFrames(heardIn.data(), inFrames);
             compressed.AddFrames(heardOut.data(), outFrames);
-            // Last: the writer may change what it is given.
-            if (outFrames > 0) written = writer.Write(heardOut.data(), outFrames) && written;
+            // A copy: the writer may change what it is given, and the profiles read the block meanwhile.
+            toWrite = heardOut;
+            if (outFrames > 0) written = writer.Write(toWrite.data(), outFrames) && written;
         });
     };
     // The stage delays by its latency: that many frames of its first output are the silence before the mix.
@@ -76,7 +83,8 @@ std::optional<CompressedMix> MeasureCompressedMix(const std::string& mixPath,
         stage.Flush(block.data());
         take(stage.Latency(), {});
     }
-    if (metering.valid()) metering.get();
+    profiles.Wait();
+    levels.Wait();
     if (stopped || !(written && writer.Commit())) return std::nullopt;
     CompressedMix mix;
     mix.profile = profile.Result();
@@ -125,6 +133,7 @@ bool MeasureSpan(const std::string& mixPath, const std::array<CompressorSettings
     if (!decoder.Open(mixPath)) return false;
     const int channels = decoder.Info().channels;
     DynamicsStage stage(channels, decoder.Info().sampleRate, bands);
+    stage.UseTwoThreads();
     const std::int64_t start = std::max<std::int64_t>(0, first - settle);
     const std::int64_t hop = meter.HopFrames();
     const std::int64_t from = meter.HopAtOrAfter(first);

@@ -1,5 +1,6 @@
 #include "render/dynamics_stage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dynamics/band_dynamics.h"
@@ -25,12 +26,25 @@ void DynamicsStage::RunBlock() {
     pending_.clear();
     ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(readAt_));
     readAt_ = 0;
-    for (size_t b = 0; b < kDynamicsBands; ++b)
-        compressors_[b]->Process(bands_[b].data(), splitter_.BlockFrames());
+    const auto compress = [this](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b)
+            compressors_[b]->Process(bands_[b].data(), splitter_.BlockFrames());
+    };
+    if (upperBands_) {
+        upperBands_->Run([&compress] { compress(kDynamicsBands / 2, kDynamicsBands); });
+        compress(0, kDynamicsBands / 2);
+        upperBands_->Wait();
+    } else {
+        compress(0, kDynamicsBands);
+    }
     if (recorder_) Record();
     const size_t samples = bands_[0].size();
-    for (size_t s = 0; s < samples; ++s)
-        ready_.push_back(bands_[0][s] + bands_[1][s] + bands_[2][s] + bands_[3][s]);
+    const size_t start = ready_.size();
+    ready_.resize(start + samples);
+    float* sum = ready_.data() + start;
+    const float *b0 = bands_[0].data(), *b1 = bands_[1].data(), *b2 = bands_[2].data(),
+                *b3 = bands_[3].data();
+    for (size_t s = 0; s < samples; ++s) sum[s] = b0[s] + b1[s] + b2[s] + b3[s];
 }
 
 void DynamicsStage::Record() {
@@ -52,11 +66,21 @@ void DynamicsStage::Record() {
 void DynamicsStage::Process(const float* in, float* out, std::int64_t frames) {
     const auto block = static_cast<size_t>(splitter_.BlockFrames() * channels_);
     const auto samples = static_cast<size_t>(frames * channels_);
-    for (size_t s = 0; s < samples; ++s) {
-        pending_.push_back(in[s]);
+    // A piece of the input is taken before as much output is handed out, so `out` may be `in`: a block of
+    // output is ready beyond what the pending input will make.
+    for (size_t s = 0; s < samples;) {
+        const size_t take = std::min(block - pending_.size(), samples - s);
+        pending_.insert(pending_.end(), in + s, in + s + take);
         if (pending_.size() == block) RunBlock();
-        out[s] = ready_[readAt_++];
+        std::copy_n(ready_.data() + readAt_, take, out + s);
+        readAt_ += take;
+        s += take;
     }
+}
+
+void DynamicsStage::UseTwoThreads() {
+    splitter_.UseTwoThreads();
+    if (!upperBands_) upperBands_ = std::make_unique<BlockWorker>();
 }
 
 void DynamicsStage::Flush(float* out) {

@@ -14,6 +14,7 @@
 #include "dynamics/band_compressor.h"
 #include "dynamics/band_dynamics_meter.h"
 #include "dynamics/band_split.h"
+#include "render/block_worker.h"
 
 namespace vorn {
 
@@ -42,6 +43,11 @@ class DynamicsStage {
     // must outlive the stage's use of it; nullptr stops.
     void RecordInto(BandDynamicsMeter* meter) { recorder_ = meter; }
 
+    // From now on the split of a stereo mix filters Right, and the two upper bands are compressed, on
+    // threads of their own while the caller's works on the rest: the same numbers, for a caller with cores
+    // to spare.
+    void UseTwoThreads();
+
   private:
     void RunBlock();
     void Record();
@@ -55,6 +61,7 @@ class DynamicsStage {
     size_t readAt_ = 0;
     std::array<std::vector<float>, kDynamicsBands> bands_;
     BandDynamicsMeter* recorder_ = nullptr;
+    std::unique_ptr<BlockWorker> upperBands_;                 // UseTwoThreads
     std::array<std::vector<float>, kDynamicsBands> midSide_;  // the bands handed to the recorder
 };
 

@@ -28,11 +28,15 @@ bool EqualizedMix::Open(const RenderJob& job, std::string& error) {
         filters.taps.assign(static_cast<size_t>(channels_), std::vector<double>{1.0});
     if (!filters.taps.empty()) {
         convolver_ = std::make_unique<FftConvolver>(filters.taps);
+        // The render's threads behind this one (the limiter, the probe, the meters) take a block at a
+        // time from it: filtering the two channels at once keeps them fed.
+        convolver_->UseTwoThreads();
         latency_ = filters.latency;
         midSide_ = filters.midSide && channels_ == 2;
     }
     if (job.dynamics) {
         dynamics_ = std::make_unique<DynamicsStage>(channels_, decoder_.Info().sampleRate, *job.dynamics);
+        dynamics_->UseTwoThreads();
         latency_ += static_cast<int>(dynamics_->Latency());
     }
     block_ = convolver_ ? convolver_->BlockFrames() : kPlainBlockFrames;

@@ -8,6 +8,7 @@
 
 #include "audio/block_spectra.h"
 #include "audio/real_fft.h"
+#include "render/block_worker.h"
 
 namespace vorn {
 namespace {
@@ -99,28 +100,52 @@ void FftConvolver::Process(const float* in, float* out) {
 }
 
 void FftConvolver::Process(const float* in, float* const* outs) {
+    if (!spectra_) return;  // no channels
+    const auto count = static_cast<int>(channels_.size());
+    if (!second_ || count != 2) {
+        for (int c = 0; c < count; ++c) FilterChannel(in, c, outs);
+        return;
+    }
+    second_->Run([this, in] { FilterChannel(in, 1, nullptr); });
+    FilterChannel(in, 0, outs);
+    second_->Wait();
+    for (int k = 0; k < outputs_; ++k) {
+        const float* from = spare_[static_cast<size_t>(k)].data();
+        float* out = outs[k];
+        for (std::int64_t i = 0; i < block_; ++i) out[2 * i + 1] = from[i];
+    }
+}
+
+void FftConvolver::FilterChannel(const float* in, int c, float* const* outs) {
     const auto count = static_cast<int>(channels_.size());
     const auto keep = static_cast<size_t>(size_ - block_);
     const int bins = size_ / 2 + 1;
-    if (!spectra_) return;  // no channels
-    spectra_->Add(in);
-    for (int c = 0; c < count; ++c) {
-        Channel& channel = *channels_[static_cast<size_t>(c)];
-        const auto* spectrum = reinterpret_cast<const float(*)[2]>(spectra_->Spectrum(c));
-        for (int k = 0; k < outputs_; ++k) {
-            const fftwf_complex* filter = channel.filters[static_cast<size_t>(k)];
-            for (int b = 0; b < bins; ++b) {
-                const float re = spectrum[b][0], im = spectrum[b][1];
-                const float fr = filter[b][0], fi = filter[b][1];
-                channel.product[b][0] = re * fr - im * fi;
-                channel.product[b][1] = re * fi + im * fr;
-            }
-            fftwf_execute_dft_c2r(plans_->backward, channel.product, channel.result);
-            const float* valid = channel.result + keep;
+    spectra_->AddChannel(in, c);
+    Channel& channel = *channels_[static_cast<size_t>(c)];
+    const auto* spectrum = reinterpret_cast<const float(*)[2]>(spectra_->Spectrum(c));
+    for (int k = 0; k < outputs_; ++k) {
+        const fftwf_complex* filter = channel.filters[static_cast<size_t>(k)];
+        for (int b = 0; b < bins; ++b) {
+            const float re = spectrum[b][0], im = spectrum[b][1];
+            const float fr = filter[b][0], fi = filter[b][1];
+            channel.product[b][0] = re * fr - im * fi;
+            channel.product[b][1] = re * fi + im * fr;
+        }
+        fftwf_execute_dft_c2r(plans_->backward, channel.product, channel.result);
+        const float* valid = channel.result + keep;
+        if (outs) {
             float* out = outs[k];
             for (std::int64_t i = 0; i < block_; ++i) out[i * count + c] = valid[i];
+        } else {
+            std::copy(valid, valid + block_, spare_[static_cast<size_t>(k)].begin());
         }
     }
+}
+
+void FftConvolver::UseTwoThreads() {
+    if (second_ || channels_.size() != 2) return;
+    spare_.assign(static_cast<size_t>(outputs_), std::vector<float>(static_cast<size_t>(block_)));
+    second_ = std::make_unique<BlockWorker>();
 }
 
 }  // namespace vorn

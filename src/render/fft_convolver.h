@@ -18,6 +18,7 @@
 namespace vorn {
 
 class BlockSpectra;
+class BlockWorker;
 
 class FftConvolver {
   public:
@@ -42,10 +43,16 @@ class FftConvolver {
     // frames (none may overlap `in`).
     void Process(const float* in, float* const* outs);
 
+    // From now on a convolver of two channels filters the second on a thread of its own while the calling
+    // thread filters the first: the same numbers, for a caller with a core to spare.
+    void UseTwoThreads();
+
   private:
     struct Channel;
     struct Plans;
     void Build(const std::vector<std::vector<std::vector<double>>>& perChannel);
+    // Channel `c` of `in` through every response: into its place in `outs`, or into spare_ when none.
+    void FilterChannel(const float* in, int c, float* const* outs);
 
     int size_ = 0;            // the FFT length
     std::int64_t block_ = 0;  // new frames per transform
@@ -53,6 +60,8 @@ class FftConvolver {
     std::unique_ptr<BlockSpectra> spectra_;
     std::vector<std::unique_ptr<Channel>> channels_;
     std::unique_ptr<Plans> plans_;
+    std::unique_ptr<BlockWorker> second_;    // the second channel's thread (UseTwoThreads)
+    std::vector<std::vector<float>> spare_;  // its outputs, one block each, before they are interleaved
 };
 
 }  // namespace vorn

@@ -86,6 +86,41 @@ TEST(DynamicsStage, CompressesOnlyTheBandThatIsOverItsThreshold) {
               power(in, second + quarter / 2, second + quarter, 0) - 5);
 }
 
+// On two threads (Right's split and the upper bands' compressors on threads of their own) the stage gives
+// the same samples and reductions, also compressing in place in pieces that do not line up with its
+// blocks.
+TEST(DynamicsStage, TwoThreadsCompressAsOne) {
+    std::array<CompressorSettings, kDynamicsBands> bands;
+    for (int b = 0; b < kDynamicsBands; ++b) {
+        bands[static_cast<size_t>(b)] = BandTimes(b);
+        bands[static_cast<size_t>(b)].thresholdDb = -30;
+        bands[static_cast<size_t>(b)].ratio = 3;
+    }
+    const std::vector<float> in = Chords(static_cast<std::int64_t>(4 * kRate));
+    DynamicsStage one(2, kRate, bands), two(2, kRate, bands);
+    two.UseTwoThreads();
+    const std::vector<float> expected = RunStage(one, in);
+    std::vector<float> inPlace = in;
+    const auto frames = static_cast<std::int64_t>(in.size() / 2);
+    for (std::int64_t done = 0, piece = 5; done < frames; piece = piece * 17 % 30011 + 1) {
+        const std::int64_t take = std::min(piece, frames - done);
+        two.Process(inPlace.data() + 2 * done, inPlace.data() + 2 * done, take);
+        done += take;
+    }
+    std::vector<float> tail(static_cast<size_t>(2 * two.Latency()));
+    two.Flush(tail.data());
+    inPlace.insert(inPlace.end(), tail.begin(), tail.end());
+    inPlace.erase(inPlace.begin(), inPlace.begin() + 2 * two.Latency());
+    EXPECT_EQ(inPlace, expected);
+    for (int b = 0; b < kDynamicsBands; ++b) {
+        EXPECT_EQ(two.Reductions()[static_cast<size_t>(b)].largestDb,
+                  one.Reductions()[static_cast<size_t>(b)].largestDb);
+        EXPECT_EQ(two.Reductions()[static_cast<size_t>(b)].averageDb,
+                  one.Reductions()[static_cast<size_t>(b)].averageDb);
+    }
+    EXPECT_GT(one.Reductions()[0].largestDb, 3);
+}
+
 // A mix of over a minute is measured in two halves at once: on music with a steady beat the spreads the
 // compressors leave agree with one pass over the whole mix to a tenth of a dB in every band, because the
 // second half keeps the 400 ms windows of a measure from the first frame.

@@ -55,7 +55,8 @@ TEST(FftConvolver, MonoImpulseGivesTheFilterBack) {
 }
 
 // A bank transforms each block once for all its responses: every output is exactly, bit for bit, what a
-// convolver of that response alone gives, on every channel and across block boundaries.
+// convolver of that response alone gives, on every channel and across block boundaries; and so does either
+// convolver with its second channel on a thread of its own.
 TEST(FftConvolver, BankGivesEachResponsesOwnOutput) {
     std::uint64_t state = 11;
     std::vector<std::vector<double>> bank(3, std::vector<double>(257));
@@ -72,13 +73,25 @@ TEST(FftConvolver, BankGivesEachResponsesOwnOutput) {
                                    outs[2].data() + 2 * b * block};
         together.Process(in.data() + 2 * b * block, pointers);
     }
+    FftConvolver split(2, bank);
+    split.UseTwoThreads();
+    std::vector<std::vector<float>> splitOuts(3, std::vector<float>(in.size()));
+    for (std::int64_t b = 0; b < 2; ++b) {
+        float* const pointers[] = {splitOuts[0].data() + 2 * b * block, splitOuts[1].data() + 2 * b * block,
+                                   splitOuts[2].data() + 2 * b * block};
+        split.Process(in.data() + 2 * b * block, pointers);
+    }
+    EXPECT_EQ(splitOuts, outs);
     for (size_t k = 0; k < bank.size(); ++k) {
-        FftConvolver alone(std::vector<std::vector<double>>(2, bank[k]));
-        ASSERT_EQ(alone.BlockFrames(), block);
-        std::vector<float> out(in.size());
-        for (std::int64_t b = 0; b < 2; ++b)
-            alone.Process(in.data() + 2 * b * block, out.data() + 2 * b * block);
-        EXPECT_EQ(out, outs[k]) << "response " << k;
+        for (const bool twoThreads : {false, true}) {
+            FftConvolver alone(std::vector<std::vector<double>>(2, bank[k]));
+            if (twoThreads) alone.UseTwoThreads();
+            ASSERT_EQ(alone.BlockFrames(), block);
+            std::vector<float> out(in.size());
+            for (std::int64_t b = 0; b < 2; ++b)
+                alone.Process(in.data() + 2 * b * block, out.data() + 2 * b * block);
+            EXPECT_EQ(out, outs[k]) << "response " << k << (twoThreads ? ", two threads" : "");
+        }
     }
 }
 
