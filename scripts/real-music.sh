@@ -12,7 +12,10 @@ if [ -z "$dir" ]; then
   if [ ! -d "$dir" ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    (cd "$work" && apt-get download hedgewars-data >/dev/null)
+    if ! (cd "$work" && apt-get download hedgewars-data >/dev/null); then
+      echo "real-music.sh: apt-get download hedgewars-data failed (run apt-get update first), or give a folder" >&2
+      exit 1
+    fi
     dpkg-deb -x "$work"/hedgewars-data_*.deb "$work/unpacked"
     mkdir -p "$work/music"
     cp "$work"/unpacked/usr/share/games/hedgewars/Data/Music/*.ogg "$work/music/"
