@@ -131,7 +131,10 @@ std::unique_ptr<TonalProfileMeter> OutputToneMeter(const RenderJob& job, int cha
     constexpr double kImportRate = 44100;
     const std::int64_t importFrames = std::max<std::int64_t>(0, job.toneOffsetBytes) / (2 * channels);
     auto meter = std::make_unique<TonalProfileMeter>(channels, rate);
-    meter->LeaveOut(std::llround(static_cast<double>(importFrames) * rate / kImportRate));
+    // An offset past any file leaves the whole output out (no profile), within the counter's range.
+    constexpr double kMostFrames = 1e15;
+    meter->LeaveOut(
+        std::llround(std::min(kMostFrames, static_cast<double>(importFrames) * rate / kImportRate)));
     return meter;
 }
 
