@@ -5,8 +5,8 @@
 // then matches its EQ to the profile of the mix through the corrected compressors, so that putting them in
 // front of the EQ does not move the tone the EQ matches. That profile is the import's, moved by what the
 // compressors did (CompressedProfileFrom): the import frames the mix from its data offset, this measure
-// from its first frame, and on music two framings of the same audio differ by a few hundredths of a dB
-// per band, which the EQ would otherwise take for tone.
+// from its first frame, and on music two framings of the same audio read a tenth of a dB apart on average
+// and more than half a dB in a band, which the EQ would otherwise take for tone.
 #include <array>
 #include <functional>
 #include <optional>
