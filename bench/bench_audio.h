@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/tonal_profile_meter.h"
+#include "audio/loudness_meter.h"
 #include "eq/fir_design.h"
 #include "eq/match_eq.h"
 #include "render/audio_file_writer.h"
@@ -23,6 +24,13 @@ inline bool WriteFloatWav(const std::string& path, const std::vector<float>& fra
     if (!writer.Open(path, 2, kBenchRate, {false, SampleDepth::kFloat32})) return false;
     std::vector<float> copy = frames;  // the writer may change what it is given
     return writer.Write(copy.data(), static_cast<std::int64_t>(copy.size() / 2)) && writer.Commit();
+}
+
+// The integrated loudness of stereo frames at kBenchRate (LUFS); none when too short or too quiet.
+inline std::optional<double> IntegratedLoudnessOf(const std::vector<float>& frames) {
+    LoudnessMeter meter(2, kBenchRate);
+    meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
+    return meter.IntegratedLoudness();
 }
 
 inline TonalProfile ProfileOf(const std::vector<float>& frames, double gateDb = kProfileGateDb) {

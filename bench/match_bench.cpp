@@ -9,7 +9,6 @@
 
 #include "analysis/tonal_profile_meter.h"
 #include "audio/audio_decoder.h"
-#include "audio/loudness_meter.h"
 #include "bench_audio.h"
 #include "eq/match_eq.h"
 #include "render/audio_file_writer.h"
@@ -26,12 +25,6 @@ using vorn::testing::TempFolder;
 
 constexpr int kRate = kBenchRate;
 constexpr double kTrackSeconds = 20;
-
-std::optional<double> LoudnessOf(const std::vector<float>& frames) {
-    LoudnessMeter meter(2, kRate);
-    meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
-    return meter.IntegratedLoudness();
-}
 
 struct Outcome {
     double mid = 0, side = 0;              // distance after, dB
@@ -53,7 +46,7 @@ Outcome Match(TempFolder& folder, const std::vector<float>& mix, const std::vect
     const MatchEq eq = ComputeMatchEq(mixProfile, ProfileOf(reference, gateDb), settings);
     const std::string in = folder.File("mix.wav"), out = folder.File("out.wav");
     if (eq.Empty() || !WriteFloatWav(in, mix)) return o;
-    RenderJob job = MatchedRenderJob(eq, in, out, LoudnessOf(reference));
+    RenderJob job = MatchedRenderJob(eq, in, out, IntegratedLoudnessOf(reference));
     ToneLoopSettings loopSettings;
     loopSettings.smoothingOctaves = settings.smoothingOctaves;
     ToneLoop loop(eq, loopSettings);
@@ -132,20 +125,12 @@ bool SweepRow(TempFolder& folder, const std::vector<std::vector<float>>& tracks,
     return true;
 }
 
-// `frames` scaled so that its loudest sample is at full scale (0 dBFS).
-std::vector<float> PeakingAtFullScale(std::vector<float> frames) {
-    float peak = 0;
-    for (float v : frames) peak = std::max(peak, std::fabs(v));
-    for (float& v : frames) v /= peak;
-    return frames;
-}
-
 // The tone loop against references peaking at 0 dBFS (so that the -1 dBTP ceiling forces the limiter to
 // work): the known EQs and the different pairs, with the open-loop Match EQ and with the loop.
 bool ToneLoopReport(TempFolder& folder, const std::vector<std::vector<float>>& tracks) {
     std::printf("  the tone loop, references peaking at 0 dBFS (open loop -> closed loop):\n");
     MatchEqSettings settings;
-    const std::vector<float> original = PeakingAtFullScale(tracks[0]);
+    const std::vector<float> original = testing::Peaking(tracks[0]);
     double worst[2] = {0, 0};
     for (const testing::KnownEq& known : testing::WorseningEqs()) {
         const std::vector<float> worse = testing::ApplyKnownEq(original, known);
@@ -165,7 +150,7 @@ bool ToneLoopReport(TempFolder& folder, const std::vector<std::vector<float>>& t
     for (size_t a = 0; a < tracks.size(); ++a)
         for (size_t b = 0; b < tracks.size(); ++b) {
             if (a == b || (a + b) % 2 == 0) continue;
-            const std::vector<float> reference = PeakingAtFullScale(tracks[b]);
+            const std::vector<float> reference = testing::Peaking(tracks[b]);
             const Outcome open = Match(folder, tracks[a], reference, settings, kProfileGateDb, false);
             const Outcome closed = Match(folder, tracks[a], reference, settings, kProfileGateDb, true);
             if (!open.ok || !closed.ok) return false;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/audio_decoder.h"
-#include "audio/loudness_meter.h"
+#include "bench_audio.h"
 #include "child_process.h"
 #include "render/audio_file_writer.h"
 #include "render_bench.h"
@@ -23,7 +23,7 @@ namespace {
 
 using testing::ThirdOctaves;
 
-constexpr int kRate = 44100;
+constexpr int kRate = kBenchRate;
 constexpr double kClipFromSeconds = 30;
 constexpr double kClipSeconds = 40;
 constexpr size_t kMostTracks = 6;
@@ -63,18 +63,8 @@ std::vector<float> Scaled(std::vector<float> frames, double db) {
     return frames;
 }
 
-// `frames` scaled so that the loudest sample is at `level` (the import reads a mix converted to 16 bits).
-std::vector<float> Peaking(std::vector<float> frames, float level) {
-    float peak = 0;
-    for (float v : frames) peak = std::max(peak, std::fabs(v));
-    for (float& v : frames) v *= level / peak;
-    return frames;
-}
-
 double Loudness(const std::vector<float>& frames) {
-    LoudnessMeter meter(2, kRate);
-    meter.AddFrames(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
-    return meter.IntegratedLoudness().value_or(-99);
+    return IntegratedLoudnessOf(frames).value_or(-99);
 }
 
 // The figure after `label` in a report; NaN when it has none.
@@ -190,7 +180,7 @@ bool KnownEqs(Program& program, const std::vector<Track>& tracks) {
         const ThirdOctaves target = testing::MeasureThirdOctaves(track.clip);
         std::printf("    %-10s", track.name.c_str());
         for (const testing::KnownEq& eq : testing::WorseningEqs()) {
-            std::vector<float> mix = Peaking(testing::ApplyKnownEq(track.clip, eq), 0.7f);
+            std::vector<float> mix = testing::Peaking(testing::ApplyKnownEq(track.clip, eq), 0.7f);
             std::string report;
             if (!Write16(mixWav, mix) || !program.Import(mixWav, mixVrn) ||
                 !program.Render(mixWav, mixVrn, track.vrn, out, report))

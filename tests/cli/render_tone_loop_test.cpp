@@ -19,19 +19,11 @@ namespace vorn {
 namespace {
 
 using testing::ExitStatus;
+using testing::Peaking;
 using testing::ThirdOctaves;
 using testing::VornRun;
 
 constexpr double kSeconds = 8;
-
-// `frames` scaled so that the loudest sample is at `level` (1: 0 dBFS). Mixes stay under full scale, as
-// the import reads them converted to 16 bits.
-std::vector<float> Peaking(std::vector<float> frames, float level = 1) {
-    float peak = 0;
-    for (float v : frames) peak = std::max(peak, std::fabs(v));
-    for (float& v : frames) v *= level / peak;
-    return frames;
-}
 
 // The figure after `label` in the report (e.g. "Tone: within "); NaN when the report has none.
 double Figure(const std::string& report, const std::string& label) {

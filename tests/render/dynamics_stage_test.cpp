@@ -32,13 +32,14 @@ std::vector<float> Chords(std::int64_t frames) {
     return out;
 }
 
-// Runs frames through the stage in uneven pieces and takes its delay off.
-std::vector<float> RunStage(DynamicsStage& stage, const std::vector<float>& in) {
+// Runs frames through the stage in uneven pieces (in place when `inPlace`) and takes its delay off.
+std::vector<float> RunStage(DynamicsStage& stage, const std::vector<float>& in, bool inPlace = false) {
     const auto frames = static_cast<std::int64_t>(in.size() / 2);
     std::vector<float> out(in.size());
+    if (inPlace) out = in;
     for (std::int64_t done = 0, piece = 7; done < frames; piece = piece * 13 % 9001 + 1) {
         const std::int64_t take = std::min(piece, frames - done);
-        stage.Process(in.data() + 2 * done, out.data() + 2 * done, take);
+        stage.Process((inPlace ? out.data() : in.data()) + 2 * done, out.data() + 2 * done, take);
         done += take;
     }
     std::vector<float> tail(static_cast<size_t>(2 * stage.Latency()));
@@ -100,18 +101,7 @@ TEST(DynamicsStage, TwoThreadsCompressAsOne) {
     DynamicsStage one(2, kRate, bands), two(2, kRate, bands);
     two.UseTwoThreads();
     const std::vector<float> expected = RunStage(one, in);
-    std::vector<float> inPlace = in;
-    const auto frames = static_cast<std::int64_t>(in.size() / 2);
-    for (std::int64_t done = 0, piece = 5; done < frames; piece = piece * 17 % 30011 + 1) {
-        const std::int64_t take = std::min(piece, frames - done);
-        two.Process(inPlace.data() + 2 * done, inPlace.data() + 2 * done, take);
-        done += take;
-    }
-    std::vector<float> tail(static_cast<size_t>(2 * two.Latency()));
-    two.Flush(tail.data());
-    inPlace.insert(inPlace.end(), tail.begin(), tail.end());
-    inPlace.erase(inPlace.begin(), inPlace.begin() + 2 * two.Latency());
-    EXPECT_EQ(inPlace, expected);
+    EXPECT_EQ(RunStage(two, in, true), expected);
     for (int b = 0; b < kDynamicsBands; ++b) {
         EXPECT_EQ(two.Reductions()[static_cast<size_t>(b)].largestDb,
                   one.Reductions()[static_cast<size_t>(b)].largestDb);

@@ -209,6 +209,15 @@ struct KnownEq {
     double gainDb = 0;
 };
 
+// `frames` scaled so that the loudest sample is at `level` (1: 0 dBFS). Mixes stay under full scale, as
+// the import reads them converted to 16 bits.
+inline std::vector<float> Peaking(std::vector<float> frames, float level = 1) {
+    float peak = 0;
+    for (float v : frames) peak = std::max(peak, std::fabs(v));
+    for (float& v : frames) v *= level / peak;
+    return frames;
+}
+
 // `frames` (stereo, interleaved) through the EQ: Mid and Side filtered apart, then back to Left and Right.
 inline std::vector<float> ApplyKnownEq(const std::vector<float>& frames, const KnownEq& eq,
                                        int rate = 44100) {
