@@ -45,7 +45,7 @@ void StartImport(Workspace& ws, Host& host) {
     state.remainingSeconds = 0;
     state.timeLinePosition = 1;
     ws.ui.Text("AVEChunkdivider") = PlainText(ws.ui.Value("Slider2"));
-    state.dataOffset = static_cast<double>(RoundHalfEven(Val(ws.ui.Text("txtBO"))));
+    state.dataOffset = static_cast<double>(DataOffsetBox(ws));
 }
 
 // Step k of the spectrum pass: computed in automatic mode (the slider shows it, at most 1000), the
@@ -173,6 +173,10 @@ void LoadWavFile(Workspace& ws, Host& host) {
     ws.ui.Text("txtDataCount") = PlainText(ws.analysis.framesInChunk);
     ws.run.busyFlag = 0.0f;
     ShowBufferData(ws, host);
+}
+
+long long DataOffsetBox(Workspace& ws) {
+    return RoundHalfEven(Val(ws.ui.Text("txtBO")));
 }
 
 }  // namespace vorn

@@ -11,4 +11,8 @@ class Host;
 
 void LoadWavFile(Workspace& ws, Host& host);
 
+// The "Offset in bytes to chunk" box as the import reads it: the byte (counted from 1) at which its first
+// frame starts in a WAV file with a plain 44-byte header.
+long long DataOffsetBox(Workspace& ws);
+
 }  // namespace vorn

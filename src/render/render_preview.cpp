@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/import_texts.h"
+#include "analysis/load_wav_file.h"
 #include "core/command_map.h"
 #include "core/host.h"
 #include "core/number_text.h"
@@ -267,7 +268,7 @@ PreviewOutcome RenderPreview(Workspace& ws, Host& host, const PreviewRequest& re
     // The import reads from the data offset on (its bytes counted from where a plain 44-byte header
     // ends): the output's profile is framed alike.
     constexpr long long kPlainHeaderEnd = 45;
-    job.toneOffsetBytes = std::max(0LL, RoundHalfEven(Val(ws.ui.Text("txtBO"))) - kPlainHeaderEnd);
+    job.toneOffsetBytes = std::max(0LL, DataOffsetBox(ws) - kPlainHeaderEnd);
     job.targetLufs = outcome.targetLufs;
     job.ceilingDbtp = outcome.ceilingDbtp;
     job.limiter = request.limiter;
